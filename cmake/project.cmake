@@ -1,0 +1,49 @@
+# Helpers shared by every target of the project.
+
+set(SL_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+if(SL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# sl_library(NAME SOURCES... [DEPS ...] [SYSTEM ...])
+# One library per source folder; DEPS are project targets, SYSTEM are third-party targets.
+function(sl_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${SL_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_SYSTEM})
+endfunction()
+
+# sl_test(NAME SOURCES... DEPS ...): one GoogleTest program registered with CTest.
+function(sl_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${SL_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# sl_bench(NAME SOURCES... DEPS ...): one Google Benchmark program.
+function(sl_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${SL_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# Adds every direct sub-folder of the current folder that has a CMakeLists.txt, in name order,
+# so that a new subsystem needs no edit of its parent.
+macro(sl_add_subfolders)
+  file(GLOB _sl_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _sl_children)
+  foreach(_sl_child IN LISTS _sl_children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_sl_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_sl_child}/CMakeLists.txt)
+      add_subdirectory(${_sl_child})
+    endif()
+  endforeach()
+endmacro()

@@ -1,0 +1,213 @@
+#include "platform/app/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+extern char** environ;
+
+namespace sl {
+namespace {
+struct AppState {
+    PlatformKind platform = PlatformKind::Desktop;
+    bool quit = false;
+    bool neverSleep = false;
+    AppOptions options;
+    PresentationBackend* backend = nullptr;
+    std::function<bool(const std::string&)> urlOpener;
+};
+AppState& State() {
+    static AppState s;
+    return s;
+}
+
+bool IsWebAddress(const std::string& url) {
+    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    if (!(starts("http://") || starts("https://"))) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    return url.size() > 8;
+}
+
+bool LaunchBrowser(const std::string& url) {
+    // xdg-open with the address as one argument, no shell between.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
+    int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    // xdg-open returns quickly; reap it on a detached thread so no zombie stays behind.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+}  // namespace
+
+PlatformKind Application::Platform() { return State().platform; }
+void Application::SetPlatform(PlatformKind platform) { State().platform = platform; }
+
+bool Application::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::Warning("refused to open \"" + url + "\": only http and https addresses are opened");
+        return false;
+    }
+    Log::Info("opening " + url);
+    if (State().urlOpener) return State().urlOpener(url);
+    if (State().options.headless) return true;
+    return LaunchBrowser(url);
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().urlOpener = std::move(opener); }
+
+void Application::Quit() { State().quit = true; }
+bool Application::QuitRequested() { return State().quit; }
+void Application::ClearQuit() { State().quit = false; }
+
+void Application::SetScreenSleepTimeout(bool neverSleep) { State().neverSleep = neverSleep; }
+bool Application::ScreenNeverSleeps() { return State().neverSleep; }
+
+const AppOptions& Application::Options() { return State().options; }
+void Application::SetOptions(const AppOptions& options) {
+    State().options = options;
+    State().platform = options.platform;
+}
+
+PresentationBackend* Application::Backend() { return State().backend; }
+void Application::SetBackend(PresentationBackend* backend) { State().backend = backend; }
+
+std::string AppUsage() {
+    return "usage: shiftlight [options]\n"
+           "       shiftlight profile list|get KEY|set KEY int|float|string VALUE|export FILE|import FILE\n"
+           "\n"
+           "options:\n"
+           "  --headless              run without a window (fixed frame time)\n"
+           "  --seed N                seed the game's random draws\n"
+           "  --frame-dt SECONDS      headless frame time (default 1/60)\n"
+           "  --seconds SECONDS       headless run length without a script (default 10)\n"
+           "  --scene NAME            start in this scene instead of the start scene\n"
+           "  --script FILE           run a scenario script (implies --headless unless a window is wanted)\n"
+           "  --profile-dir DIR       keep the save data in DIR\n"
+           "  --log-file FILE         also write the log to FILE\n"
+           "  --platform android|desktop  what the platform query answers\n"
+           "  --screenshot SECONDS:PATH   write a PNG of the frame at that time\n"
+           "  --help, --version\n";
+}
+
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
+    auto need = [&](size_t& i, const std::string& flag, std::string& out) {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    auto toFloat = [&](const std::string& flag, const std::string& s, float& out) {
+        char* end = nullptr;
+        out = std::strtof(s.c_str(), &end);
+        if (s.empty() || *end != '\0') {
+            error = flag + ": \"" + s + "\" is not a number";
+            return false;
+        }
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--seed") {
+            if (!need(i, a, v)) return false;
+            char* end = nullptr;
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0') {
+                error = "--seed: \"" + v + "\" is not a whole number";
+                return false;
+            }
+            o.seedSet = true;
+        } else if (a == "--frame-dt") {
+            if (!need(i, a, v) || !toFloat(a, v, o.frameDt)) return false;
+            if (o.frameDt <= 0) {
+                error = "--frame-dt must be above 0";
+                return false;
+            }
+        } else if (a == "--seconds") {
+            if (!need(i, a, v) || !toFloat(a, v, o.runSeconds)) return false;
+        } else if (a == "--scene") {
+            if (!need(i, a, o.startScene)) return false;
+        } else if (a == "--script") {
+            if (!need(i, a, o.scriptFile)) return false;
+        } else if (a == "--profile-dir") {
+            if (!need(i, a, o.profileDir)) return false;
+        } else if (a == "--log-file") {
+            if (!need(i, a, o.logFile)) return false;
+        } else if (a == "--platform") {
+            if (!need(i, a, v)) return false;
+            if (v == "android") o.platform = PlatformKind::Android;
+            else if (v == "desktop") o.platform = PlatformKind::Desktop;
+            else {
+                error = "--platform: expected android or desktop, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!need(i, a, v)) return false;
+            size_t colon = v.find(':');
+            AppOptions::Screenshot shot;
+            if (colon == std::string::npos || !toFloat(a, v.substr(0, colon), shot.seconds) || colon + 1 >= v.size()) {
+                if (error.empty()) error = "--screenshot: expected SECONDS:PATH, got \"" + v + "\"";
+                return false;
+            }
+            shot.path = v.substr(colon + 1);
+            o.screenshots.push_back(shot);
+        } else {
+            o.extra.push_back(a);
+        }
+    }
+    return true;
+}
+
+void RunMainLoop(Engine& engine, const AppOptions& options, const std::function<bool()>& stopWhen) {
+    using Clock = std::chrono::steady_clock;
+    PresentationBackend* backend = Application::Backend();
+    std::vector<AppOptions::Screenshot> shots = options.screenshots;
+    auto last = Clock::now();
+    while (!Application::QuitRequested()) {
+        if (backend && !backend->PumpEvents()) break;
+        float dt = options.frameDt;
+        if (backend && !options.headless) {
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        engine.Frame(dt);
+        for (auto it = shots.begin(); it != shots.end();) {
+            if (Time::realtimeSinceStartup >= it->seconds) {
+                if (!backend || !backend->RequestScreenshot(it->path))
+                    Log::Info("screenshot " + it->path + ": no window back end, no file written");
+                it = shots.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (backend) backend->Present();
+        if (stopWhen && stopWhen()) break;
+        if (!backend || options.headless) {
+            float limit = options.runSeconds > 0 ? options.runSeconds : 10.0f;
+            if (!stopWhen && options.scriptFile.empty() && Time::realtimeSinceStartup >= limit) break;
+        }
+    }
+}
+
+}  // namespace sl

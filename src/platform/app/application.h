@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace sl {
+
+enum class PlatformKind { Desktop, Android };
+
+// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    bool seedSet = false;
+    uint64_t seed = 0;
+    float frameDt = 1.0f / 60.0f;   // headless frame time
+    float runSeconds = -1.0f;       // headless without a script: stop after this much game time
+    std::string profileDir;
+    std::string scriptFile;
+    std::string logFile;
+    std::string startScene;         // empty: the game's start scene
+    PlatformKind platform = PlatformKind::Desktop;
+    struct Screenshot {
+        float seconds = 0;
+        std::string path;
+    };
+    std::vector<Screenshot> screenshots;
+    std::vector<std::string> extra;  // arguments left for subsystems
+};
+
+// The window, renderer and input back end the loop drives. The headless build uses none.
+class PresentationBackend {
+public:
+    virtual ~PresentationBackend() = default;
+    // Reads platform events into the input system; returns false when the window was closed.
+    virtual bool PumpEvents() = 0;
+    // Called after the engine's frame (which rendered through its systems): swap, limit the frame rate.
+    virtual void Present() = 0;
+    // Writes a PNG of the next presented frame; false when this back end cannot.
+    virtual bool RequestScreenshot(const std::string& path) = 0;
+};
+
+// Application services of the platform, as the game sees them.
+class Application {
+public:
+    static PlatformKind Platform();
+    static void SetPlatform(PlatformKind platform);
+    static bool IsAndroid() { return Platform() == PlatformKind::Android; }
+
+    // Opens an http or https address in the user's browser, without a shell. Anything else is refused
+    // with a log line. Returns whether a browser was started.
+    static bool OpenURL(const std::string& url);
+    // Hook for tests and headless runs: receives the URL instead of a browser.
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+
+    static void Quit();
+    static bool QuitRequested();
+    static void ClearQuit();
+
+    // Keeps the screen on (or lets it sleep) where the platform supports it.
+    static void SetScreenSleepTimeout(bool neverSleep);
+    static bool ScreenNeverSleeps();
+
+    static const AppOptions& Options();
+    static void SetOptions(const AppOptions& options);
+
+    static PresentationBackend* Backend();
+    static void SetBackend(PresentationBackend* backend);
+};
+
+// Parses the command line into options; on a bad argument returns false with a message in `error`.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+std::string AppUsage();
+
+// Runs frames until quit: a fixed frame time when headless, real time otherwise.
+// `stopWhen` is checked after every frame (the script driver uses it).
+void RunMainLoop(Engine& engine, const AppOptions& options, const std::function<bool()>& stopWhen = {});
+
+}  // namespace sl

@@ -1,0 +1,582 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <map>
+
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+#include "platform/core/time.h"
+
+namespace sl {
+namespace {
+Engine* gCurrent = nullptr;
+SequenceTask* gRunningTask = nullptr;
+long gFixedStepCount = 0;
+
+std::map<std::string, SceneBuilder>& Scenes() {
+    static std::map<std::string, SceneBuilder> scenes;
+    return scenes;
+}
+
+template <class Fn>
+void Guarded(const char* handler, Component* c, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(handler) + " of " + c->Type().Name() + " on " + c->gameObject()->Name() +
+                   " threw: " + e.what());
+    }
+}
+}  // namespace
+
+void SceneRegistry::Register(const std::string& name, SceneBuilder builder) { Scenes()[name] = std::move(builder); }
+bool SceneRegistry::Has(const std::string& name) { return Scenes().count(name) > 0; }
+const SceneBuilder* SceneRegistry::Find(const std::string& name) {
+    auto it = Scenes().find(name);
+    return it == Scenes().end() ? nullptr : &it->second;
+}
+std::vector<std::string> SceneRegistry::Names() {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : Scenes()) out.push_back(k);
+    return out;
+}
+
+Engine::Engine() : previous_(gCurrent) {
+    gCurrent = this;
+    Time::Reset();
+}
+
+Engine::~Engine() {
+    // Tear down without handlers beyond OnDisable/OnDestroy, children first.
+    for (auto& t : tasks_)
+        if (t->root) t->root.destroy();
+    tasks_.clear();
+    for (GameObject* o : RootObjects()) DestroyNow(o);
+    owned_.clear();
+    objects_.clear();
+    gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+Engine* Engine::CurrentOrNull() { return gCurrent; }
+SequenceTask* Engine::RunningTask() { return gRunningTask; }
+
+GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = obj.get();
+    raw->engine_ = this;
+    raw->name_ = name;
+    raw->creationIndex_ = nextCreation_++;
+    raw->activeInHierarchy_ = true;
+    owned_.push_back(std::move(obj));
+    objects_.push_back(raw);
+    // The transform has no handlers: it is never awoken, started or dispatched.
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = raw;
+    raw->transform_ = t.get();
+    raw->components_.push_back(std::move(t));
+    if (parent) raw->transform_->SetParent(parent->transform(), false);
+    return raw;
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+void Engine::RemoveSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+// ---- Activation -------------------------------------------------------------------------------------
+
+void Engine::ActivateComponent(Component* c) {
+    GameObject* o = c->gameObject_;
+    if (!o->activeInHierarchy_ || c->dead_) return;
+    if (!c->awoken_) {
+        if (suspendActivation_ > 0) return;  // the batch activates it in creation order
+        c->awoken_ = true;
+        pendingStart_.push_back(c);
+        Guarded("Awake", c, [&] { c->Awake(); });
+    }
+    if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_ && !c->dead_) {
+        c->enabledCalled_ = true;
+        Guarded("OnEnable", c, [&] { c->OnEnable(); });
+    }
+}
+
+void Engine::DeactivateComponent(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    Guarded("OnDisable", c, [&] { c->OnDisable(); });
+}
+
+void Engine::OnComponentAttached(Component* c) {
+    if (c->gameObject_->activeInHierarchy_) ActivateComponent(c);
+}
+
+void Engine::OnComponentEnabledChanged(Component* c) {
+    if (!c->awoken_ || !c->gameObject_->activeInHierarchy_ || c->dead_) return;
+    if (c->enabled_) ActivateComponent(c);
+    else DeactivateComponent(c);
+}
+
+static void CollectChanged(GameObject* o, bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = parentActive && o->ActiveSelf();
+    if (now != o->ActiveInHierarchy()) changed.push_back(o);
+    for (GameObject* c : o->Children()) CollectChanged(c, now, changed);
+}
+
+void Engine::RefreshActivation(GameObject* root) {
+    std::vector<GameObject*> changed;
+    bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : true;
+    CollectChanged(root, parentActive, changed);
+    for (GameObject* o : changed) o->activeInHierarchy_ = !o->activeInHierarchy_;
+    for (GameObject* o : changed) {
+        if (o->dead_) continue;
+        if (o->activeInHierarchy_) {
+            for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i)
+                ActivateComponent(o->components_[i].get());
+        } else {
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                StopOwnedBy(c);
+                DeactivateComponent(c);
+            }
+        }
+    }
+}
+
+void Engine::Reparent(GameObject* child, GameObject* newParent) {
+    if (GameObject* old = child->parent_) {
+        auto& ch = old->children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), child), ch.end());
+    }
+    child->parent_ = newParent;
+    if (newParent) newParent->children_.push_back(child);
+    RefreshActivation(child);
+}
+
+void Engine::BuildBatch(const std::function<void()>& fn) {
+    ++suspendActivation_;
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("building objects threw: ") + e.what());
+    }
+    if (--suspendActivation_ > 0) return;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i];
+        if (!o->activeInHierarchy_ || o->dead_) continue;
+        for (size_t k = 0; k < o->components_.size() && o->activeInHierarchy_; ++k) {
+            Component* c = o->components_[k].get();
+            if (!c->awoken_) ActivateComponent(c);
+        }
+    }
+}
+
+// ---- Frame loop -------------------------------------------------------------------------------------
+
+template <class Fn>
+void Engine::Dispatch(Fn&& fn) {
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* o = objects_[i];
+        if (!o->activeInHierarchy_ || o->dead_) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->enabled_ && c->started_ && !c->dead_) fn(c);
+            if (!o->activeInHierarchy_) break;
+        }
+    }
+}
+
+void Engine::RunStarts() {
+    std::vector<Component*> keep;
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->dead_ || c->started_) continue;
+        if (c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            Guarded("Start", c, [&] { c->Start(); });
+        } else {
+            keep.push_back(c);
+        }
+    }
+    pendingStart_ = std::move(keep);
+}
+
+void Engine::RunFixedSteps() {
+    const float frameDelta = Time::deltaTime;
+    fixedAccumulator_ += frameDelta;
+    const double step = Time::fixedDeltaTime;
+    int steps = 0;
+    while (step > 0 && fixedAccumulator_ + 1e-7 >= step && steps < 8) {
+        fixedAccumulator_ -= step;
+        ++steps;
+        ++gFixedStepCount;
+        Time::deltaTime = Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::inFixedStep = true;
+        Dispatch([](Component* c) { Guarded("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
+        for (EngineSystem* s : systems_) s->PhysicsStep(Time::fixedDeltaTime);
+        for (EngineSystem* s : systems_) s->AfterPhysicsStep();
+        Time::inFixedStep = false;
+        ResumeSequences(true);
+    }
+    // A slow frame slows the game down instead of spiralling.
+    if (steps == 8 && fixedAccumulator_ > step) fixedAccumulator_ = step * 0.5;
+    Time::deltaTime = frameDelta;
+}
+
+void Engine::Frame(float unscaledDt) {
+    if (unscaledDt < 0) unscaledDt = 0;
+    realTime_ += unscaledDt;
+    float scaled = std::min(unscaledDt * std::max(Time::timeScale, 0.0f), Time::maximumDeltaTime);
+    scaledTime_ += scaled;
+    Time::unscaledDeltaTime = unscaledDt;
+    Time::deltaTime = scaled;
+    Time::time = static_cast<float>(scaledTime_);
+    Time::unscaledTime = static_cast<float>(realTime_);
+    Time::realtimeSinceStartup = static_cast<float>(realTime_);
+    ++Time::frameCount;
+
+    for (EngineSystem* s : systems_) s->BeginFrame();
+    RunStarts();
+    RunFixedSteps();
+    RunStarts();
+    Dispatch([](Component* c) { Guarded("Update", c, [&] { c->Update(); }); });
+    ResumeSequences(false);
+    Dispatch([](Component* c) { Guarded("LateUpdate", c, [&] { c->LateUpdate(); }); });
+    for (EngineSystem* s : systems_) s->Render();
+    EndFrame();
+}
+
+void Engine::AppPause(bool paused) {
+    paused_ = paused;
+    for (EngineSystem* s : systems_) s->AppPause(paused);
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i];
+        if (!o->activeInHierarchy_ || o->dead_) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->awoken_ && !c->dead_) Guarded("OnAppPause", c, [&] { c->OnAppPause(paused); });
+        }
+    }
+}
+
+// ---- Destruction ------------------------------------------------------------------------------------
+
+void Engine::Destroy(Object* object) {
+    if (!object || object->destroying_) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Log::Error("a Transform cannot be destroyed on its own; destroy its object");
+        return;
+    }
+    object->destroying_ = true;
+    pendingDestroy_.push_back(object);
+}
+
+void Engine::DestroyNow(GameObject* o) {
+    if (o->dead_) return;
+    std::vector<GameObject*> children = o->children_;
+    for (GameObject* c : children) DestroyNow(c);
+    o->destroying_ = true;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        StopOwnedBy(c);
+        DeactivateComponent(c);
+    }
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->awoken_ && !c->dead_) Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+        StopOwnedBy(c);
+        c->dead_ = true;
+        c->destroying_ = true;
+    }
+    for (EngineSystem* s : systems_) s->ObjectDestroyed(o);
+    o->dead_ = true;
+    o->activeInHierarchy_ = false;
+    if (GameObject* p = o->parent_; p && !p->dead_) {
+        auto& ch = p->children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), o), ch.end());
+    }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->dead_) return;
+    StopOwnedBy(c);
+    DeactivateComponent(c);
+    if (c->awoken_) Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+    StopOwnedBy(c);
+    c->dead_ = true;
+    GameObject* o = c->gameObject_;
+    auto& comps = o->components_;
+    auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+    std::unique_ptr<Component> dying;
+    if (it != comps.end()) {
+        dying = std::move(*it);
+        comps.erase(it);
+    }
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (object) object->Root()->dontDestroy_ = true;
+}
+
+void Engine::EndFrame() {
+    // Destroy handlers may destroy more; keep going until nothing is pending.
+    while (!pendingDestroy_.empty()) {
+        std::vector<std::shared_ptr<LifeToken>> batch;
+        for (Object* o : pendingDestroy_) batch.push_back(o->Token());
+        pendingDestroy_.clear();
+        for (auto& t : batch) {
+            if (!t->target) continue;
+            if (auto* go = dynamic_cast<GameObject*>(t->target)) DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(t->target)) DestroyComponentNow(c);
+        }
+    }
+    for (auto it = asyncOps_.begin(); it != asyncOps_.end();) {
+        auto& op = *it;
+        op->progress = std::min(1.0f, op->progress + 1.0f / static_cast<float>(asyncLoadFrames_));
+        if (op->progress >= 1.0f - 1e-6f) {
+            op->progress = 1.0f;
+            if (pendingScene_.empty()) pendingScene_ = op->sceneName;
+            op->isDone = true;
+            it = asyncOps_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        SwitchScene(name);
+    }
+    // Free what was destroyed, keeping creation order.
+    std::vector<std::unique_ptr<GameObject>> keep;
+    bool any = false;
+    for (GameObject* o : objects_) any |= o->dead_;
+    if (any) {
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                           [](Component* c) { return c->dead_ || c->gameObject_->dead_; }),
+                            pendingStart_.end());
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](GameObject* o) { return o->dead_; }),
+                       objects_.end());
+        owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [](const auto& o) { return o->dead_; }),
+                     owned_.end());
+    }
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->root; }), tasks_.end());
+    for (EngineSystem* s : systems_) s->EndOfFrame();
+}
+
+// ---- Look-ups ---------------------------------------------------------------------------------------
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (GameObject* o : objects_)
+        if (o->activeInHierarchy_ && !o->destroying_ && o->name_ == name) return o;
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (GameObject* o : objects_)
+        if (o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : objects_)
+        if (o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) out.push_back(o);
+    return out;
+}
+
+GameObject* Engine::FindRoot(const std::string& name) const {
+    for (GameObject* o : objects_)
+        if (!o->parent_ && !o->destroying_ && o->name_ == name) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : objects_)
+        if (!o->parent_ && !o->dead_) out.push_back(o);
+    return out;
+}
+
+// ---- Scenes -----------------------------------------------------------------------------------------
+
+void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    asyncOps_.push_back(op);
+    return op;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    if (!SceneRegistry::Has(name)) {
+        Log::Error("there is no scene named \"" + name + "\"");
+        return false;
+    }
+    SwitchScene(name);
+    return true;
+}
+
+void Engine::SwitchScene(const std::string& name) {
+    const SceneBuilder* builder = SceneRegistry::Find(name);
+    if (!builder) {
+        Log::Error("there is no scene named \"" + name + "\"; staying in \"" + activeScene_ + "\"");
+        return;
+    }
+    for (EngineSystem* s : systems_) s->SceneUnloading();
+    for (GameObject* o : RootObjects())
+        if (!o->dontDestroy_) DestroyNow(o);
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [](Object* o) { return o->dead_; }),
+                          pendingDestroy_.end());
+    asyncOps_.clear();
+    activeScene_ = name;
+    Log::Info("scene \"" + name + "\"");
+    BuildBatch(*builder);
+}
+
+// ---- Sequences --------------------------------------------------------------------------------------
+
+void Engine::StartSequence(Component* owner, const std::string& name, Sequence seq) {
+    if (!owner || !owner->gameObject_ || !owner->gameObject_->activeInHierarchy_ || owner->dead_) {
+        Log::Warning("a sequence cannot start on an inactive or destroyed object" +
+                     (owner && owner->gameObject_ ? " (" + owner->gameObject_->Name() + ")" : std::string()));
+        return;
+    }
+    auto h = seq.Release();
+    if (!h) return;
+    auto task = std::make_unique<SequenceTask>();
+    task->id = nextTaskId_++;
+    task->owner = owner->Token();
+    task->ownerComponent = owner;
+    task->name = name;
+    task->root = h;
+    task->leaf = h;
+    SequenceTask* raw = task.get();
+    tasks_.push_back(std::move(task));
+    ResumeTask(raw);
+}
+
+void Engine::ResumeTask(SequenceTask* task) {
+    SequenceTask* prev = gRunningTask;
+    gRunningTask = task;
+    task->running = true;
+    task->wait = {};
+    task->leaf.resume();
+    task->running = false;
+    gRunningTask = prev;
+    if (task->done || task->stopped) DestroyTask(task);
+}
+
+void Engine::Suspend(SequenceTask* task, std::coroutine_handle<> leaf, const WaitRequest& request) {
+    task->leaf = leaf;
+    task->wait = request;
+    switch (request.kind) {
+        case WaitKind::Scaled: task->deadline = scaledTime_ + request.seconds; break;
+        case WaitKind::Realtime: task->deadline = realTime_ + request.seconds; break;
+        default: task->deadline = 0.0; break;
+    }
+    task->frameRequested = request.kind == WaitKind::NextFixedStep ? gFixedStepCount : Time::frameCount;
+}
+
+void Engine::DestroyTask(SequenceTask* task) {
+    task->stopped = true;
+    if (task->running || !task->root) return;  // freed when its current step returns
+    auto root = task->root;
+    task->root = {};
+    task->leaf = {};
+    root.destroy();
+}
+
+void Engine::StopOwnedBy(Component* c) {
+    for (size_t i = 0; i < tasks_.size(); ++i)
+        if (tasks_[i]->ownerComponent == c && tasks_[i]->root) DestroyTask(tasks_[i].get());
+}
+
+void Engine::StopSequence(Component* owner, const std::string& name) {
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        SequenceTask* t = tasks_[i].get();
+        if (t->ownerComponent == owner && t->name == name && t->root) DestroyTask(t);
+    }
+}
+
+void Engine::StopAllSequences(Component* owner) { StopOwnedBy(owner); }
+
+size_t Engine::RunningSequenceCount() const {
+    size_t n = 0;
+    for (const auto& t : tasks_)
+        if (t->root && !t->stopped) ++n;
+    return n;
+}
+
+void Engine::ResumeSequences(bool fixedStep) {
+    struct Due {
+        double key;
+        uint64_t id;
+        SequenceTask* task;
+    };
+    std::vector<Due> due;
+    const double frameStart = scaledTime_ - Time::deltaTime;
+    const size_t n = tasks_.size();
+    for (size_t i = 0; i < n; ++i) {
+        SequenceTask* t = tasks_[i].get();
+        if (!t->root || t->stopped || t->running) continue;
+        const WaitRequest& w = t->wait;
+        if (fixedStep) {
+            if (w.kind == WaitKind::NextFixedStep && gFixedStepCount > t->frameRequested)
+                due.push_back({scaledTime_, t->id, t});
+            continue;
+        }
+        if (w.kind == WaitKind::NextFixedStep || t->frameRequested >= Time::frameCount) continue;
+        switch (w.kind) {
+            case WaitKind::Scaled:
+                // A wait ends in the frame nearest to its deadline (within half a frame).
+                if (scaledTime_ + 0.5 * Time::deltaTime + 1e-9 >= t->deadline && (Time::deltaTime > 0 || w.seconds <= 0))
+                    due.push_back({t->deadline, t->id, t});
+                break;
+            case WaitKind::Realtime:
+                if (realTime_ + 0.5 * Time::unscaledDeltaTime + 1e-9 >= t->deadline) due.push_back({frameStart, t->id, t});
+                break;
+            case WaitKind::NextFrame:
+            case WaitKind::None: due.push_back({frameStart, t->id, t}); break;
+            case WaitKind::Until: {
+                bool ok = false;
+                try {
+                    ok = !w.predicate || w.predicate();
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("a sequence's wait condition threw: ") + e.what());
+                    DestroyTask(t);
+                }
+                if (ok) due.push_back({frameStart, t->id, t});
+                break;
+            }
+            default: break;
+        }
+    }
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; });
+    for (const Due& d : due)
+        if (d.task->root && !d.task->stopped) ResumeTask(d.task);
+}
+
+// ---- Free functions ---------------------------------------------------------------------------------
+
+GameObject* Find(const std::string& name) { return Engine::Current().Find(name); }
+GameObject* FindWithTag(const std::string& tag) { return Engine::Current().FindWithTag(tag); }
+std::vector<GameObject*> FindAllWithTag(const std::string& tag) { return Engine::Current().FindAllWithTag(tag); }
+void Destroy(Object* object) { Engine::Current().Destroy(object); }
+void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) { return Engine::Current().LoadSceneAsync(name); }
+const std::string& ActiveSceneName() { return Engine::Current().ActiveSceneName(); }
+
+}  // namespace sl

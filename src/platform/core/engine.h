@@ -1,0 +1,195 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/sequence.h"
+
+namespace sl {
+
+class Component;
+
+// A service plugged into the frame loop by the platform layer (physics, rendering, input, the profile
+// store...). The core knows nothing else about them. Hooks run in the order the systems were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}                 // before anything else: input, platform events
+    virtual void PhysicsStep(float /*dt*/) {}    // after every FixedUpdate of one fixed step
+    virtual void AfterPhysicsStep() {}           // trigger events of that step
+    virtual void Render() {}                     // after LateUpdate
+    virtual void EndOfFrame() {}                 // after destroys and the scene switch (profile commit)
+    virtual void AppPause(bool /*paused*/) {}
+    virtual void SceneUnloading() {}             // before the objects of the old scene go
+    virtual void ObjectDestroyed(GameObject*) {}
+};
+
+// The progress of an asynchronous scene load. The switch happens at the end of the frame in which
+// progress reaches 1.
+struct AsyncOperation {
+    std::string sceneName;
+    float progress = 0.0f;
+    bool isDone = false;
+};
+
+using SceneBuilder = std::function<void()>;
+
+// Scene builders by name, shared by every engine in the process.
+class SceneRegistry {
+public:
+    static void Register(const std::string& name, SceneBuilder builder);
+    static bool Has(const std::string& name);
+    static const SceneBuilder* Find(const std::string& name);
+    static std::vector<std::string> Names();
+};
+
+struct SequenceTask {
+    uint64_t id = 0;
+    std::shared_ptr<LifeToken> owner;  // the component
+    Component* ownerComponent = nullptr;
+    std::string name;
+    std::coroutine_handle<> root;
+    std::coroutine_handle<> leaf;
+    WaitRequest wait;
+    double deadline = 0.0;       // scaled or real time, per wait kind
+    long frameRequested = 0;
+    double dueKey = 0.0;
+    bool running = false;
+    bool stopped = false;
+    bool done = false;
+};
+
+// The object model and frame loop. One engine is current at a time (the game's, or a test's).
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+
+    // One whole frame of `unscaledDt` seconds of real time.
+    void Frame(float unscaledDt);
+    // Applies the pause or resume report of the application to every component.
+    void AppPause(bool paused);
+    bool Paused() const { return paused_; }
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+    const std::vector<EngineSystem*>& Systems() const { return systems_; }
+
+    // Deferred to the end of the frame.
+    void Destroy(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Look-ups over active objects, in creation order.
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    GameObject* FindRoot(const std::string& name) const;  // active or not
+    const std::vector<GameObject*>& Objects() const { return objects_; }
+    std::vector<GameObject*> RootObjects() const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* o : objects_) {
+            if (o->IsDestroying() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* o : objects_) {
+            if (o->IsDestroying() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+
+    // Scenes.
+    void LoadScene(const std::string& name);  // at the end of this frame
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Switches at once, outside the frame loop (start-up, tests, the script's `load`).
+    bool LoadSceneNow(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    // Frames an asynchronous load takes from request to switch.
+    void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames < 1 ? 1 : frames; }
+
+    // Sequences.
+    void StartSequence(Component* owner, const std::string& name, Sequence seq);
+    void StopSequence(Component* owner, const std::string& name);
+    void StopAllSequences(Component* owner);
+    size_t RunningSequenceCount() const;
+    static SequenceTask* RunningTask();
+
+    // Called by Component / GameObject.
+    void OnComponentAttached(Component* c);
+    void RefreshActivation(GameObject* root);
+    void OnComponentEnabledChanged(Component* c);
+    void Reparent(GameObject* child, GameObject* newParent);
+
+    // Runs `fn` with activation handlers held back, then activates what it created in creation order.
+    void BuildBatch(const std::function<void()>& fn);
+
+    uint64_t ObjectCount() const { return objects_.size(); }
+
+private:
+    void RunStarts();
+    void RunFixedSteps();
+    void ResumeSequences(bool fixedStep);
+    void EndFrame();
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void SwitchScene(const std::string& name);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+    void ResumeTask(SequenceTask* task);
+    void Suspend(SequenceTask* task, std::coroutine_handle<> leaf, const WaitRequest& request);
+    void DestroyTask(SequenceTask* task);
+    void StopOwnedBy(Component* c);
+    template <class Fn>
+    void Dispatch(Fn&& fn);
+    friend struct WaitAwaiter;
+    friend class Sequence;
+
+    std::vector<GameObject*> objects_;               // creation order
+    std::vector<std::unique_ptr<GameObject>> owned_;  // same order
+    std::vector<Component*> pendingStart_;
+    std::vector<Object*> pendingDestroy_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<SequenceTask>> tasks_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
+    int asyncLoadFrames_ = 3;
+    uint64_t nextCreation_ = 0;
+    uint64_t nextTaskId_ = 0;
+    int suspendActivation_ = 0;
+    std::vector<GameObject*> deferredActivation_;
+    double fixedAccumulator_ = 0.0;
+    double scaledTime_ = 0.0;
+    double realTime_ = 0.0;
+    bool paused_ = false;
+    Engine* previous_ = nullptr;
+};
+
+// Free forms of the engine's operations, on the current engine.
+GameObject* Find(const std::string& name);
+GameObject* FindWithTag(const std::string& tag);
+std::vector<GameObject*> FindAllWithTag(const std::string& tag);
+void Destroy(Object* object);
+void DontDestroyOnLoad(GameObject* object);
+void LoadScene(const std::string& name);
+std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+const std::string& ActiveSceneName();
+
+}  // namespace sl

@@ -1,0 +1,68 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+
+namespace sl {
+namespace {
+struct LogState {
+    LogLevel consoleLevel = LogLevel::Info;
+    std::FILE* file = nullptr;
+    std::vector<Log::Line> lines;
+};
+LogState& State() {
+    static LogState s;
+    return s;
+}
+constexpr size_t kSinkLimit = 200000;
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    if (level >= s.consoleLevel) {
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    }
+    if (s.file) {
+        std::fprintf(s.file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+        std::fflush(s.file);
+    }
+    if (s.lines.size() >= kSinkLimit) s.lines.erase(s.lines.begin(), s.lines.begin() + kSinkLimit / 2);
+    s.lines.push_back({level, std::string(text)});
+}
+
+void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+
+bool Log::SetFile(const std::string& path) {
+    CloseFile();
+    State().file = std::fopen(path.c_str(), "a");
+    return State().file != nullptr;
+}
+
+void Log::CloseFile() {
+    if (State().file) std::fclose(State().file);
+    State().file = nullptr;
+}
+
+const std::vector<Log::Line>& Log::Lines() { return State().lines; }
+
+bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
+
+int Log::Count(std::string_view fragment) {
+    int n = 0;
+    for (const auto& l : State().lines)
+        if (l.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+void Log::ClearSink() { State().lines.clear(); }
+
+}  // namespace sl
