@@ -47,3 +47,17 @@ macro(sl_add_subfolders)
     endif()
   endforeach()
 endmacro()
+
+# sl_game_library(NAME [DEPS ...] [SYSTEM ...]): a game subsystem built from every .cpp of its folder.
+function(sl_game_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  sl_library(${name} SOURCES ${_srcs} DEPS ${ARG_DEPS} SYSTEM ${ARG_SYSTEM})
+endfunction()
+
+# sl_folder_test(NAME [DEPS ...]): one test program from every .cpp of the current tests/ folder.
+function(sl_folder_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  sl_test(${name} SOURCES ${_srcs} DEPS ${ARG_DEPS})
+endfunction()

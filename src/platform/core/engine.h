@@ -47,6 +47,12 @@ public:
     static std::vector<std::string> Names();
 };
 
+// Registers a scene at start-up: `static SceneRegistrar reg("Garage", &BuildGarage);` in a scene file.
+// Scene files are linked as an object library so that every registrar is kept.
+struct SceneRegistrar {
+    SceneRegistrar(const std::string& name, SceneBuilder builder) { SceneRegistry::Register(name, std::move(builder)); }
+};
+
 struct SequenceTask {
     uint64_t id = 0;
     std::shared_ptr<LifeToken> owner;  // the component

@@ -1,0 +1,139 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <array>
+
+namespace sl {
+namespace {
+struct PendingTouch {
+    int fingerId;
+    TouchPhase phase;
+    Vector2 pos;
+};
+struct InputState {
+    std::vector<Touch> touches;
+    std::vector<PendingTouch> pendingTouches;
+    std::array<bool, static_cast<size_t>(Key::Count)> keys{}, keysPrev{}, keysNext{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> pad{}, padPrev{}, padNext{};
+    std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};
+    bool padConnected = false;
+    bool sensor = false;
+    Vector3 sensorAccel{0, 0, -1};
+    Vector3 accel{0, 0, -1};
+    std::string text, pendingText;
+    Vector2 mouse;
+    int winW = 1280, winH = 720;
+    Input::WidgetLocator locator;
+};
+InputState& S() {
+    static InputState s;
+    return s;
+}
+const Touch kNoTouch{};
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+const Touch& Input::GetTouch(int i) {
+    return i >= 0 && i < touchCount() ? S().touches[static_cast<size_t>(i)] : kNoTouch;
+}
+const std::vector<Touch>& Input::Touches() { return S().touches; }
+bool Input::GetKey(Key k) { return S().keys[static_cast<size_t>(k)]; }
+bool Input::GetKeyDown(Key k) { return S().keys[static_cast<size_t>(k)] && !S().keysPrev[static_cast<size_t>(k)]; }
+bool Input::GetKeyUp(Key k) { return !S().keys[static_cast<size_t>(k)] && S().keysPrev[static_cast<size_t>(k)]; }
+bool Input::GetPadButton(PadButton b) { return S().pad[static_cast<size_t>(b)]; }
+bool Input::GetPadButtonDown(PadButton b) {
+    return S().pad[static_cast<size_t>(b)] && !S().padPrev[static_cast<size_t>(b)];
+}
+float Input::GetPadAxis(PadAxis a) { return S().axes[static_cast<size_t>(a)]; }
+bool Input::PadConnected() { return S().padConnected; }
+Vector3 Input::acceleration() { return S().accel; }
+const std::string& Input::TextTyped() { return S().text; }
+Vector2 Input::MousePosition() { return S().mouse; }
+
+void Input::PushTouch(int fingerId, TouchPhase phase, Vector2 pos) { S().pendingTouches.push_back({fingerId, phase, pos}); }
+void Input::PushKey(Key k, bool down) {
+    S().keysNext[static_cast<size_t>(k)] = down;
+}
+void Input::PushPadButton(PadButton b, bool down) { S().padNext[static_cast<size_t>(b)] = down; }
+void Input::SetPadAxis(PadAxis a, float v) { S().axes[static_cast<size_t>(a)] = std::clamp(v, -1.0f, 1.0f); }
+void Input::SetPadConnected(bool c) { S().padConnected = c; }
+void Input::SetAcceleration(Vector3 g) {
+    S().sensor = true;
+    S().sensorAccel = g;
+}
+void Input::ClearSensorAcceleration() { S().sensor = false; }
+void Input::PushText(const std::string& utf8) { S().pendingText += utf8; }
+void Input::SetMousePosition(Vector2 p) { S().mouse = p; }
+
+void Input::BeginFrame() {
+    InputState& s = S();
+    s.keysPrev = s.keys;
+    s.keys = s.keysNext;
+    s.padPrev = s.pad;
+    s.pad = s.padNext;
+    s.text = std::move(s.pendingText);
+    s.pendingText.clear();
+
+    // Touches that ended last frame go; the rest become stationary until they move again.
+    std::vector<Touch> next;
+    for (const Touch& t : s.touches) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        Touch c = t;
+        c.phase = TouchPhase::Stationary;
+        c.deltaPosition = {};
+        next.push_back(c);
+    }
+    for (const PendingTouch& p : s.pendingTouches) {
+        auto it = std::find_if(next.begin(), next.end(), [&](const Touch& t) { return t.fingerId == p.fingerId; });
+        if (p.phase == TouchPhase::Began) {
+            if (it != next.end()) next.erase(it);
+            next.push_back({p.fingerId, TouchPhase::Began, p.pos, {}});
+        } else if (it != next.end()) {
+            if (it->phase == TouchPhase::Began && p.phase == TouchPhase::Moved) {
+                it->deltaPosition = it->deltaPosition + (p.pos - it->position);
+                it->position = p.pos;
+                continue;  // keep Began for the frame it started
+            }
+            it->deltaPosition = it->deltaPosition + (p.pos - it->position);
+            it->position = p.pos;
+            if (it->phase != TouchPhase::Began || p.phase != TouchPhase::Moved) it->phase = p.phase;
+        }
+    }
+    s.pendingTouches.clear();
+    s.touches = std::move(next);
+
+    if (s.sensor) {
+        s.accel = s.sensorAccel;
+    } else {
+        float x = 0;
+        if (s.keys[static_cast<size_t>(Key::Left)]) x -= 0.6f;
+        if (s.keys[static_cast<size_t>(Key::Right)]) x += 0.6f;
+        s.accel = {x, 0.0f, -1.0f};
+    }
+}
+
+void Input::Reset() {
+    WidgetLocator keep = std::move(S().locator);
+    S() = InputState{};
+    S().locator = std::move(keep);
+}
+
+void Input::SetWindowSize(int w, int h) {
+    S().winW = std::max(1, w);
+    S().winH = std::max(1, h);
+}
+Vector2 Input::WindowSize() { return {static_cast<float>(S().winW), static_cast<float>(S().winH)}; }
+float Input::CanvasScale() {
+    return std::min(static_cast<float>(S().winW) / kCanvasWidth, static_cast<float>(S().winH) / kCanvasHeight);
+}
+Vector2 Input::CanvasOffset() {
+    float sc = CanvasScale();
+    return {(static_cast<float>(S().winW) - kCanvasWidth * sc) * 0.5f, (static_cast<float>(S().winH) - kCanvasHeight * sc) * 0.5f};
+}
+Vector2 Input::PixelsToCanvas(Vector2 p) { return (p - CanvasOffset()) / CanvasScale(); }
+Vector2 Input::CanvasToPixels(Vector2 c) { return c * CanvasScale() + CanvasOffset(); }
+
+void Input::SetWidgetLocator(WidgetLocator locator) { S().locator = std::move(locator); }
+bool Input::LocateWidget(GameObject* object, Vector2& center) { return S().locator && S().locator(object, center); }
+
+}  // namespace sl

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/core/engine.h"
+
+namespace sl {
+
+// Plugs the input state into the frame loop: per-frame key and touch state at the start of each frame.
+class InputSystem : public EngineSystem {
+public:
+    void BeginFrame() override;
+};
+
+}  // namespace sl

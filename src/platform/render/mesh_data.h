@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace sl {
+
+// Triangle geometry on the CPU, shared by the renderer (meshes) and physics (static colliders).
+// Triangles wind clockwise seen from the front, in the game's left-handed frame.
+struct MeshData {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    std::vector<uint32_t> indices;
+
+    void Append(const MeshData& other, const Matrix4x4& transform);
+};
+
+}  // namespace sl
