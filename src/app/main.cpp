@@ -2,23 +2,35 @@
 #include <string>
 #include <vector>
 
+#include "app/game_main.h"
+#include "app/subcommand.h"
 #include "platform/app/application.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
 
-#include <chrono>
+namespace sl {
+std::vector<Subcommand>& Subcommands() {
+    static std::vector<Subcommand> list;
+    return list;
+}
+}  // namespace sl
 
-namespace {
-constexpr const char* kStartScene = "Splash";
+static std::string Usage() {
+    std::string u = sl::AppUsage();
+    if (!sl::Subcommands().empty()) {
+        u += "\ntools:\n";
+        for (const auto& s : sl::Subcommands()) u += "  shiftlight " + s.name + " ...   " + s.summary + "\n";
+    }
+    return u;
 }
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    sl::AppOptions options;
-    std::string error;
+    if (!args.empty()) {
+        for (const auto& s : sl::Subcommands())
+            if (s.name == args[0]) return s.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
-            std::fputs(sl::AppUsage().c_str(), stdout);
+            std::fputs(Usage().c_str(), stdout);
             return 0;
         }
         if (a == "--version") {
@@ -26,27 +38,15 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    sl::AppOptions options;
+    std::string error;
     if (!sl::ParseAppOptions(args, options, error)) {
-        std::fprintf(stderr, "shiftlight: %s\n%s", error.c_str(), sl::AppUsage().c_str());
+        std::fprintf(stderr, "shiftlight: %s\n%s", error.c_str(), Usage().c_str());
         return 2;
     }
     if (!options.extra.empty()) {
-        std::fprintf(stderr, "shiftlight: unknown argument \"%s\"\n%s", options.extra[0].c_str(), sl::AppUsage().c_str());
+        std::fprintf(stderr, "shiftlight: unknown argument \"%s\"\n%s", options.extra[0].c_str(), Usage().c_str());
         return 2;
     }
-    if (!options.logFile.empty() && !sl::Log::SetFile(options.logFile)) {
-        std::fprintf(stderr, "shiftlight: cannot write the log file %s\n", options.logFile.c_str());
-        return 2;
-    }
-    sl::Random::Seed(options.seedSet ? options.seed
-                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    options.headless = true;  // no window back end yet
-    sl::Application::SetOptions(options);
-    sl::Engine engine;
-    std::puts("shiftlight: running headless (no window back end in this build)");
-    std::string scene = options.startScene.empty() ? kStartScene : options.startScene;
-    if (sl::SceneRegistry::Has(scene)) engine.LoadSceneNow(scene);
-    else sl::Log::Warning("no scene \"" + scene + "\" in this build");
-    sl::RunMainLoop(engine, options);
-    return 0;
+    return sl::RunGame(options);
 }
