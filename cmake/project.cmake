@@ -49,10 +49,45 @@ macro(sl_add_subfolders)
 endmacro()
 
 # sl_game_library(NAME [DEPS ...] [SYSTEM ...]): a game subsystem built from every .cpp of its folder.
+# Every game library may use every engine library that exists.
+set(SL_PLATFORM_LIBS platform_core platform_input platform_prefs platform_render platform_ui platform_anim
+    platform_audio platform_physics platform_vehicle platform_ads platform_net platform_app)
+set(SL_GAME_LIBS game_core game_drag game_track game_lobby game_garage game_career game_menus game_ads game_fx)
+
+function(sl_existing_platform_libs out)
+  set(_libs "")
+  foreach(lib ${SL_PLATFORM_LIBS})
+    if(TARGET ${lib})
+      list(APPEND _libs ${lib})
+    endif()
+  endforeach()
+  set(${out} ${_libs} PARENT_SCOPE)
+endfunction()
+
 function(sl_game_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  sl_library(${name} SOURCES ${_srcs} DEPS ${ARG_DEPS} SYSTEM ${ARG_SYSTEM})
+  sl_existing_platform_libs(_platform)
+  if(_srcs)
+    sl_library(${name} SOURCES ${_srcs} DEPS ${_platform} ${ARG_DEPS} SYSTEM ${ARG_SYSTEM})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${_platform} ${ARG_DEPS})
+  endif()
+endfunction()
+
+# sl_game_test(NAME): a test program from every .cpp of the current tests/ folder, linked with the
+# whole game (every engine and game library, and the scenes).
+function(sl_game_test name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  sl_existing_platform_libs(_platform)
+  set(_game "")
+  foreach(lib ${SL_GAME_LIBS} game_scenes)
+    if(TARGET ${lib})
+      list(APPEND _game ${lib})
+    endif()
+  endforeach()
+  sl_test(${name} SOURCES ${_srcs} DEPS ${_game} ${_platform} game_test_support)
 endfunction()
 
 # sl_folder_test(NAME [DEPS ...]): one test program from every .cpp of the current tests/ folder.

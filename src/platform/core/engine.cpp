@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <map>
 
+#include "platform/core/frame_stats.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
@@ -221,8 +223,10 @@ void Engine::RunFixedSteps() {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedStep = true;
         Dispatch([](Component* c) { Guarded("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
+        auto p0 = std::chrono::steady_clock::now();
         for (EngineSystem* s : systems_) s->PhysicsStep(Time::fixedDeltaTime);
         for (EngineSystem* s : systems_) s->AfterPhysicsStep();
+        physicsMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count();
         Time::inFixedStep = false;
         ResumeSequences(true);
     }
@@ -243,15 +247,26 @@ void Engine::Frame(float unscaledDt) {
     Time::realtimeSinceStartup = static_cast<float>(realTime_);
     ++Time::frameCount;
 
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    auto t0 = Clock::now();
     for (EngineSystem* s : systems_) s->BeginFrame();
     RunStarts();
+    physicsMs_ = 0;
     RunFixedSteps();
     RunStarts();
     Dispatch([](Component* c) { Guarded("Update", c, [&] { c->Update(); }); });
     ResumeSequences(false);
     Dispatch([](Component* c) { Guarded("LateUpdate", c, [&] { c->LateUpdate(); }); });
+    auto t1 = Clock::now();
     for (EngineSystem* s : systems_) s->Render();
+    auto t2 = Clock::now();
     EndFrame();
+    auto t3 = Clock::now();
+    FrameStats::physicsMs = physicsMs_;
+    FrameStats::renderMs = ms(t1, t2);
+    FrameStats::logicMs = ms(t0, t1) - physicsMs_ + ms(t2, t3);
+    FrameStats::frameMs = ms(t0, t3);
 }
 
 void Engine::AppPause(bool paused) {

@@ -185,6 +185,7 @@ private:
     double scaledTime_ = 0.0;
     double realTime_ = 0.0;
     bool paused_ = false;
+    double physicsMs_ = 0;
     Engine* previous_ = nullptr;
 };
 

@@ -1,0 +1,1 @@
+// Scenes register themselves from their own files in this folder (see SceneRegistrar).
