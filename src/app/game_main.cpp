@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
+#include "platform/render/renderer.h"
 
 namespace sl {
 namespace {
@@ -27,6 +28,8 @@ int RunGame(AppOptions options) {
     // Back ends, in the order their frame hooks run.
     InputSystem input;
     engine.AddSystem(&input);
+    Renderer renderer;  // the null back end until a window opens
+    engine.AddSystem(&renderer);
 
     std::puts("shiftlight: running headless (no window back end in this build)");
     std::string scene = options.startScene.empty() ? kStartScene : options.startScene;

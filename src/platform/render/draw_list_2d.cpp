@@ -2,6 +2,11 @@
 
 namespace sl {
 
+DrawList2D& OverlayDrawList() {
+    static DrawList2D list;
+    return list;
+}
+
 void DrawList2D::Clear() {
     vertices_.clear();
     indices_.clear();

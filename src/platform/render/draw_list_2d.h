@@ -45,4 +45,8 @@ private:
     std::vector<DrawBatch2D> batches_;
 };
 
+// The frame's 2D overlay: the UI toolkit fills it in its Render hook (its system runs before the
+// renderer's), the renderer draws it over the 3D view and empties it.
+DrawList2D& OverlayDrawList();
+
 }  // namespace sl

@@ -1,0 +1,223 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+
+namespace sl {
+namespace {
+Renderer* gCurrent = nullptr;
+
+struct SceneGather {
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Matrix4x4> models;
+    std::vector<Light*> lights;
+};
+
+SceneGather Gather(const Engine& engine) {
+    SceneGather g;
+    for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->Enabled() || !r->mesh || !r->material || r->mesh->data().indices.empty()) continue;
+        g.renderers.push_back(r);
+        g.models.push_back(r->transform()->LocalToWorldMatrix());
+    }
+    for (Light* l : engine.FindObjectsOfType<Light>())
+        if (l->Enabled() && l->intensity > 0) g.lights.push_back(l);
+    return g;
+}
+
+void FillLights(CameraView& v, const SceneGather& g) {
+    const Light* sun = nullptr;
+    for (const Light* l : g.lights) {
+        if (l->type == LightType::Directional) {
+            if (!sun || l->intensity > sun->intensity) sun = l;
+        } else {
+            PointLightData p;
+            p.position = l->transform()->position();
+            p.color = l->color;
+            p.intensity = l->intensity;
+            p.range = std::max(l->range, 1e-3f);
+            v.pointLights.push_back(p);
+        }
+    }
+    if (sun) {
+        v.hasSun = true;
+        v.sunDirection = sun->transform()->forward().Normalized();
+        v.sunColor = sun->color;
+        v.sunIntensity = sun->intensity;
+        v.sunShadows = sun->shadows;
+    }
+    // The nearest lights win; a light's reach counts, so a wide street lamp beats a small glow.
+    auto score = [&](const PointLightData& p) { return Vector3::Distance(p.position, v.position) - p.range; };
+    std::stable_sort(v.pointLights.begin(), v.pointLights.end(),
+                     [&](const PointLightData& a, const PointLightData& b) { return score(a) < score(b); });
+    size_t limit = static_cast<size_t>(std::clamp(QualitySettings::Current().maxPointLights, 0, kMaxPointLights));
+    if (v.pointLights.size() > limit) v.pointLights.resize(limit);
+}
+
+CameraView ViewOf(const Camera& cam, int w, int h) {
+    CameraView v;
+    float aspect = cam.Aspect(w, h);
+    v.view = cam.ViewMatrix();
+    v.projection = cam.ProjectionMatrix(aspect);
+    v.position = cam.transform()->position();
+    v.forward = cam.transform()->forward();
+    v.nearPlane = cam.nearClipPlane;
+    v.farPlane = cam.farClipPlane;
+    v.fieldOfView = cam.fieldOfView;
+    v.clear = cam.clearFlags;
+    v.background = cam.backgroundColor;
+    v.viewport[0] = cam.viewportX;
+    v.viewport[1] = cam.viewportY;
+    v.viewport[2] = cam.viewportWidth;
+    v.viewport[3] = cam.viewportHeight;
+    return v;
+}
+
+// Coarse culling: the mesh's bounding sphere against the view frustum's side planes and far plane.
+bool Visible(const Matrix4x4& viewProj, const Mesh& mesh, const Matrix4x4& model, float& depthOut,
+             const CameraView& v) {
+    const Bounds& b = mesh.bounds();
+    Vector3 centre = model.MultiplyPoint(b.Center());
+    Vector3 ext = b.Size() * 0.5f;
+    float sx = Vector3(model.At(0, 0), model.At(1, 0), model.At(2, 0)).Length();
+    float sy = Vector3(model.At(0, 1), model.At(1, 1), model.At(2, 1)).Length();
+    float sz = Vector3(model.At(0, 2), model.At(1, 2), model.At(2, 2)).Length();
+    float radius = Vector3(ext.x * sx, ext.y * sy, ext.z * sz).Length();
+    depthOut = Vector3::Dot(centre - v.position, v.forward);
+    // Planes of the combined matrix (Gribb and Hartmann).
+    auto row = [&](int r) { return std::array<float, 4>{viewProj.At(r, 0), viewProj.At(r, 1), viewProj.At(r, 2), viewProj.At(r, 3)}; };
+    auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    std::array<std::array<float, 4>, 5> planes;
+    for (int i = 0; i < 4; ++i) {
+        planes[0][i] = r3[i] + r0[i];
+        planes[1][i] = r3[i] - r0[i];
+        planes[2][i] = r3[i] + r1[i];
+        planes[3][i] = r3[i] - r1[i];
+        planes[4][i] = r3[i] - r2[i];
+    }
+    for (const auto& p : planes) {
+        float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (len <= 0) continue;
+        float d = (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3]) / len;
+        if (d < -radius) return false;
+    }
+    return true;
+}
+
+void FillItems(CameraView& v, const SceneGather& g, uint32_t cullingMask) {
+    Matrix4x4 viewProj = v.projection * v.view;
+    for (size_t i = 0; i < g.renderers.size(); ++i) {
+        MeshRenderer* r = g.renderers[i];
+        if (!(cullingMask & (1u << (static_cast<unsigned>(r->layer) & 31u)))) continue;
+        DrawItem item;
+        if (!Visible(viewProj, *r->mesh, g.models[i], item.viewDepth, v)) continue;
+        item.mesh = r->mesh.get();
+        item.meshRef = r->mesh;
+        item.material = r->material.get();
+        item.model = g.models[i];
+        item.castShadows = r->castShadows;
+        item.receiveShadows = r->receiveShadows;
+        if (r->material->blend == BlendMode::Opaque) v.opaque.push_back(std::move(item));
+        else v.transparent.push_back(std::move(item));
+    }
+    std::stable_sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.viewDepth < b.viewDepth;
+    });
+    std::stable_sort(v.transparent.begin(), v.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.viewDepth > b.viewDepth;
+    });
+}
+
+void PostRender(Camera* cam) {
+    for (Component* c : cam->gameObject()->GetComponents<Component>()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        try {
+            c->OnPostRender();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("OnPostRender of ") + c->Type().Name() + " on " + cam->gameObject()->Name() + ": " + e.what());
+        }
+    }
+}
+}  // namespace
+
+void NullRenderBackend::FrameSize(int& w, int& h) const {
+    w = width;
+    h = height;
+}
+
+void NullRenderBackend::DrawCamera(const CameraView& view) {
+    ++camerasDrawn;
+    itemsDrawn += static_cast<long>(view.opaque.size() + view.transparent.size());
+}
+
+void NullRenderBackend::DrawOverlay(const DrawList2D& list) { lastOverlayTriangles = list.Indices().size() / 3; }
+
+Renderer::Renderer(RenderBackend* backend) : backend_(backend) {
+    if (!backend_) {
+        null_ = std::make_unique<NullRenderBackend>();
+        backend_ = null_.get();
+    }
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+Renderer::~Renderer() {
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Renderer* Renderer::Current() { return gCurrent; }
+
+CameraView Renderer::BuildView(const Camera& camera, int w, int h) {
+    CameraView v = ViewOf(camera, w, h);
+    if (Engine* e = Engine::CurrentOrNull()) {
+        SceneGather g = Gather(*e);
+        FillLights(v, g);
+        FillItems(v, g, camera.cullingMask);
+    }
+    return v;
+}
+
+void Renderer::Render() {
+    Engine* engine = Engine::CurrentOrNull();
+    backend_->BeginFrame();
+    if (engine) {
+        std::vector<Camera*> cams;
+        for (Camera* c : engine->FindObjectsOfType<Camera>())
+            if (c->Enabled()) cams.push_back(c);
+        std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        if (!cams.empty()) {
+            int w = 0, h = 0;
+            backend_->FrameSize(w, h);
+            SceneGather g = Gather(*engine);
+            std::vector<Ref<Camera>> refs(cams.begin(), cams.end());
+            for (Ref<Camera>& ref : refs) {
+                Camera* cam = ref.Get();
+                // An earlier camera's OnPostRender may have switched this one off.
+                if (!cam || !cam->IsActiveAndEnabled()) continue;
+                CameraView v = ViewOf(*cam, w, h);
+                FillLights(v, g);
+                FillItems(v, g, cam->cullingMask);
+                backend_->DrawCamera(v);
+                ++cam->renderCount;
+                PostRender(cam);
+            }
+        }
+    }
+    backend_->DrawOverlay(OverlayDrawList());
+    OverlayDrawList().Clear();
+    backend_->EndFrame();
+}
+
+void Renderer::SceneUnloading() { RenderSettings::Reset(); }
+
+}  // namespace sl

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list_2d.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace sl {
+
+// What one camera sees this frame, gathered by the Renderer for the back end.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    std::shared_ptr<Mesh> meshRef;
+    const Material* material = nullptr;
+    Matrix4x4 model;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    float viewDepth = 0;  // distance ahead of the camera, for sorting
+};
+
+struct PointLightData {
+    Vector3 position;
+    Color color;
+    float intensity = 1;
+    float range = 10;
+};
+
+struct CameraView {
+    Matrix4x4 view;
+    Matrix4x4 projection;
+    Vector3 position;
+    Vector3 forward;
+    float nearPlane = 0.3f, farPlane = 1000.0f;
+    float fieldOfView = 60.0f;
+    CameraClear clear = CameraClear::SolidColor;
+    Color background;
+    float viewport[4] = {0, 0, 1, 1};
+    bool hasSun = false;
+    Vector3 sunDirection{0, -1, 0};  // the direction the light travels
+    Color sunColor;
+    float sunIntensity = 0;
+    bool sunShadows = false;
+    std::vector<PointLightData> pointLights;  // nearest first
+    std::vector<DrawItem> opaque;              // front to back
+    std::vector<DrawItem> transparent;         // back to front
+};
+
+// The drawing side of the renderer: a GL back end in a window, or the null one headless.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Size of the frame being drawn, in pixels.
+    virtual void FrameSize(int& width, int& height) const = 0;
+    virtual void BeginFrame() {}
+    virtual void DrawCamera(const CameraView& view) = 0;
+    // The 2D overlay in canvas units; the back end maps the canvas to the letterboxed viewport.
+    virtual void DrawOverlay(const DrawList2D& list) = 0;
+    virtual void EndFrame() {}
+};
+
+// A back end that draws nothing but keeps count, for headless runs and tests.
+class NullRenderBackend : public RenderBackend {
+public:
+    void FrameSize(int& width, int& height) const override;
+    void DrawCamera(const CameraView& view) override;
+    void DrawOverlay(const DrawList2D& list) override;
+
+    int width = 1280, height = 720;
+    long camerasDrawn = 0;
+    long itemsDrawn = 0;            // opaque and transparent items over all cameras
+    size_t lastOverlayTriangles = 0;
+};
+
+// The engine system that renders every frame: gathers the enabled cameras, the renderers and the
+// lights of the scene, hands each camera's view to the back end in depth order, tells the components
+// on the camera's object (OnPostRender), then draws the frame's 2D overlay and empties it.
+// Without a back end it uses a NullRenderBackend.
+class Renderer : public EngineSystem {
+public:
+    explicit Renderer(RenderBackend* backend = nullptr);
+    ~Renderer() override;
+
+    void Render() override;
+    void SceneUnloading() override;
+
+    RenderBackend& Backend() { return *backend_; }
+    // The view gathered for a camera this frame (tests, benchmarks).
+    static CameraView BuildView(const Camera& camera, int frameWidth, int frameHeight);
+
+    static Renderer* Current();
+
+private:
+    RenderBackend* backend_;
+    std::unique_ptr<NullRenderBackend> null_;
+    Renderer* previous_ = nullptr;
+};
+
+}  // namespace sl

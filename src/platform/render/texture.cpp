@@ -1,0 +1,29 @@
+#include "platform/render/texture.h"
+
+namespace sl {
+
+std::shared_ptr<Texture> Texture::FromImage(std::shared_ptr<Image> image) {
+    auto t = std::make_shared<Texture>();
+    t->kind_ = Kind::Flat;
+    t->image_ = std::move(image);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::CubeFromFaces(std::array<std::shared_ptr<Image>, 6> faces) {
+    auto t = std::make_shared<Texture>();
+    t->kind_ = Kind::Cube;
+    t->faces_ = std::move(faces);
+    return t;
+}
+
+int Texture::width() const {
+    if (kind_ == Kind::Flat) return image_ ? image_->width : 0;
+    return faces_[0] ? faces_[0]->width : 0;
+}
+
+int Texture::height() const {
+    if (kind_ == Kind::Flat) return image_ ? image_->height : 0;
+    return faces_[0] ? faces_[0]->height : 0;
+}
+
+}  // namespace sl

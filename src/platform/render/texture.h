@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/render/image.h"
+
+namespace sl {
+
+// A picture a material samples: a flat 2D image, or a cube map of six faces (+x, -x, +y, -y, +z, -z)
+// used for reflections. The pictures stay on the CPU; back ends upload them and re-upload when an
+// image's `version` changes.
+class Texture {
+public:
+    enum class Kind { Flat, Cube };
+
+    static std::shared_ptr<Texture> FromImage(std::shared_ptr<Image> image);
+    static std::shared_ptr<Texture> CubeFromFaces(std::array<std::shared_ptr<Image>, 6> faces);
+
+    Kind kind() const { return kind_; }
+    // The 2D picture; null for a cube map.
+    const std::shared_ptr<Image>& image() const { return image_; }
+    const std::array<std::shared_ptr<Image>, 6>& faces() const { return faces_; }
+    int width() const;
+    int height() const;
+
+private:
+    Kind kind_ = Kind::Flat;
+    std::shared_ptr<Image> image_;
+    std::array<std::shared_ptr<Image>, 6> faces_{};
+};
+
+}  // namespace sl
