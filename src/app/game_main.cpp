@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
@@ -35,6 +36,12 @@ int RunGame(AppOptions options) {
     std::string scene = options.startScene.empty() ? kStartScene : options.startScene;
     if (SceneRegistry::Has(scene)) engine.LoadSceneNow(scene);
     else Log::Warning("no scene \"" + scene + "\" in this build");
+    if (!options.scriptFile.empty()) {
+        // A script's first command runs after the start scene's first frame.
+        if (!StepFrame(engine, options.frameDt)) return 0;
+        ScriptRunner script(engine, options.frameDt);
+        return script.RunFile(options.scriptFile);
+    }
     RunMainLoop(engine, options);
     return 0;
 }

@@ -97,7 +97,9 @@ std::string AppUsage() {
            "  --frame-dt SECONDS      headless frame time (default 1/60)\n"
            "  --seconds SECONDS       headless run length without a script (default 10)\n"
            "  --scene NAME            start in this scene instead of the start scene\n"
-           "  --script FILE           run a scenario script (implies --headless unless a window is wanted)\n"
+           "  --script FILE           run a scenario script (headless unless --window) and exit with\n"
+           "                          0 (passed), 1 (an expectation failed) or 2 (the script is wrong)\n"
+           "  --window                with --script: run the script in the window\n"
            "  --profile-dir DIR       keep the save data in DIR\n"
            "  --log-file FILE         also write the log to FILE\n"
            "  --platform android|desktop  what the platform query answers\n"
@@ -128,6 +130,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--seed") {
             if (!need(i, a, v)) return false;
             char* end = nullptr;
@@ -175,6 +179,16 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             o.extra.push_back(a);
         }
     }
+    if (!o.scriptFile.empty() && !o.window) o.headless = true;
+    return true;
+}
+
+bool StepFrame(Engine& engine, float dt, const std::function<void()>& afterFrame) {
+    PresentationBackend* backend = Application::Backend();
+    if (backend && !backend->PumpEvents()) return false;
+    engine.Frame(dt);
+    if (afterFrame) afterFrame();
+    if (backend) backend->Present();
     return true;
 }
 
@@ -182,16 +196,7 @@ void RunMainLoop(Engine& engine, const AppOptions& options, const std::function<
     using Clock = std::chrono::steady_clock;
     PresentationBackend* backend = Application::Backend();
     std::vector<AppOptions::Screenshot> shots = options.screenshots;
-    auto last = Clock::now();
-    while (!Application::QuitRequested()) {
-        if (backend && !backend->PumpEvents()) break;
-        float dt = options.frameDt;
-        if (backend && !options.headless) {
-            auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        engine.Frame(dt);
+    auto takeShots = [&] {
         for (auto it = shots.begin(); it != shots.end();) {
             if (Time::realtimeSinceStartup >= it->seconds) {
                 if (!backend || !backend->RequestScreenshot(it->path))
@@ -201,7 +206,16 @@ void RunMainLoop(Engine& engine, const AppOptions& options, const std::function<
                 ++it;
             }
         }
-        if (backend) backend->Present();
+    };
+    auto last = Clock::now();
+    while (!Application::QuitRequested()) {
+        float dt = options.frameDt;
+        if (backend && !options.headless) {
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        if (!StepFrame(engine, dt, takeShots)) break;
         if (stopWhen && stopWhen()) break;
         if (!backend || options.headless) {
             float limit = options.runSeconds > 0 ? options.runSeconds : 10.0f;

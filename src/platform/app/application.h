@@ -15,6 +15,7 @@ enum class PlatformKind { Desktop, Android };
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;
+    bool window = false;            // with --script: drive the window instead of running headless
     bool seedSet = false;
     uint64_t seed = 0;
     float frameDt = 1.0f / 60.0f;   // headless frame time
@@ -75,6 +76,10 @@ public:
 // Parses the command line into options; on a bad argument returns false with a message in `error`.
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 std::string AppUsage();
+
+// One frame of the main loop: the back end's events, the engine's frame of `dt` seconds, then
+// `afterFrame` (if any) and presenting. False when the window was closed (no frame is run then).
+bool StepFrame(Engine& engine, float dt, const std::function<void()>& afterFrame = {});
 
 // Runs frames until quit: a fixed frame time when headless, real time otherwise.
 // `stopWhen` is checked after every frame (the script driver uses it).
