@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physics_system.h"
 #include "platform/render/renderer.h"
 
 namespace sl {
@@ -31,6 +32,8 @@ int RunGame(AppOptions options) {
     engine.AddSystem(&input);
     Renderer renderer;  // the null back end until a window opens
     engine.AddSystem(&renderer);
+    PhysicsSystem physics;
+    engine.AddSystem(&physics);
 
     std::puts("shiftlight: running headless (no window back end in this build)");
     std::string scene = options.startScene.empty() ? kStartScene : options.startScene;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace sl {
+
+struct RaycastHit {
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0.0f;
+    Collider* collider = nullptr;    // valid for the frame of the query
+    Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
+};
+
+// The physics world (Bullet). Add it to the engine once; it finds the colliders and bodies of active
+// objects by itself, steps the world once per fixed step after every FixedUpdate, writes dynamic bodies'
+// poses back into their transforms, and then reports trigger entries:
+//  - each collider that entered a trigger since the last step is reported once, as
+//    OnTriggerEnter(collider) on the enabled components of the trigger's object, and as
+//    OnTriggerEnter(trigger) on the enabled components of the entering collider's object and, when that
+//    differs, its body's object;
+//  - leaving and entering again is a new entry;
+//  - a pair needs a body (dynamic or kinematic) on one side: static scenery never enters a static trigger;
+//  - entries of one step are delivered ordered by the trigger's object creation, then the entering
+//    object's creation.
+class PhysicsSystem : public EngineSystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    // The system of the running game (the most recently created one still alive), or null.
+    static PhysicsSystem* Instance();
+
+    void PhysicsStep(float dt) override;
+    void AfterPhysicsStep() override;
+    void SceneUnloading() override;
+    void ObjectDestroyed(GameObject* object) override;
+
+    Vector3 Gravity() const { return gravity_; }
+    void SetGravity(Vector3 g);
+
+    // Layers that do not collide pass through each other (and do not trigger).
+    void SetLayerCollision(Layer a, Layer b, bool collide);
+    bool LayersCollide(Layer a, Layer b) const;
+
+    // The closest hit along a ray within maxDistance, on colliders whose layer is in layerMask;
+    // triggers are skipped unless asked for, and so is the `ignore` body.
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask = kAllLayers,
+                 bool hitTriggers = false, const Rigidbody* ignore = nullptr);
+
+    // Brings the world up to date with the scene now (normally done at the start of each step).
+    void Sync();
+
+    btDiscreteDynamicsWorld* BulletWorld();
+    // Steps taken since the system was created.
+    uint64_t StepCount() const { return stepCount_; }
+
+    // Colliders and bodies call this when they appear, vanish or change kind.
+    static void MarkDirty();
+
+    struct World;  // Bullet's objects and the bookkeeping behind them (physics_system.cpp)
+
+private:
+    std::unique_ptr<World> world_;
+    Vector3 gravity_{0, -9.81f, 0};
+    uint32_t layerMatrix_[kLayerCount];
+    uint64_t stepCount_ = 0;
+    uint64_t seenEpoch_ = ~0ull;
+    PhysicsSystem* previous_ = nullptr;
+};
+
+}  // namespace sl
