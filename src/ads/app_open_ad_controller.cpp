@@ -1,0 +1,88 @@
+#include "ads/app_open_ad_controller.h"
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/reflection.h"
+
+namespace sl {
+
+SL_REGISTER(AppOpenAdController)
+void AppOpenAdController::Reflect(ClassInfo<AppOpenAdController>& c) {
+    c.Name("AppOpenAdController")
+        .Field("AppOpenID", &AppOpenAdController::AppOpenID)
+        .Field("suppressAppOpenAd", &AppOpenAdController::suppressAppOpenAd)
+        .ReadOnly("appOpenAd", &AppOpenAdController::HasAppOpenAd)
+        .Message("LoadAppOpenAd", &AppOpenAdController::LoadAppOpenAd)
+        .Message("ShowAppOpenAd", &AppOpenAdController::ShowAppOpenAd)
+        .Message("ResetAppOpenSuppression", &AppOpenAdController::ResetAppOpenSuppression)
+        .Message("ReturnFromAd", &AppOpenAdController::ReturnFromAd);
+}
+
+void AppOpenAdController::LoadAppOpenAd() {
+    AdSdk* sdk = AdSdk::Current();
+    if (!sdk) return;
+    if (appOpenAd) {
+        appOpenAd->Destroy();
+        appOpenAd.reset();
+    }
+    Ref<AppOpenAdController> self(this);
+    sdk->Load(AdFormat::AppOpen, AppOpenID, [self](std::shared_ptr<Ad> ad, const AdError* error) {
+        if (!self) {
+            if (ad) ad->Destroy();
+            return;
+        }
+        if (error || !ad) {
+            Log::Debug("app-open ad failed to load: " + (error ? error->message : std::string("no ad")));
+            return;
+        }
+        // Two loads in flight both answer; the later one replaces the earlier.
+        if (self->appOpenAd && self->appOpenAd != ad) self->appOpenAd->Destroy();
+        self->appOpenAd = ad;
+        self->Subscribe(ad);
+    });
+}
+
+void AppOpenAdController::Subscribe(const std::shared_ptr<Ad>& ad) {
+    Ref<AppOpenAdController> self(this);
+    std::weak_ptr<Ad> weak = ad;
+    auto next = [self, weak] {
+        if (!self) return;
+        if (auto done = weak.lock()) {
+            done->Destroy();
+            if (self->appOpenAd == done) self->appOpenAd.reset();
+        }
+        self->LoadAppOpenAd();
+    };
+    ad->onClosed = next;
+    ad->onFailedToShow = [next](const AdError&) { next(); };
+    ad->onOpened = [] {};
+    ad->onImpression = [] {};
+    ad->onClicked = [] {};
+    ad->onPaid = [](int64_t, const std::string&) {};
+}
+
+void AppOpenAdController::ShowAppOpenAd() {
+    if (appOpenAd && appOpenAd->CanShowAd()) {
+        appOpenAd->Show();
+        return;
+    }
+    LoadAppOpenAd();
+}
+
+Sequence AppOpenAdController::ResetAppOpenSuppression(float delay) {
+    co_await Wait(delay);
+    suppressAppOpenAd = false;
+}
+
+void AppOpenAdController::ReturnFromAd() { StartSequence("ResetAppOpenSuppression", ResetAppOpenSuppression(1.5f)); }
+
+void AppOpenAdController::OnAppPause(bool paused) {
+    if (!paused && !suppressAppOpenAd) ShowAppOpenAd();
+}
+
+void AppOpenAdController::OnDestroy() {
+    if (appOpenAd) appOpenAd->Destroy();
+    appOpenAd.reset();
+}
+
+}  // namespace sl

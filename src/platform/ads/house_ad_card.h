@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace sl {
+
+// The overlay of a house ad on screen: a full-screen card with a close button, an app-open card, a
+// rewarded card that counts down and pays when the countdown runs out, or the consent form. Its clock
+// is real time, so a paused game does not hold it.
+class HouseAdCard : public Component {
+    SL_COMPONENT(HouseAdCard)
+public:
+    enum class Kind { FullScreen, AppOpen, Rewarded, Consent };
+
+    struct Setup {
+        Kind kind = Kind::FullScreen;
+        std::string headline;
+        std::string body;
+        bool testAd = false;
+        float rewardSeconds = 5.0f;
+        std::function<void()> onEarned;  // rewarded: the countdown ran out
+        std::function<void()> onClosed;  // every kind: the player closed the card
+    };
+
+    // Builds the card's widgets. Called once, right after the object was created.
+    void Configure(Setup setup);
+
+    // The close button (for the consent form: its accept button).
+    void Close();
+
+    void Update() override;
+    void OnDestroy() override;
+
+    // Reflected state.
+    std::string KindName;
+    std::string Headline;
+    std::string Body;
+    float SecondsLeft = 0.0f;
+    bool Earned = false;
+    bool Closed = false;
+
+    // The countdown text of a rewarded card for `secondsLeft` ("Reward in 5", then "Reward earned").
+    static std::string CountdownText(float secondsLeft, bool earned);
+
+private:
+    void BuildWidgets();
+    void RefreshCountdown();
+
+    Setup setup_;
+    int shownWholeSeconds_ = -1;
+};
+
+}  // namespace sl
