@@ -21,6 +21,7 @@ std::map<std::string, SceneBuilder>& Scenes() {
     return scenes;
 }
 
+// The exception boundary around every handler: a throwing handler is logged and the frame goes on.
 template <class Fn>
 void Guarded(const char* handler, Component* c, Fn&& fn) {
     try {
@@ -28,7 +29,16 @@ void Guarded(const char* handler, Component* c, Fn&& fn) {
     } catch (const std::exception& e) {
         Log::Error(std::string(handler) + " of " + c->Type().Name() + " on " + c->gameObject()->Name() +
                    " threw: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(handler) + " of " + c->Type().Name() + " on " + c->gameObject()->Name() +
+                   " threw an unknown exception");
     }
+}
+
+// Once its destroy handlers have run, nothing reaches an object through a reference any more, even
+// before its memory goes at the end of the frame (a new scene's Awake runs in between).
+void Sever(Object* o) {
+    if (o->Token()) o->Token()->target = nullptr;
 }
 }  // namespace
 
@@ -50,11 +60,17 @@ Engine::Engine() : previous_(gCurrent) {
 }
 
 Engine::~Engine() {
-    // Tear down without handlers beyond OnDisable/OnDestroy, children first.
-    for (auto& t : tasks_)
-        if (t->root) t->root.destroy();
-    tasks_.clear();
+    // Tear down without handlers beyond OnDisable/OnDestroy, children first. Handlers may still start
+    // sequences or create objects; those go without handlers.
+    tearingDown_ = true;
     for (GameObject* o : RootObjects()) DestroyNow(o);
+    for (auto& t : tasks_)
+        if (t->root) {
+            auto root = t->root;
+            t->root = {};
+            root.destroy();
+        }
+    tasks_.clear();
     owned_.clear();
     objects_.clear();
     gCurrent = previous_;
@@ -167,6 +183,8 @@ void Engine::BuildBatch(const std::function<void()>& fn) {
         fn();
     } catch (const std::exception& e) {
         Log::Error(std::string("building objects threw: ") + e.what());
+    } catch (...) {
+        Log::Error("building objects threw an unknown exception");
     }
     if (--suspendActivation_ > 0) return;
     for (size_t i = 0; i < objects_.size(); ++i) {
@@ -314,6 +332,8 @@ void Engine::DestroyNow(GameObject* o) {
     for (EngineSystem* s : systems_) s->ObjectDestroyed(o);
     o->dead_ = true;
     o->activeInHierarchy_ = false;
+    for (auto& c : o->components_) Sever(c.get());
+    Sever(o);
     if (GameObject* p = o->parent_; p && !p->dead_) {
         auto& ch = p->children_;
         ch.erase(std::remove(ch.begin(), ch.end(), o), ch.end());
@@ -424,11 +444,23 @@ std::vector<GameObject*> Engine::RootObjects() const {
 
 // ---- Scenes -----------------------------------------------------------------------------------------
 
-void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
+void Engine::LoadScene(const std::string& name) {
+    if (!SceneRegistry::Has(name)) {
+        Log::Error("there is no scene named \"" + name + "\"; staying in \"" + activeScene_ + "\"");
+        return;
+    }
+    pendingScene_ = name;
+}
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
+    if (!SceneRegistry::Has(name)) {
+        op->error = "there is no scene named \"" + name + "\"";
+        op->isDone = true;
+        Log::Error(op->error + "; staying in \"" + activeScene_ + "\"");
+        return op;
+    }
     asyncOps_.push_back(op);
     return op;
 }
@@ -454,6 +486,11 @@ void Engine::SwitchScene(const std::string& name) {
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](Object* o) { return o->dead_; }),
                           pendingDestroy_.end());
+    // Loads still in progress are overtaken by this switch.
+    for (auto& op : asyncOps_) {
+        op->error = "overtaken by the switch to \"" + name + "\"";
+        op->isDone = true;
+    }
     asyncOps_.clear();
     activeScene_ = name;
     Log::Info("scene \"" + name + "\"");
@@ -463,6 +500,7 @@ void Engine::SwitchScene(const std::string& name) {
 // ---- Sequences --------------------------------------------------------------------------------------
 
 void Engine::StartSequence(Component* owner, const std::string& name, Sequence seq) {
+    if (tearingDown_) return;
     if (!owner || !owner->gameObject_ || !owner->gameObject_->activeInHierarchy_ || owner->dead_) {
         Log::Warning("a sequence cannot start on an inactive or destroyed object" +
                      (owner && owner->gameObject_ ? " (" + owner->gameObject_->Name() + ")" : std::string()));
@@ -570,6 +608,9 @@ void Engine::ResumeSequences(bool fixedStep) {
                     ok = !w.predicate || w.predicate();
                 } catch (const std::exception& e) {
                     Log::Error(std::string("a sequence's wait condition threw: ") + e.what());
+                    DestroyTask(t);
+                } catch (...) {
+                    Log::Error("a sequence's wait condition threw an unknown exception");
                     DestroyTask(t);
                 }
                 if (ok) due.push_back({frameStart, t->id, t});

@@ -34,6 +34,7 @@ struct AsyncOperation {
     std::string sceneName;
     float progress = 0.0f;
     bool isDone = false;
+    std::string error;  // why it ended without switching (an unknown scene, another switch first)
 };
 
 using SceneBuilder = std::function<void()>;
@@ -185,6 +186,7 @@ private:
     double scaledTime_ = 0.0;
     double realTime_ = 0.0;
     bool paused_ = false;
+    bool tearingDown_ = false;
     double physicsMs_ = 0;
     Engine* previous_ = nullptr;
 };

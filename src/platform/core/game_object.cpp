@@ -51,6 +51,8 @@ bool GameObject::SendMessage(const std::string& name, const Value& arg) {
             m->call(*c, arg);
         } catch (const std::exception& e) {
             Log::Error("message \"" + name + "\" on " + name_ + " threw: " + e.what());
+        } catch (...) {
+            Log::Error("message \"" + name + "\" on " + name_ + " threw an unknown exception");
         }
         if (!activeInHierarchy_) break;
     }
