@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/race_setup.h"
 #include "platform/app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -25,6 +26,7 @@ int RunGame(AppOptions options) {
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     options.headless = true;  // no window back end yet
     Application::SetOptions(options);
+    RegisterRaceSetupForScripts();
 
     Engine engine;
     // Back ends, in the order their frame hooks run.
