@@ -11,6 +11,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sdl_window.h"
 
 namespace sl {
 namespace {
@@ -24,20 +25,29 @@ int RunGame(AppOptions options) {
     }
     Random::Seed(options.seedSet ? options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    options.headless = true;  // no window back end yet
     Application::SetOptions(options);
+    std::unique_ptr<SdlWindow> window;
+    if (!options.headless) {
+        std::string error;
+        window = SdlWindow::Open(WindowOptions{}, error);
+        if (!window) {
+            std::fprintf(stderr, "shiftlight: %s\n(run with --headless, or SDL_VIDEODRIVER=offscreen without a display)\n",
+                         error.c_str());
+            return 1;
+        }
+        Application::SetBackend(window.get());
+    }
     RegisterRaceSetupForScripts();
 
     Engine engine;
     // Back ends, in the order their frame hooks run.
     InputSystem input;
     engine.AddSystem(&input);
-    Renderer renderer;  // the null back end until a window opens
+    Renderer renderer(window ? &window->Backend() : nullptr);  // the null back end headless
     engine.AddSystem(&renderer);
     PhysicsSystem physics;
     engine.AddSystem(&physics);
 
-    std::puts("shiftlight: running headless (no window back end in this build)");
     std::string scene = options.startScene.empty() ? kStartScene : options.startScene;
     if (SceneRegistry::Has(scene)) engine.LoadSceneNow(scene);
     else Log::Warning("no scene \"" + scene + "\" in this build");

@@ -5,7 +5,9 @@
 
 namespace sl {
 
-enum class CameraClear { SolidColor, DepthOnly, Nothing };
+// What a camera fills its view with before drawing: a colour, the scene's sky gradient (with the sun
+// glow), only a fresh depth buffer (a camera drawn over another), or nothing.
+enum class CameraClear { SolidColor, DepthOnly, Nothing, Skybox };
 
 // Renders the scene from its object's position, looking along the object's forward (+z). Cameras
 // draw in increasing `depth`; after one has rendered, every component on its object gets OnPostRender.

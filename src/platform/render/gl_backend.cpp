@@ -1,0 +1,791 @@
+#include "platform/render/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/render_settings.h"
+
+namespace sl {
+namespace {
+
+constexpr int kUnitMain = 0, kUnitCube = 1, kUnitEnvSide = 2, kUnitEnvTop = 3, kUnitShadow = 4;
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint Loc(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name);
+        locations.emplace(name, l);
+        return l;
+    }
+    void Int(const char* n, int v) { glUniform1i(Loc(n), v); }
+    void Float(const char* n, float v) { glUniform1f(Loc(n), v); }
+    void Vec2(const char* n, float x, float y) { glUniform2f(Loc(n), x, y); }
+    void Vec3(const char* n, Vector3 v) { glUniform3f(Loc(n), v.x, v.y, v.z); }
+    void Rgb(const char* n, Color c, float scale = 1.0f) { glUniform3f(Loc(n), c.r * scale, c.g * scale, c.b * scale); }
+    void Rgba(const char* n, Color c) { glUniform4f(Loc(n), c.r, c.g, c.b, c.a); }
+    void Mat4(const char* n, const Matrix4x4& m) { glUniformMatrix4fv(Loc(n), 1, GL_FALSE, m.m); }
+};
+
+GLuint CompileStage(GLenum type, const std::string& text, const std::string& name, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* src = text.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = "shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool BuildProgram(ShaderDialect dialect, const std::string& name, Program& out, std::string& error) {
+    ShaderSource vs = FindShaderSource(dialect, name, ShaderStage::Vertex);
+    ShaderSource fs = FindShaderSource(dialect, name, ShaderStage::Fragment);
+    GLuint v = CompileStage(GL_VERTEX_SHADER, vs.text, name, error);
+    if (!v) return false;
+    GLuint f = CompileStage(GL_FRAGMENT_SHADER, fs.text, name, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = "shader " + name + " does not link: " + log;
+        glDeleteProgram(p);
+        return false;
+    }
+    out.id = p;
+    return true;
+}
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct GpuImage {
+    std::weak_ptr<Image> owner;
+    uint64_t version = 0;
+    GLuint id = 0;
+};
+
+struct GpuCube {
+    std::weak_ptr<Texture> owner;
+    std::array<uint64_t, 6> versions{};
+    GLuint id = 0;
+};
+
+// The scene's 3D view: multisampled when the preset asks for it, resolved before scaling.
+struct SceneTarget {
+    int width = 0, height = 0, samples = 0;
+    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;
+
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+        GLuint rbs[] = {color, depth, resolveColor};
+        for (GLuint r : rbs)
+            if (r) glDeleteRenderbuffers(1, &r);
+        *this = {};
+    }
+};
+
+Matrix4x4 NormalMatrix(const Matrix4x4& model) {
+    Matrix4x4 inv = model.Inverse();
+    Matrix4x4 out;
+    // Inverse transpose of the upper 3x3, returned in a 4x4 whose 3x3 part is used.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out.At(r, c) = inv.At(c, r);
+    return out;
+}
+
+float Determinant3(const Matrix4x4& m) {
+    return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+           m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+           m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+}
+
+Matrix4x4 FlipZ() {
+    Matrix4x4 f;
+    f.At(2, 2) = -1;
+    return f;
+}
+
+}  // namespace
+
+struct GlRenderBackend::Impl {
+    ShaderDialect dialect = ShaderDialect::Desktop330;
+    std::unordered_map<std::string, Program> programs;
+    int drawableW = 1280, drawableH = 720;
+    int canvasX = 0, canvasY = 0, canvasW = 1280, canvasH = 720;
+    SceneTarget scene;
+    int maxSamples = 0;
+
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+
+    GLuint whiteTex = 0, blackCube = 0, emptyVao = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Image*, GpuImage> images;
+    std::unordered_map<const Texture*, GpuCube> cubes;
+    long frame = 0;
+
+    ~Impl() {
+        for (auto& [k, p] : programs) glDeleteProgram(p.id);
+        for (auto& [k, m] : meshes) DeleteMesh(m);
+        for (auto& [k, t] : images) glDeleteTextures(1, &t.id);
+        for (auto& [k, c] : cubes) glDeleteTextures(1, &c.id);
+        scene.Release();
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        GLuint texs[] = {whiteTex, blackCube};
+        glDeleteTextures(2, texs);
+        GLuint vaos[] = {emptyVao, overlayVao};
+        glDeleteVertexArrays(2, vaos);
+        GLuint bufs[] = {overlayVbo, overlayIbo};
+        glDeleteBuffers(2, bufs);
+    }
+
+    static void DeleteMesh(GpuMesh& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        m.vao = m.vbo = m.ibo = 0;
+    }
+
+    // Drops GL objects whose mesh or picture is gone.
+    void CollectGarbage() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.owner.expired()) {
+                DeleteMesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = images.begin(); it != images.end();) {
+            if (it->second.owner.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = images.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = cubes.begin(); it != cubes.end();) {
+            if (it->second.owner.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = cubes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    GpuMesh& MeshFor(const DrawItem& item) {
+        GpuMesh& g = meshes[item.mesh];
+        std::shared_ptr<Mesh> owner = g.owner.lock();
+        if (owner.get() != item.mesh) {
+            // A new mesh, or a new one at a dead one's address.
+            DeleteMesh(g);
+            g = {};
+            g.owner = item.meshRef;
+        }
+        if (!g.vao || g.version != item.mesh->version()) Upload(g, *item.mesh);
+        return g;
+    }
+
+    void Upload(GpuMesh& g, const Mesh& mesh) {
+        const MeshData& d = mesh.data();
+        std::vector<float> interleaved;
+        interleaved.reserve(d.positions.size() * 8);
+        for (size_t i = 0; i < d.positions.size(); ++i) {
+            const Vector3& p = d.positions[i];
+            const Vector3 n = i < d.normals.size() ? d.normals[i] : Vector3::Up();
+            const Vector2 uv = i < d.uvs.size() ? d.uvs[i] : Vector2{};
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        }
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindVertexArray(0);
+        g.count = static_cast<GLsizei>(d.indices.size());
+        g.version = mesh.version();
+    }
+
+    static void SetSampling(GLenum target, bool linear, bool repeat, bool mipmaps) {
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+        if (target == GL_TEXTURE_CUBE_MAP) glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
+    }
+
+    static bool ImageValid(const Image& img) {
+        return img.width > 0 && img.height > 0 &&
+               img.pixels.size() >= static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4;
+    }
+
+    GLuint ImageTexture(const std::shared_ptr<Image>& img, bool mipmaps) {
+        if (!img || !ImageValid(*img)) return whiteTex;
+        GpuImage& g = images[img.get()];
+        if (g.owner.lock() != img) {
+            if (g.id) glDeleteTextures(1, &g.id);
+            g = {};
+            g.owner = img;
+        }
+        if (!g.id || g.version != img->version) {
+            if (!g.id) glGenTextures(1, &g.id);
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
+            bool mips = mipmaps && img->filterLinear;
+            if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+            SetSampling(GL_TEXTURE_2D, img->filterLinear, img->repeat, mips);
+            g.version = img->version;
+        }
+        return g.id;
+    }
+
+    GLuint CubeTexture(const std::shared_ptr<Texture>& tex) {
+        if (!tex || tex->kind() != Texture::Kind::Cube) return blackCube;
+        const auto& faces = tex->faces();
+        for (const auto& f : faces)
+            if (!f || !ImageValid(*f) || f->width != faces[0]->width || f->height != faces[0]->height) return blackCube;
+        GpuCube& g = cubes[tex.get()];
+        if (g.owner.lock() != tex) {
+            if (g.id) glDeleteTextures(1, &g.id);
+            g = {};
+            g.owner = tex;
+        }
+        bool stale = !g.id;
+        for (int i = 0; i < 6; ++i) stale = stale || g.versions[static_cast<size_t>(i)] != faces[static_cast<size_t>(i)]->version;
+        if (stale) {
+            if (!g.id) glGenTextures(1, &g.id);
+            glBindTexture(GL_TEXTURE_CUBE_MAP, g.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            for (int i = 0; i < 6; ++i) {
+                const Image& f = *faces[static_cast<size_t>(i)];
+                glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, f.width, f.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, f.pixels.data());
+                g.versions[static_cast<size_t>(i)] = f.version;
+            }
+            glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+            SetSampling(GL_TEXTURE_CUBE_MAP, true, false, true);
+        }
+        return g.id;
+    }
+
+    GLuint FlatTexture(const TextureSlot* slot) {
+        if (!slot || !slot->texture || slot->texture->kind() != Texture::Kind::Flat) return 0;
+        return ImageTexture(slot->texture->image(), true);
+    }
+
+    void EnsureSceneTarget(int w, int h, int samples) {
+        samples = std::min(samples, maxSamples);
+        if (samples == 1) samples = 0;
+        if (scene.fbo && scene.width == w && scene.height == h && scene.samples == samples) return;
+        scene.Release();
+        scene.width = w;
+        scene.height = h;
+        scene.samples = samples;
+        glGenFramebuffers(1, &scene.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+        glGenRenderbuffers(1, &scene.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, scene.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene.color);
+        glGenRenderbuffers(1, &scene.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("renderer: the 3D view's frame buffer is incomplete");
+        if (samples > 0) {
+            glGenFramebuffers(1, &scene.resolveFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, scene.resolveFbo);
+            glGenRenderbuffers(1, &scene.resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, scene.resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene.resolveColor);
+        }
+    }
+
+    void EnsureShadowMap(int size) {
+        if (shadowTex && shadowSize == size) return;
+        if (!shadowTex) {
+            glGenTextures(1, &shadowTex);
+            glGenFramebuffers(1, &shadowFbo);
+        }
+        shadowSize = size;
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+
+    // A light-space box around what the camera looks at, snapped to whole shadow texels so the
+    // shadows do not crawl as the camera moves.
+    static Matrix4x4 ShadowMatrix(const CameraView& v, int size) {
+        const float radius = 40.0f;
+        Vector3 dir = v.sunDirection.Normalized();
+        Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+        Matrix4x4 rot = FlipZ() * Matrix4x4::TRS({}, Quaternion::LookRotation(dir, up), Vector3::One()).Inverse();
+        Vector3 focus = v.position + v.forward * (radius * 0.6f);
+        Vector3 f = rot.MultiplyPoint(focus);
+        float texel = 2 * radius / static_cast<float>(size);
+        f.x = std::floor(f.x / texel) * texel;
+        f.y = std::floor(f.y / texel) * texel;
+        Matrix4x4 proj = Matrix4x4::Ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - 150.0f, -f.z + 150.0f);
+        return proj * rot;
+    }
+
+    void SetSceneUniforms(Program& p, const CameraView& v, const Matrix4x4& viewProj, const Matrix4x4& lightViewProj, bool shadows) {
+        p.Mat4("uViewProj", viewProj);
+        p.Mat4("uLightViewProj", lightViewProj);
+        p.Vec3("uCameraPos", v.position);
+        p.Rgb("uAmbient", RenderSettings::ambientLight);
+        p.Rgb("uSkyTop", RenderSettings::skyTopColor);
+        p.Rgb("uSkyHorizon", RenderSettings::skyHorizonColor);
+        p.Rgb("uGround", RenderSettings::groundColor);
+        p.Vec3("uSunDir", v.hasSun ? v.sunDirection : Vector3{0, -1, 0});
+        p.Rgb("uSunColor", v.hasSun ? v.sunColor : Color::Black(), v.hasSun ? v.sunIntensity : 0.0f);
+        int count = std::min(static_cast<int>(v.pointLights.size()), kShaderMaxPointLights);
+        p.Int("uPointCount", count);
+        std::array<float, kShaderMaxPointLights * 4> pos{};
+        std::array<float, kShaderMaxPointLights * 3> col{};
+        for (int i = 0; i < count; ++i) {
+            const PointLightData& l = v.pointLights[static_cast<size_t>(i)];
+            auto i4 = static_cast<size_t>(i) * 4, i3 = static_cast<size_t>(i) * 3;
+            pos[i4] = l.position.x;
+            pos[i4 + 1] = l.position.y;
+            pos[i4 + 2] = l.position.z;
+            pos[i4 + 3] = l.range;
+            col[i3] = l.color.r * l.intensity;
+            col[i3 + 1] = l.color.g * l.intensity;
+            col[i3 + 2] = l.color.b * l.intensity;
+        }
+        glUniform4fv(p.Loc("uPointPos[0]"), kShaderMaxPointLights, pos.data());
+        glUniform3fv(p.Loc("uPointColor[0]"), kShaderMaxPointLights, col.data());
+        int fogMode = 0;
+        if (RenderSettings::fog) fogMode = 1 + static_cast<int>(RenderSettings::fogMode);
+        p.Int("uFogMode", fogMode);
+        p.Rgb("uFogColor", RenderSettings::fogColor);
+        glUniform3f(p.Loc("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+        if (shadows) p.Float("uShadowTexel", 1.0f / static_cast<float>(std::max(shadowSize, 1)));
+    }
+
+    void SetMaterialUniforms(Program& p, const Material& m) {
+        p.Rgba("uColor", m.color());
+        p.Float("uDoubleSided", m.doubleSided ? 1.0f : 0.0f);
+        const TextureSlot* main = m.FindTexture("_MainTex");
+        GLuint mainTex = FlatTexture(main);
+        glActiveTexture(GL_TEXTURE0 + kUnitMain);
+        glBindTexture(GL_TEXTURE_2D, mainTex ? mainTex : whiteTex);
+        p.Float("uHasMainTex", mainTex ? 1.0f : 0.0f);
+        Vector2 sc = main ? main->scale : Vector2{1, 1};
+        Vector2 off = main ? main->offset : Vector2{0, 0};
+        glUniform4f(p.Loc("uMainST"), sc.x, sc.y, off.x, off.y);
+        switch (m.shader) {
+        case ShaderKind::CarPaint: {
+            p.Float("uRefIntensity", m.GetFloat("_RefIntensity"));
+            p.Float("uEnvTimer", m.GetFloat("_EnvTimer"));
+            std::shared_ptr<Texture> cube = m.GetTexture("_Cube");
+            GLuint cubeTex = CubeTexture(cube);
+            glActiveTexture(GL_TEXTURE0 + kUnitCube);
+            glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex);
+            p.Float("uHasCube", cubeTex != blackCube ? 1.0f : 0.0f);
+            GLuint side = FlatTexture(m.FindTexture("_EnvSide"));
+            GLuint top = FlatTexture(m.FindTexture("_EnvTop"));
+            glActiveTexture(GL_TEXTURE0 + kUnitEnvSide);
+            glBindTexture(GL_TEXTURE_2D, side ? side : whiteTex);
+            glActiveTexture(GL_TEXTURE0 + kUnitEnvTop);
+            glBindTexture(GL_TEXTURE_2D, top ? top : whiteTex);
+            p.Float("uHasEnvSide", side ? 1.0f : 0.0f);
+            p.Float("uHasEnvTop", top ? 1.0f : 0.0f);
+            break;
+        }
+        case ShaderKind::Rim:
+            p.Float("uReflection", m.GetFloat("_Reflection"));
+            p.Float("uFrezPow", m.GetFloat("_FrezPow"));
+            break;
+        case ShaderKind::Lit:
+            p.Float("uGlossiness", m.GetFloat("_Glossiness"));
+            p.Rgb("uEmission", m.HasColor("_Emission") ? m.GetColor("_Emission") : Color::Black());
+            break;
+        case ShaderKind::Unlit:
+            p.Rgb("uEmission", m.HasColor("_Emission") ? m.GetColor("_Emission") : Color::Black());
+            break;
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    static const char* ProgramName(ShaderKind k, bool shadows) {
+        switch (k) {
+        case ShaderKind::CarPaint: return shadows ? "scene.carpaint.shadows" : "scene.carpaint";
+        case ShaderKind::Rim: return shadows ? "scene.rim.shadows" : "scene.rim";
+        case ShaderKind::Lit: return shadows ? "scene.lit.shadows" : "scene.lit";
+        case ShaderKind::Unlit: return "scene.unlit";
+        }
+        return "scene.lit";
+    }
+};
+
+GlRenderBackend::GlRenderBackend() : impl_(std::make_unique<Impl>()) {}
+GlRenderBackend::~GlRenderBackend() = default;
+
+bool GlRenderBackend::Init(ShaderDialect dialect, std::string& error) {
+    Impl& s = *impl_;
+    s.dialect = dialect;
+    for (const ShaderSource& src : AllShaderSources(dialect)) {
+        if (src.stage != ShaderStage::Vertex || s.programs.count(src.program)) continue;
+        Program p;
+        if (!BuildProgram(dialect, src.program, p, error)) return false;
+        glUseProgram(p.id);
+        p.Int("uMainTex", kUnitMain);
+        p.Int("uCube", kUnitCube);
+        p.Int("uEnvSide", kUnitEnvSide);
+        p.Int("uEnvTop", kUnitEnvTop);
+        p.Int("uShadowMap", kUnitShadow);
+        p.Int("uTex", kUnitMain);
+        s.programs.emplace(src.program, std::move(p));
+    }
+    glUseProgram(0);
+    glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.whiteTex);
+    glBindTexture(GL_TEXTURE_2D, s.whiteTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    Impl::SetSampling(GL_TEXTURE_2D, false, true, false);
+    const uint8_t black[4] = {0, 0, 0, 255};
+    glGenTextures(1, &s.blackCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, s.blackCube);
+    for (int i = 0; i < 6; ++i)
+        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+    Impl::SetSampling(GL_TEXTURE_CUBE_MAP, false, false, false);
+
+    glGenVertexArrays(1, &s.emptyVao);
+    glGenVertexArrays(1, &s.overlayVao);
+    glGenBuffers(1, &s.overlayVbo);
+    glGenBuffers(1, &s.overlayIbo);
+    glBindVertexArray(s.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlRenderBackend::SetTarget(int dw, int dh, int cx, int cy, int cw, int ch) {
+    Impl& s = *impl_;
+    s.drawableW = std::max(dw, 1);
+    s.drawableH = std::max(dh, 1);
+    s.canvasX = cx;
+    s.canvasY = cy;
+    s.canvasW = std::max(cw, 1);
+    s.canvasH = std::max(ch, 1);
+}
+
+void GlRenderBackend::FrameSize(int& w, int& h) const {
+    w = impl_->canvasW;
+    h = impl_->canvasH;
+}
+
+void GlRenderBackend::BeginFrame() {
+    Impl& s = *impl_;
+    current_ = {};
+    if (++s.frame % 120 == 0) s.CollectGarbage();
+    const QualityPreset& q = QualitySettings::Current();
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.canvasW) * q.resolutionScale)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.canvasH) * q.resolutionScale)));
+    s.EnsureSceneTarget(w, h, q.antiAliasing);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderBackend::DrawCamera(const CameraView& v) {
+    Impl& s = *impl_;
+    const QualityPreset& q = QualitySettings::Current();
+    Matrix4x4 viewProj = v.projection * v.view;
+
+    // Shadow map from the sun first, for the highest preset.
+    bool shadows = q.shadows && v.hasSun && v.sunShadows && q.shadowMapSize > 0 && !v.opaque.empty();
+    Matrix4x4 lightViewProj;
+    if (shadows) {
+        s.EnsureShadowMap(q.shadowMapSize);
+        lightViewProj = Impl::ShadowMatrix(v, s.shadowSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+        glViewport(0, 0, s.shadowSize, s.shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);  // thin shapes (roofs, panels) must cast from both sides
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        Program& sp = s.programs["shadow"];
+        glUseProgram(sp.id);
+        sp.Mat4("uLightViewProj", lightViewProj);
+        for (const DrawItem& item : v.opaque) {
+            if (!item.castShadows || item.material->shader == ShaderKind::Unlit) continue;
+            GpuMesh& g = s.MeshFor(item);
+            sp.Mat4("uModel", item.model);
+            glBindVertexArray(g.vao);
+            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+            ++current_.drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        ++current_.shadowPasses;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
+    int vx = static_cast<int>(v.viewport[0] * static_cast<float>(s.scene.width));
+    int vy = static_cast<int>(v.viewport[1] * static_cast<float>(s.scene.height));
+    int vw = std::max(1, static_cast<int>(v.viewport[2] * static_cast<float>(s.scene.width)));
+    int vh = std::max(1, static_cast<int>(v.viewport[3] * static_cast<float>(s.scene.height)));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    switch (v.clear) {
+    case CameraClear::SolidColor:
+        glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Skybox: {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        Program& sky = s.programs["sky"];
+        glUseProgram(sky.id);
+        sky.Mat4("uInvViewProj", viewProj.Inverse());
+        sky.Vec3("uCameraPos", v.position);
+        sky.Rgb("uSkyTop", RenderSettings::skyTopColor);
+        sky.Rgb("uSkyHorizon", RenderSettings::skyHorizonColor);
+        sky.Rgb("uGround", RenderSettings::groundColor);
+        sky.Vec3("uSunDir", v.hasSun ? v.sunDirection : Vector3{0, -1, 0});
+        sky.Rgb("uSunColor", v.hasSun ? v.sunColor : Color::Black(), v.hasSun ? std::min(v.sunIntensity, 1.5f) : 0.0f);
+        sky.Int("uFogMode", RenderSettings::fog ? 1 : 0);
+        sky.Rgb("uFogColor", RenderSettings::fogColor);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++current_.drawCalls;
+        glDepthMask(GL_TRUE);
+        break;
+    }
+    case CameraClear::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing:
+        break;
+    }
+
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+        glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // the game's meshes wind clockwise seen from the front
+
+    Program* bound = nullptr;
+    std::unordered_map<Program*, bool> prepared;
+    auto drawList = [&](const std::vector<DrawItem>& items, bool transparent) {
+        for (const DrawItem& item : items) {
+            const Material& m = *item.material;
+            bool useShadows = shadows && item.receiveShadows && m.shader != ShaderKind::Unlit;
+            Program& p = s.programs[Impl::ProgramName(m.shader, useShadows)];
+            if (&p != bound) {
+                glUseProgram(p.id);
+                bound = &p;
+                if (!prepared[&p]) {
+                    s.SetSceneUniforms(p, v, viewProj, lightViewProj, useShadows);
+                    prepared[&p] = true;
+                }
+            }
+            s.SetMaterialUniforms(p, m);
+            if (transparent) {
+                glEnable(GL_BLEND);
+                if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            if (m.doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                // A mirrored object turns its triangles around.
+                glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
+            }
+            p.Mat4("uModel", item.model);
+            Matrix4x4 nm = NormalMatrix(item.model);
+            float n3[9] = {nm.At(0, 0), nm.At(1, 0), nm.At(2, 0), nm.At(0, 1), nm.At(1, 1), nm.At(2, 1), nm.At(0, 2), nm.At(1, 2), nm.At(2, 2)};
+            glUniformMatrix3fv(p.Loc("uNormalMatrix"), 1, GL_FALSE, n3);
+            GpuMesh& g = s.MeshFor(item);
+            glBindVertexArray(g.vao);
+            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+            ++current_.drawCalls;
+            current_.triangles += g.count / 3;
+        }
+    };
+    glDisable(GL_BLEND);
+    drawList(v.opaque, false);
+    drawList(v.transparent, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GlRenderBackend::DrawOverlay(const DrawList2D& list) {
+    Impl& s = *impl_;
+    // The 3D view into the canvas rectangle, black bars around it.
+    GLuint source = s.scene.fbo;
+    glDisable(GL_SCISSOR_TEST);
+    if (s.scene.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scene.resolveFbo);
+        glBlitFramebuffer(0, 0, s.scene.width, s.scene.height, 0, 0, s.scene.width, s.scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = s.scene.resolveFbo;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.drawableW, s.drawableH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    bool scaled = s.scene.width != s.canvasW || s.scene.height != s.canvasH;
+    glBlitFramebuffer(0, 0, s.scene.width, s.scene.height, s.canvasX, s.canvasY, s.canvasX + s.canvasW, s.canvasY + s.canvasH,
+                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    if (list.Indices().empty()) return;
+    glViewport(s.canvasX, s.canvasY, s.canvasW, s.canvasH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Program& p = s.programs["overlay"];
+    glUseProgram(p.id);
+    p.Vec2("uCanvasSize", kCanvasWidth, kCanvasHeight);
+    glBindVertexArray(s.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)), list.Vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)), list.Indices().data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawBatch2D& b : list.Batches()) {
+        if (b.indexCount == 0) continue;
+        int mode = 0;
+        if (b.texture) {
+            glBindTexture(GL_TEXTURE_2D, s.ImageTexture(b.texture, false));
+            mode = b.alphaTexture ? 2 : 1;
+        }
+        p.Int("uMode", mode);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        ++current_.drawCalls;
+        current_.triangles += b.indexCount / 3;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::EndFrame() {
+    current_.meshesCached = static_cast<int>(impl_->meshes.size());
+    current_.texturesCached = static_cast<int>(impl_->images.size() + impl_->cubes.size());
+    last_ = current_;
+}
+
+bool GlRenderBackend::ReadFrame(Image& out) const {
+    const Impl& s = *impl_;
+    out.width = s.drawableW;
+    out.height = s.drawableH;
+    std::vector<uint8_t> raw(static_cast<size_t>(s.drawableW) * static_cast<size_t>(s.drawableH) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.drawableW, s.drawableH, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL rows run bottom to top.
+    out.pixels.resize(raw.size());
+    const size_t row = static_cast<size_t>(s.drawableW) * 4;
+    for (int y = 0; y < s.drawableH; ++y)
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(s.drawableH - 1 - y) * row), row,
+                    out.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;  // the frame is opaque
+    ++out.version;
+    return true;
+}
+
+}  // namespace sl

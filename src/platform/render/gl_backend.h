@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shader_library.h"
+
+namespace sl {
+
+// Draws the renderer's camera views and the 2D overlay with OpenGL 3.3 core (or OpenGL ES 3.0).
+// The 3D view goes into an off-screen buffer sized by the quality preset (resolution scale,
+// multisampling), which is then scaled into the letterboxed 16:9 canvas; the overlay is drawn on top
+// at full resolution. Needs a current GL context for its whole life.
+class GlRenderBackend : public RenderBackend {
+public:
+    GlRenderBackend();
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    // Builds the shaders and the fixed GL objects; false with the reason when they do not build.
+    bool Init(ShaderDialect dialect, std::string& error);
+    // The drawable's size in pixels and the canvas rectangle inside it (origin bottom-left).
+    void SetTarget(int drawableWidth, int drawableHeight, int canvasX, int canvasY, int canvasWidth, int canvasHeight);
+
+    void FrameSize(int& width, int& height) const override;
+    void BeginFrame() override;
+    void DrawCamera(const CameraView& view) override;
+    void DrawOverlay(const DrawList2D& list) override;
+    void EndFrame() override;
+
+    // The finished frame, the whole drawable, rows top to bottom. Call before the buffers swap.
+    bool ReadFrame(Image& out) const;
+
+    struct Stats {
+        long drawCalls = 0;
+        long triangles = 0;
+        int shadowPasses = 0;
+        int meshesCached = 0;
+        int texturesCached = 0;
+    };
+    const Stats& LastFrameStats() const { return last_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Stats current_, last_;
+};
+
+}  // namespace sl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/application.h"
+#include "platform/render/gl_backend.h"
+
+namespace sl {
+
+struct WindowOptions {
+    std::string title = "Shiftlight";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;  // tests and benchmarks: render without showing anything
+};
+
+// The game's window on SDL2: an OpenGL 3.3 core context (OpenGL ES 3.0 where that is all there is),
+// the renderer's GL back end, and every platform event fed into Input. The 16:9 canvas is
+// letterboxed into whatever size the window has. F11 toggles fullscreen; losing focus or minimising
+// pauses the application and getting it back resumes it; closing the window quits.
+// Works without a display under SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen), which
+// renders through Mesa's software rasteriser on an EGL pbuffer.
+class SdlWindow : public PresentationBackend {
+public:
+    // Opens the window; null with the reason when SDL, the window or the GL context cannot be had.
+    static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
+    ~SdlWindow() override;
+
+    bool PumpEvents() override;
+    void Present() override;
+    bool RequestScreenshot(const std::string& path) override;
+
+    GlRenderBackend& Backend() { return *backend_; }
+    // Reads the frame drawn so far (before Present swaps it away).
+    bool CaptureFrame(Image& out) const { return backend_->ReadFrame(out); }
+
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const { return fullscreen_; }
+    void SetSize(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Paused() const { return pausedByFocus_ || pausedByMinimise_; }
+    // Text of the last screenshot failure, empty when the last one was written.
+    const std::string& ScreenshotError() const { return screenshotError_; }
+    const char* DriverName() const;
+    const std::string& GlDescription() const { return glDescription_; }
+
+private:
+    SdlWindow() = default;
+    void UpdateTarget();
+    void HandleWindowEvent(const void* event);
+    void SetPause(bool focusLost, bool minimised);
+    void Limit();
+
+    struct Sdl;
+    std::unique_ptr<Sdl> sdl_;
+    std::unique_ptr<GlRenderBackend> backend_ = std::make_unique<GlRenderBackend>();
+    int width_ = 1280, height_ = 720;
+    bool fullscreen_ = false;
+    bool pausedByFocus_ = false, pausedByMinimise_ = false;
+    bool neverSleep_ = false;
+    std::vector<std::string> pendingShots_;
+    std::string screenshotError_;
+    std::string glDescription_;
+    double lastPresent_ = 0;
+};
+
+}  // namespace sl

@@ -1,0 +1,160 @@
+// "Showcase": the engine's presentation services on one screen. A lit car on a turntable in a
+// night-time hall of neon lamps, with a panel of widgets of every kind, an animated panel and a
+// playing sound. Tests take screenshots of it and the render benchmark measures it.
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/car_model.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/procedural_mesh.h"
+#include "platform/render/procedural_texture.h"
+#include "platform/render/render_settings.h"
+
+namespace sl {
+namespace {
+
+// Turns its object about the vertical axis at a steady rate.
+class ShowcaseTurntable : public Component {
+    SL_COMPONENT(ShowcaseTurntable)
+public:
+    float degreesPerSecond = 12.0f;
+    void Update() override { transform()->Rotate({0, degreesPerSecond * Time::deltaTime, 0}); }
+};
+
+// Keeps the camera on a slow arc around the car, always looking at it.
+class ShowcaseOrbit : public Component {
+    SL_COMPONENT(ShowcaseOrbit)
+public:
+    float radius = 7.2f;
+    float height = 2.3f;
+    float degreesPerSecond = -4.0f;
+    float angle = 215.0f;
+    Vector3 target{0, 0.75f, 0};
+    void LateUpdate() override {
+        angle += degreesPerSecond * Time::deltaTime;
+        float a = angle * kDeg2Rad;
+        transform()->SetPosition({target.x + std::sin(a) * radius, target.y + height, target.z + std::cos(a) * radius});
+        transform()->LookAt(target);
+    }
+};
+
+}  // namespace
+
+SL_REGISTER(ShowcaseTurntable)
+void ShowcaseTurntable::Reflect(ClassInfo<ShowcaseTurntable>& c) {
+    c.Name("ShowcaseTurntable").Field("degreesPerSecond", &ShowcaseTurntable::degreesPerSecond);
+}
+
+SL_REGISTER(ShowcaseOrbit)
+void ShowcaseOrbit::Reflect(ClassInfo<ShowcaseOrbit>& c) {
+    c.Name("ShowcaseOrbit")
+        .Field("radius", &ShowcaseOrbit::radius)
+        .Field("height", &ShowcaseOrbit::height)
+        .Field("degreesPerSecond", &ShowcaseOrbit::degreesPerSecond)
+        .Field("angle", &ShowcaseOrbit::angle);
+}
+
+namespace {
+
+GameObject* Prop(const std::string& name, GameObject* parent, const MeshData& mesh, const std::shared_ptr<Material>& mat,
+                 Vector3 pos, Vector3 euler = {}) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(pos);
+    go->transform()->SetLocalEulerAngles(euler);
+    AddMeshRenderer(go, Mesh::Create(mesh), mat);
+    return go;
+}
+
+void BuildStage() {
+    RenderSettings::ambientLight = {0.42f, 0.42f, 0.5f, 1};
+    RenderSettings::skyTopColor = {0.04f, 0.06f, 0.16f, 1};
+    RenderSettings::skyHorizonColor = {0.55f, 0.3f, 0.36f, 1};
+    RenderSettings::groundColor = {0.08f, 0.08f, 0.1f, 1};
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::ExponentialSquared;
+    RenderSettings::fogColor = {0.2f, 0.13f, 0.2f, 1};
+    RenderSettings::fogDensity = 0.018f;
+
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 42;
+    camera->clearFlags = CameraClear::Skybox;
+    camera->farClipPlane = 400;
+    cam->AddComponent<ShowcaseOrbit>()->LateUpdate();
+
+    GameObject* sun = GameObject::Create("Moon Light");
+    sun->transform()->SetEulerAngles({48, 35, 0});
+    auto* sunLight = sun->AddComponent<Light>();
+    sunLight->type = LightType::Directional;
+    sunLight->color = {0.75f, 0.8f, 1.0f, 1};
+    sunLight->intensity = 0.8f;
+
+    // The hall floor: polished tiles.
+    auto floor = Material::Create(ShaderKind::Lit, Color(0.55f, 0.56f, 0.6f));
+    floor->SetTexture("_MainTex", Texture::FromImage(texgen::Grid(256, 4, {0.16f, 0.16f, 0.18f, 1}, {0.3f, 0.3f, 0.34f, 1}, 0.03f)));
+    floor->SetTextureScale("_MainTex", {30, 30});
+    floor->SetFloat("_Glossiness", 0.6f);
+    Prop("Floor", nullptr, meshgen::Plane(120, 120), floor, {0, 0, 0});
+
+    // Turntable with a lit rim.
+    auto plinth = Material::Create(ShaderKind::Rim, Color(0.18f, 0.18f, 0.2f));
+    GameObject* table = Prop("Turntable", nullptr, meshgen::Cylinder(3.1f, 0.16f, 64), plinth, {0, 0.08f, 0});
+    table->AddComponent<ShowcaseTurntable>();
+    auto ring = Material::Create(ShaderKind::Unlit, Color(0.2f, 0.85f, 1.0f));
+    Prop("TurntableRing", nullptr, meshgen::Cylinder(3.16f, 0.04f, 64), ring, {0, 0.04f, 0});
+
+    CarModelStyle style;
+    style.paint = {0.85f, 0.08f, 0.1f, 1};
+    style.spoiler = true;
+    CarModel car = BuildCarModel("ShowcaseCar", table, style);
+    car.root->transform()->SetLocalPosition({0, 0.08f, 0});
+    car.bodyMaterial->SetTexture("_Cube", texgen::SkyCube(32, {0.1f, 0.12f, 0.3f, 1}, {0.9f, 0.55f, 0.6f, 1}, {0.1f, 0.1f, 0.12f, 1}));
+
+    // Neon lamps around the hall: 20 point lights in two colours on slim posts.
+    auto post = Material::Create(ShaderKind::Lit, Color(0.1f, 0.1f, 0.12f));
+    MeshData postMesh = meshgen::Cylinder(0.07f, 3.2f, 10);
+    MeshData lampMesh = meshgen::Sphere(0.2f, 12);
+    const Color neon[] = {{0.2f, 0.85f, 1.0f, 1}, {1.0f, 0.25f, 0.75f, 1}};
+    for (int i = 0; i < 20; ++i) {
+        float a = static_cast<float>(i) / 20.0f * 2 * kPi;
+        float r = i % 2 == 0 ? 8.5f : 11.5f;
+        Vector3 at{std::sin(a) * r, 0, std::cos(a) * r};
+        Prop("LampPost", nullptr, postMesh, post, at + Vector3{0, 1.6f, 0});
+        auto glow = Material::Create(ShaderKind::Unlit, neon[i % 2]);
+        GameObject* lamp = Prop("Lamp", nullptr, lampMesh, glow, at + Vector3{0, 3.3f, 0});
+        auto* l = lamp->AddComponent<Light>();
+        l->type = LightType::Point;
+        l->color = neon[i % 2];
+        l->intensity = 1.6f;
+        l->range = 9.0f;
+    }
+
+    // A skyline beyond the hall.
+    auto facade = Material::Create(ShaderKind::Lit, Color(1, 1, 1));
+    facade->SetTexture("_MainTex", Texture::FromImage(texgen::Facade(128, 128, 4, 4, {0.12f, 0.12f, 0.15f, 1}, {0.05f, 0.06f, 0.08f, 1},
+                                                                     {1.0f, 0.82f, 0.5f, 1}, 0.35f)));
+    facade->SetTextureScale("_MainTex", {0.25f, 0.25f});
+    facade->SetColor("_Emission", Color(0.02f, 0.02f, 0.03f));
+    for (int i = 0; i < 14; ++i) {
+        float a = (static_cast<float>(i) / 14.0f) * 2 * kPi + 0.2f;
+        float r = 48.0f + static_cast<float>((i * 7) % 5) * 4.0f;
+        float h = 14.0f + static_cast<float>((i * 11) % 7) * 5.0f;
+        Prop("Building", nullptr, meshgen::Building(12, 10, h), facade, {std::sin(a) * r, 0, std::cos(a) * r},
+             {0, a * kRad2Deg, 0});
+    }
+}
+
+void BuildShowcase() { BuildStage(); }
+
+SceneRegistrar reg("Showcase", &BuildShowcase);
+
+}  // namespace
+}  // namespace sl
