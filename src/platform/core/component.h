@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/object.h"
 #include "platform/core/value.h"
@@ -17,12 +19,20 @@ class ClassInfo;
 
 // Declares a component class's reflection in its header; pair it with SL_REGISTER(Class) in the .cpp,
 // which also needs a definition of `static void Reflect(ClassInfo<Class>& c)`.
-#define SL_COMPONENT(T)                                    \
-public:                                                    \
-    static const ::sl::TypeInfo& StaticType();             \
-    const ::sl::TypeInfo& Type() const override;           \
-    static void Reflect(::sl::ClassInfo<T>& c);            \
-                                                           \
+// It also tells the engine which per-frame handlers the class overrides, so that the frame loop
+// visits only the components that have work in each pass.
+#define SL_COMPONENT(T)                                                                               \
+public:                                                                                               \
+    static const ::sl::TypeInfo& StaticType();                                                        \
+    const ::sl::TypeInfo& Type() const override;                                                      \
+    static void Reflect(::sl::ClassInfo<T>& c);                                                       \
+    using SlReflectedClass = T;                                                                       \
+    static constexpr unsigned SlFrameHandlers() {                                                     \
+        return ::sl::FrameHandlerBit<decltype(&T::FixedUpdate)>(::sl::kFixedUpdateHandler) |          \
+               ::sl::FrameHandlerBit<decltype(&T::Update)>(::sl::kUpdateHandler) |                    \
+               ::sl::FrameHandlerBit<decltype(&T::LateUpdate)>(::sl::kLateUpdateHandler);             \
+    }                                                                                                 \
+                                                                                                      \
 private:
 
 // Base of every game and engine component. Handlers are optional; the engine calls them in the order
@@ -68,10 +78,32 @@ private:
     friend class Engine;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    uint64_t attachOrder_ = 0;      // component order on its object, as a global sequence
+    unsigned frameHandlers_ = ~0u;  // which of FixedUpdate, Update, LateUpdate it overrides
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
 };
+
+// The per-frame handlers the engine dispatches by list.
+inline constexpr unsigned kFixedUpdateHandler = 1u;
+inline constexpr unsigned kUpdateHandler = 2u;
+inline constexpr unsigned kLateUpdateHandler = 4u;
+
+template <class MemberFn>
+constexpr unsigned FrameHandlerBit(unsigned bit) {
+    return std::is_same_v<MemberFn, void (Component::*)()> ? 0u : bit;
+}
+
+// The handlers a class overrides; every handler when the class (or a subclass written without
+// SL_COMPONENT) cannot tell.
+template <class T>
+constexpr unsigned FrameHandlersOf() {
+    if constexpr (requires { typename T::SlReflectedClass; }) {
+        if constexpr (std::is_same_v<typename T::SlReflectedClass, T>) return T::SlFrameHandlers();
+    }
+    return ~0u;
+}
 
 }  // namespace sl

@@ -61,8 +61,10 @@ Engine::Engine() : previous_(gCurrent) {
 
 Engine::~Engine() {
     // Tear down without handlers beyond OnDisable/OnDestroy, children first. Handlers may still start
-    // sequences or create objects; those go without handlers.
+    // sequences or create objects; those go without handlers. Systems are not told: they may already
+    // be gone (a test fixture or main() often declares them after the engine).
     tearingDown_ = true;
+    systems_.clear();
     for (GameObject* o : RootObjects()) DestroyNow(o);
     for (auto& t : tasks_)
         if (t->root) {
@@ -132,6 +134,8 @@ void Engine::DeactivateComponent(Component* c) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
+    c->attachOrder_ = nextAttach_++;
+    AddToDispatch(c);
     if (c->gameObject_->activeInHierarchy_) ActivateComponent(c);
 }
 
@@ -200,16 +204,45 @@ void Engine::BuildBatch(const std::function<void()>& fn) {
 // ---- Frame loop -------------------------------------------------------------------------------------
 
 template <class Fn>
-void Engine::Dispatch(Fn&& fn) {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* o = objects_[i];
-        if (!o->activeInHierarchy_ || o->dead_) continue;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->enabled_ && c->started_ && !c->dead_) fn(c);
-            if (!o->activeInHierarchy_) break;
-        }
+void Engine::Dispatch(DispatchList list, Fn&& fn) {
+    // Components attached meanwhile wait in dispatchPending_, so the list does not move under us;
+    // they have not started yet and would be skipped anyway.
+    ++dispatching_;
+    const std::vector<DispatchEntry>& entries = dispatch_[list];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Component* c = entries[i].component;
+        if (c->enabled_ && c->started_ && !c->dead_ && c->gameObject_->activeInHierarchy_) fn(c);
+    }
+    if (--dispatching_ == 0 && !dispatchPending_.empty()) {
+        std::vector<Component*> pending = std::move(dispatchPending_);
+        dispatchPending_.clear();
+        for (Component* c : pending)
+            if (!c->dead_) AddToDispatch(c);
+    }
+}
+
+void Engine::AddToDispatch(Component* c) {
+    if (dispatching_ > 0) {
+        dispatchPending_.push_back(c);
+        return;
+    }
+    const DispatchEntry entry{c->gameObject_->creationIndex_, c->attachOrder_, c};
+    const unsigned bits[kDispatchLists] = {kFixedUpdateHandler, kUpdateHandler, kLateUpdateHandler};
+    for (int l = 0; l < kDispatchLists; ++l) {
+        if (!(c->frameHandlers_ & bits[l])) continue;
+        auto& list = dispatch_[l];
+        // New objects come last, so this is almost always an append.
+        if (list.empty() || list.back() < entry) list.push_back(entry);
+        else list.insert(std::upper_bound(list.begin(), list.end(), entry), entry);
+    }
+}
+
+void Engine::RemoveFromDispatch(Component* c) {
+    dispatchPending_.erase(std::remove(dispatchPending_.begin(), dispatchPending_.end(), c), dispatchPending_.end());
+    const DispatchEntry key{c->gameObject_->creationIndex_, c->attachOrder_, c};
+    for (auto& list : dispatch_) {
+        auto it = std::lower_bound(list.begin(), list.end(), key);
+        if (it != list.end() && it->component == c) list.erase(it);
     }
 }
 
@@ -240,7 +273,7 @@ void Engine::RunFixedSteps() {
         Time::deltaTime = Time::fixedDeltaTime;
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedStep = true;
-        Dispatch([](Component* c) { Guarded("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
+        Dispatch(kFixedUpdateList, [](Component* c) { Guarded("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
         auto p0 = std::chrono::steady_clock::now();
         for (EngineSystem* s : systems_) s->PhysicsStep(Time::fixedDeltaTime);
         for (EngineSystem* s : systems_) s->AfterPhysicsStep();
@@ -273,9 +306,9 @@ void Engine::Frame(float unscaledDt) {
     physicsMs_ = 0;
     RunFixedSteps();
     RunStarts();
-    Dispatch([](Component* c) { Guarded("Update", c, [&] { c->Update(); }); });
+    Dispatch(kUpdateList, [](Component* c) { Guarded("Update", c, [&] { c->Update(); }); });
     ResumeSequences(false);
-    Dispatch([](Component* c) { Guarded("LateUpdate", c, [&] { c->LateUpdate(); }); });
+    Dispatch(kLateUpdateList, [](Component* c) { Guarded("LateUpdate", c, [&] { c->LateUpdate(); }); });
     auto t1 = Clock::now();
     for (EngineSystem* s : systems_) s->Render();
     auto t2 = Clock::now();
@@ -332,6 +365,7 @@ void Engine::DestroyNow(GameObject* o) {
     for (EngineSystem* s : systems_) s->ObjectDestroyed(o);
     o->dead_ = true;
     o->activeInHierarchy_ = false;
+    anyDead_ = true;
     for (auto& c : o->components_) Sever(c.get());
     Sever(o);
     if (GameObject* p = o->parent_; p && !p->dead_) {
@@ -351,6 +385,7 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& comps = o->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
     std::unique_ptr<Component> dying;
+    RemoveFromDispatch(c);
     if (it != comps.end()) {
         dying = std::move(*it);
         comps.erase(it);
@@ -392,10 +427,14 @@ void Engine::EndFrame() {
         SwitchScene(name);
     }
     // Free what was destroyed, keeping creation order.
-    std::vector<std::unique_ptr<GameObject>> keep;
-    bool any = false;
-    for (GameObject* o : objects_) any |= o->dead_;
-    if (any) {
+    if (anyDead_) {
+        anyDead_ = false;
+        for (auto& list : dispatch_)
+            list.erase(std::remove_if(list.begin(), list.end(), [](const DispatchEntry& e) { return e.component->dead_; }),
+                       list.end());
+        dispatchPending_.erase(std::remove_if(dispatchPending_.begin(), dispatchPending_.end(),
+                                              [](Component* c) { return c->dead_; }),
+                               dispatchPending_.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                            [](Component* c) { return c->dead_ || c->gameObject_->dead_; }),
                             pendingStart_.end());

@@ -163,8 +163,21 @@ private:
     void Suspend(SequenceTask* task, std::coroutine_handle<> leaf, const WaitRequest& request);
     void DestroyTask(SequenceTask* task);
     void StopOwnedBy(Component* c);
+    // Components that override one per-frame handler, in dispatch order: object creation order, then
+    // component order on the object.
+    struct DispatchEntry {
+        uint64_t objectOrder;
+        uint64_t attachOrder;
+        Component* component;
+        bool operator<(const DispatchEntry& o) const {
+            return objectOrder != o.objectOrder ? objectOrder < o.objectOrder : attachOrder < o.attachOrder;
+        }
+    };
+    enum DispatchList { kFixedUpdateList, kUpdateList, kLateUpdateList, kDispatchLists };
     template <class Fn>
-    void Dispatch(Fn&& fn);
+    void Dispatch(DispatchList list, Fn&& fn);
+    void AddToDispatch(Component* c);
+    void RemoveFromDispatch(Component* c);
     friend struct WaitAwaiter;
     friend class Sequence;
 
@@ -174,6 +187,11 @@ private:
     std::vector<Object*> pendingDestroy_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<SequenceTask>> tasks_;
+    std::vector<DispatchEntry> dispatch_[kDispatchLists];
+    std::vector<Component*> dispatchPending_;  // attached while a list was being walked
+    int dispatching_ = 0;
+    uint64_t nextAttach_ = 0;
+    bool anyDead_ = false;  // some object was destroyed and waits to be freed
     std::string activeScene_;
     std::string pendingScene_;
     std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;

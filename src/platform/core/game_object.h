@@ -40,6 +40,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto comp = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = comp.get();
+        static_cast<Component*>(raw)->frameHandlers_ = FrameHandlersOf<T>();
         AttachComponent(std::move(comp));
         return raw;
     }

@@ -176,6 +176,35 @@ TEST_F(ObjectModel, HandlersFollowCreationOrderNotTheHierarchy) {
     EXPECT_EQ(updates, (Ev{"A.Update", "B1.Update", "B2.Update"}));
 }
 
+// A subclass written without SL_COMPONENT still gets every handler it overrides.
+struct LoudProbe : Probe {
+    using Probe::Probe;
+    void Update() override { Events().push_back(id + ".LoudUpdate"); }
+};
+
+TEST_F(ObjectModel, ComponentsAddedLaterRunInTheirObjectsPlace) {
+    Probe* a = MakeProbe("A1");
+    Probe* b = MakeProbe("B");
+    Frame();
+    a->gameObject()->AddComponent<Probe>("A2");
+    b->gameObject()->AddComponent<LoudProbe>("B2");
+    MakeProbe("C");
+    Frame();
+    Take();
+    Frame();
+    Ev updates;
+    for (const auto& e : Events())
+        if (e.ends_with("Update") && !e.ends_with("LateUpdate") && !e.ends_with("FixedUpdate")) updates.push_back(e);
+    EXPECT_EQ(updates, (Ev{"A1.Update", "A2.Update", "B.Update", "B2.LoudUpdate", "C.Update"}));
+    // Removing one keeps the others in place.
+    Destroy(a->gameObject()->GetComponents<Probe>()[1]);
+    Frame();
+    Take();
+    Frame();
+    EXPECT_EQ(EventsWith("A2."), Ev{});
+    EXPECT_EQ(EventsWith(".Update").front(), "A1.Update");
+}
+
 TEST_F(ObjectModel, DeactivatingItselfInOnEnableStopsTheActivation) {
     GameObject* o = GameObject::Create("o");
     o->SetActive(false);
@@ -437,6 +466,30 @@ TEST_F(ObjectModel, ASwitchOvertakesALoadInProgress) {
     EXPECT_FALSE(op->error.empty());
     Frame(5);
     EXPECT_EQ(ActiveSceneName(), "ModelOrder");
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+struct DestroyCounter : EngineSystem {
+    int destroyed = 0;
+    void ObjectDestroyed(GameObject*) override { ++destroyed; }
+};
+
+TEST(EngineTeardown, TellsSystemsOfDestroysInTheGameButNotAtTeardown) {
+    DestroyCounter counter;
+    {
+        Engine engine;
+        engine.AddSystem(&counter);
+        Destroy(GameObject::Create("wreck"));
+        GameObject::Create("left behind");
+        engine.Frame(1 / 60.f);
+        EXPECT_EQ(counter.destroyed, 1);
+    }
+    EXPECT_EQ(counter.destroyed, 1) << "a system may be gone before the engine; teardown does not call it";
 }
 
 }  // namespace

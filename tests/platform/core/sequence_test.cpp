@@ -198,13 +198,13 @@ TEST_F(Sequences, StopWithDeactivationAndDestructionButNotWithDisabling) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Events().clear();
-        GameObject* parent = GameObject::Create("parent");
-        Probe* p = MakeProbe("p", parent);
+        Ref<GameObject> parent = GameObject::Create("parent");
+        Probe* p = MakeProbe("p", parent.Get());
         p->StartSequence(Ticks("seq", 100, 0.1f));
         c.act(p);
         Frames(30);
         EXPECT_EQ(!EventsWith("seq.tick").empty(), c.continues);
-        Destroy(parent);
+        Destroy(parent.Get());
         Frames(1);
         EXPECT_EQ(engine.RunningSequenceCount(), 0u);
     }
