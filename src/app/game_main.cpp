@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/game_settings.h"
 #include "core/race_setup.h"
+#include "platform/ads/house_ads.h"
 #include "platform/app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -47,6 +49,10 @@ int RunGame(AppOptions options) {
     engine.AddSystem(&renderer);
     PhysicsSystem physics;
     engine.AddSystem(&physics);
+    // The built-in house-ads network; its fill draws have their own generator.
+    HouseAds ads(GameSettings::Get().HouseAds, Random::CurrentSeed() ^ 0xad5eedULL);
+    engine.AddSystem(&ads);
+    AdSdk::SetCurrent(&ads);
 
     std::string scene = options.startScene.empty() ? kStartScene : options.startScene;
     if (SceneRegistry::Has(scene)) engine.LoadSceneNow(scene);

@@ -271,6 +271,7 @@ HouseAds::HouseAds(HouseAdsSettings settings, uint64_t seed) : state_(std::make_
 
 HouseAds::~HouseAds() {
     if (AdSdk::Current() == this) AdSdk::SetCurrent(nullptr);
+    if (Engine* e = Engine::CurrentOrNull()) e->RemoveSystem(this);
 }
 
 void HouseAds::Initialize(InitCallback onInitialized) {

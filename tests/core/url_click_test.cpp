@@ -1,0 +1,74 @@
+#include "core/url_click.h"
+
+#include "core_fixture.h"
+#include "platform/app/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+
+namespace sl {
+
+// Stands in for the loading screen's loader.
+class LoaderProbe : public Component {
+    SL_COMPONENT(LoaderProbe)
+public:
+    void LoadLevelNow() { ++loads; }
+    int loads = 0;
+};
+SL_REGISTER(LoaderProbe)
+void LoaderProbe::Reflect(ClassInfo<LoaderProbe>& c) { c.Name("LoaderProbe").Message("LoadLevelNow", &LoaderProbe::LoadLevelNow); }
+
+namespace {
+
+class URLClickTest : public test::CoreTest {
+protected:
+    URLClickTest() {
+        Application::SetUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        panel = GameObject::Create("MainPanel");
+        loader = GameObject::Create("Loader")->AddComponent<LoaderProbe>();
+        click = GameObject::Create("Link", panel)->AddComponent<URLClick>();
+        click->MainPanel = panel;
+        click->MainLoader = loader->gameObject();
+    }
+    ~URLClickTest() override { Application::SetUrlOpener({}); }
+
+    std::vector<std::string> opened;
+    GameObject* panel = nullptr;
+    LoaderProbe* loader = nullptr;
+    URLClick* click = nullptr;
+};
+
+TEST_F(URLClickTest, LinkOpensTheBrowserAndStillCarriesOnToTheLoad) {
+    struct Case {
+        const char* url;
+        bool opens;
+    } cases[] = {{"https://en.wikipedia.org/wiki/Drag_racing", true},
+                 {"file:///etc/passwd", false},
+                 {"https://x.example/a b", false}};
+    for (const Case& c : cases) {
+        opened.clear();
+        loader->loads = 0;
+        GameManager::DontShow = false;
+        panel->SetActive(true);
+        click->url = c.url;
+        click->gameObject()->SendMessage("OpenURL");
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+        EXPECT_EQ(loader->loads, 1) << c.url;
+        EXPECT_TRUE(GameManager::DontShow);
+        EXPECT_FALSE(panel->ActiveSelf());
+    }
+}
+
+TEST_F(URLClickTest, OtherButtonLoadsWithoutTheBrowser) {
+    click->url = "https://example.com/";
+    click->Hide();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(loader->loads, 1);
+    EXPECT_TRUE(GameManager::DontShow);
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace sl
