@@ -308,6 +308,7 @@ void Engine::Frame(float unscaledDt) {
     RunStarts();
     Dispatch(kUpdateList, [](Component* c) { Guarded("Update", c, [&] { c->Update(); }); });
     ResumeSequences(false);
+    for (EngineSystem* s : systems_) s->AfterUpdate();
     Dispatch(kLateUpdateList, [](Component* c) { Guarded("LateUpdate", c, [&] { c->LateUpdate(); }); });
     auto t1 = Clock::now();
     for (EngineSystem* s : systems_) s->Render();

@@ -21,6 +21,7 @@ public:
     virtual void BeginFrame() {}                 // before anything else: input, platform events
     virtual void PhysicsStep(float /*dt*/) {}    // after every FixedUpdate of one fixed step
     virtual void AfterPhysicsStep() {}           // trigger events of that step
+    virtual void AfterUpdate() {}                // after Update and the due sequences, before LateUpdate
     virtual void Render() {}                     // after LateUpdate
     virtual void EndOfFrame() {}                 // after destroys and the scene switch (profile commit)
     virtual void AppPause(bool /*paused*/) {}

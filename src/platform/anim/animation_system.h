@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace sl {
+
+class Animation;
+
+// Advances every active Animation once a frame, after Update and the due sequences and before
+// LateUpdate, so that LateUpdate (cameras following an animated object) sees this frame's pose.
+// One per process; an Animation attaches it to the running engine when it first wakes, so scenes and
+// tests need no set-up.
+class AnimationSystem : public EngineSystem {
+public:
+    static AnimationSystem& Instance();
+    // Makes sure the current engine runs the animation system.
+    static void AttachToCurrentEngine();
+
+    void AfterUpdate() override;
+
+    void Register(Animation* animation);
+    void Unregister(Animation* animation);
+
+private:
+    struct Entry {
+        Animation* animation;
+        Engine* engine;
+    };
+    std::vector<Entry> animations_;
+};
+
+}  // namespace sl

@@ -1,0 +1,131 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/time.h"
+
+namespace sl {
+
+AudioSystem::AudioSystem() { SetBackend(nullptr); }
+
+AudioSystem& AudioSystem::Instance() {
+    static AudioSystem system;
+    return system;
+}
+
+void AudioSystem::AttachToCurrentEngine() {
+    if (Engine* e = Engine::CurrentOrNull()) e->AddSystem(&Instance());
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    if (backend_)
+        for (int i = 0; i < backend_->VoiceCount(); ++i) backend_->Stop(i);
+    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    slots_.assign(static_cast<size_t>(backend_->VoiceCount()), Slot{});
+}
+
+VoiceParams AudioSystem::ParamsFor(const Slot& slot) const {
+    VoiceParams p;
+    const AudioSource* s = slot.owner;
+    p.pitch = s->pitch;
+    p.gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * slot.volumeScale * masterVolume_;
+    p.loop = slot.main && s->loop;
+    p.paused = paused_ && !s->ignoreListenerPause;
+    return p;
+}
+
+int AudioSystem::StartVoice(AudioSource* source, const AudioClipPtr& clip, float volumeScale, bool mainVoice) {
+    if (!source || !clip || clip->samples() == 0) return -1;
+    int chosen = -1;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].owner || !backend_->IsPlaying(static_cast<int>(i))) {
+            chosen = static_cast<int>(i);
+            break;
+        }
+    }
+    if (chosen < 0) {
+        // Every voice is busy: the oldest one-shot gives way, else the oldest sound.
+        uint64_t oldest = UINT64_MAX;
+        for (int pass = 0; pass < 2 && chosen < 0; ++pass)
+            for (size_t i = 0; i < slots_.size(); ++i)
+                if ((pass == 1 || !slots_[i].main) && slots_[i].started < oldest) {
+                    oldest = slots_[i].started;
+                    chosen = static_cast<int>(i);
+                }
+    }
+    if (chosen < 0) return -1;
+    Slot& slot = slots_[static_cast<size_t>(chosen)];
+    backend_->Stop(chosen);
+    slot = Slot{source, mainVoice, std::max(volumeScale, 0.0f), ++startCounter_};
+    backend_->Start(chosen, clip, ParamsFor(slot));
+    return chosen;
+}
+
+void AudioSystem::StopVoices(AudioSource* source, bool mainOnly) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (s.owner != source || (mainOnly && !s.main)) continue;
+        backend_->Stop(static_cast<int>(i));
+        s = Slot{};
+    }
+}
+
+void AudioSystem::Release(AudioSource* source) { StopVoices(source, false); }
+
+bool AudioSystem::IsPlaying(const AudioSource* source, bool mainOnly) const {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
+        if (s.owner == source && (!mainOnly || s.main) && backend_->IsPlaying(static_cast<int>(i))) return true;
+    }
+    return false;
+}
+
+float AudioSystem::MainVoiceTime(const AudioSource* source) const {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].owner == source && slots_[i].main) return backend_->Position(static_cast<int>(i));
+    return 0.0f;
+}
+
+void AudioSystem::Refresh(const AudioSource* source) {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].owner == source) backend_->Update(static_cast<int>(i), ParamsFor(slots_[i]));
+}
+
+int AudioSystem::PlayingVoiceCount() const {
+    int n = 0;
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].owner && backend_->IsPlaying(static_cast<int>(i))) ++n;
+    return n;
+}
+
+void AudioSystem::Sync() {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (!s.owner) continue;
+        if (!backend_->IsPlaying(static_cast<int>(i))) {
+            backend_->Stop(static_cast<int>(i));
+            s = Slot{};
+            continue;
+        }
+        backend_->Update(static_cast<int>(i), ParamsFor(s));
+    }
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    paused_ = paused;
+    Sync();
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    Sync();
+}
+
+void AudioSystem::BeginFrame() { backend_->Advance(Time::unscaledDeltaTime); }
+
+void AudioSystem::Render() { Sync(); }
+
+void AudioSystem::AppPause(bool paused) { backend_->SetDevicePaused(paused); }
+
+}  // namespace sl

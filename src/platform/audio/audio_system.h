@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/core/engine.h"
+
+namespace sl {
+
+class AudioSource;
+
+// Owns the audio back end and hands its voices to audio sources; keeps every playing voice in step with
+// its source's pitch, volume and mute, the global pause and the master volume. One per process, the
+// null back end until the application opens a device; an AudioSource attaches it to the running engine
+// when it first plays, so scenes and tests need no set-up.
+class AudioSystem : public EngineSystem {
+public:
+    static AudioSystem& Instance();
+    static void AttachToCurrentEngine();
+
+    // Replaces the back end (stopping every voice of the old one). Null restores the null back end.
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& Backend() { return *backend_; }
+    const char* BackendName() const { return backend_->Name(); }
+
+    // Starts `clip` on a free voice for `source` (stealing the oldest one-shot when none is free).
+    // The main voice is the source's own clip (Play); others are one-shots. -1 when nothing can play.
+    int StartVoice(AudioSource* source, const AudioClipPtr& clip, float volumeScale, bool mainVoice);
+    void StopVoices(AudioSource* source, bool mainOnly = false);
+    bool IsPlaying(const AudioSource* source, bool mainOnly = false) const;
+    float MainVoiceTime(const AudioSource* source) const;
+    // Pushes the source's current pitch, volume, mute and loop to its voices now.
+    void Refresh(const AudioSource* source);
+    // Forgets a source that goes away.
+    void Release(AudioSource* source);
+    int PlayingVoiceCount() const;
+
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return masterVolume_; }
+
+    void BeginFrame() override;
+    void Render() override;
+    void AppPause(bool paused) override;
+
+private:
+    AudioSystem();
+    struct Slot {
+        AudioSource* owner = nullptr;
+        bool main = false;
+        float volumeScale = 1.0f;
+        uint64_t started = 0;
+    };
+    VoiceParams ParamsFor(const Slot& slot) const;
+    void Sync();
+
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<Slot> slots_;
+    uint64_t startCounter_ = 0;
+    bool paused_ = false;
+    float masterVolume_ = 1.0f;
+};
+
+}  // namespace sl

@@ -1,0 +1,25 @@
+#include <algorithm>
+
+#include "platform/audio/audio_backend.h"
+
+namespace sl {
+
+NullAudioBackend::NullAudioBackend(int sampleRate, int voices) : mixer_(voices) { mixer_.SetOutputRate(sampleRate); }
+
+void NullAudioBackend::SetCapture(bool on) {
+    capture_ = on;
+    captured_.clear();
+}
+
+void NullAudioBackend::Advance(float realSeconds) {
+    if (devicePaused_ || realSeconds <= 0.0f) return;
+    pendingFrames_ += static_cast<double>(realSeconds) * mixer_.OutputRate();
+    const int frames = static_cast<int>(pendingFrames_);
+    if (frames <= 0) return;
+    pendingFrames_ -= frames;
+    scratch_.assign(static_cast<size_t>(frames), 0.0f);
+    mixer_.RenderAll(scratch_.data(), frames, 1);
+    if (capture_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.end());
+}
+
+}  // namespace sl

@@ -1,0 +1,108 @@
+#include "platform/audio/voice_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+namespace {
+// Per-sample easing toward a new pitch or gain: about 5 ms to close 63% of the gap at 44.1 kHz.
+constexpr float kEase = 0.0045f;
+}  // namespace
+
+VoiceMixer::VoiceMixer(int voices) : voices_(static_cast<size_t>(std::max(voices, 1))) {}
+
+void VoiceMixer::Start(int voice, const AudioClipPtr& clip, const VoiceParams& params) {
+    if (!Valid(voice)) return;
+    Voice& v = voices_[static_cast<size_t>(voice)];
+    v.active = false;
+    v.clip = clip;
+    v.data = clip && !clip->data().empty() ? clip->data().data() : nullptr;
+    v.length = clip ? clip->samples() : 0;
+    v.rate = clip ? std::max(clip->frequency(), 1) : 44100;
+    v.step = clip && outputRate_ > 0 ? static_cast<double>(clip->frequency()) / outputRate_ : 1.0;
+    v.position = 0.0;
+    v.pitchNow = std::max(params.pitch, 0.0f);
+    v.gainNow = std::max(params.gain, 0.0f);
+    v.pitch = v.pitchNow;
+    v.gain = v.gainNow;
+    v.loop = params.loop;
+    v.paused = params.paused;
+    v.finished = v.data == nullptr;
+    v.positionSeconds = 0.0f;
+    v.active = v.data != nullptr;
+}
+
+void VoiceMixer::Update(int voice, const VoiceParams& params) {
+    if (!Valid(voice)) return;
+    Voice& v = voices_[static_cast<size_t>(voice)];
+    v.pitch = std::max(params.pitch, 0.0f);
+    v.gain = std::max(params.gain, 0.0f);
+    v.loop = params.loop;
+    v.paused = params.paused;
+}
+
+void VoiceMixer::Stop(int voice) {
+    if (!Valid(voice)) return;
+    Voice& v = voices_[static_cast<size_t>(voice)];
+    v.active = false;
+    v.finished = true;
+    v.data = nullptr;
+    v.clip.reset();
+}
+
+bool VoiceMixer::IsPlaying(int voice) const {
+    if (!Valid(voice)) return false;
+    const Voice& v = voices_[static_cast<size_t>(voice)];
+    return v.active && !v.finished;
+}
+
+float VoiceMixer::Position(int voice) const {
+    return Valid(voice) ? voices_[static_cast<size_t>(voice)].positionSeconds.load() : 0.0f;
+}
+
+bool VoiceMixer::Render(int voice, float* out, int frames, int channels) {
+    if (!Valid(voice)) return false;
+    Voice& v = voices_[static_cast<size_t>(voice)];
+    if (!v.active || v.finished) return false;
+    if (v.paused) return true;
+    const float* data = v.data;
+    const int len = v.length;
+    const float pitchTarget = v.pitch;
+    const float gainTarget = v.gain;
+    const bool loop = v.loop;
+    double pos = v.position;
+    float pitch = v.pitchNow, gain = v.gainNow;
+    bool more = true;
+    for (int f = 0; f < frames; ++f) {
+        pitch += (pitchTarget - pitch) * kEase;
+        gain += (gainTarget - gain) * kEase;
+        if (pos >= len) {
+            if (!loop) {
+                more = false;
+                break;
+            }
+            pos = std::fmod(pos, static_cast<double>(len));
+        }
+        // Linear interpolation between neighbouring samples; the sample after the last is the first
+        // when looping, silence otherwise.
+        const int i0 = static_cast<int>(pos);
+        const float frac = static_cast<float>(pos - i0);
+        const float a = data[i0];
+        const float b = i0 + 1 < len ? data[i0 + 1] : (loop ? data[0] : 0.0f);
+        const float s = (a + (b - a) * frac) * gain;
+        for (int c = 0; c < channels; ++c) out[f * channels + c] += s;
+        pos += v.step * pitch;
+    }
+    v.position = pos;
+    v.pitchNow = pitch;
+    v.gainNow = gain;
+    v.positionSeconds = static_cast<float>(std::min(pos, static_cast<double>(len)) / v.rate);
+    if (!more) v.finished = true;
+    return more;
+}
+
+void VoiceMixer::RenderAll(float* out, int frames, int channels) {
+    for (int i = 0; i < VoiceCount(); ++i) Render(i, out, frames, channels);
+}
+
+}  // namespace sl

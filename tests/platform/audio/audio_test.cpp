@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+
+namespace sl {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kRate = 44100;
+
+AudioClipPtr Sine(const std::string& name, float freq, float seconds) {
+    std::vector<float> s(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2 * kPi * freq * static_cast<float>(i) / kRate);
+    return std::make_shared<const AudioClip>(name, kRate, std::move(s));
+}
+
+// Zero crossings per second of a stretch of output: twice the frequency heard.
+float Frequency(const std::vector<float>& s, size_t from, size_t count) {
+    int crossings = 0;
+    for (size_t i = from + 1; i < from + count && i < s.size(); ++i)
+        if ((s[i - 1] < 0) != (s[i] < 0)) ++crossings;
+    return crossings / 2.0f / (static_cast<float>(count) / kRate);
+}
+
+float Rms(const std::vector<float>& s, size_t from, size_t count) {
+    double sum = 0;
+    for (size_t i = from; i < from + count && i < s.size(); ++i) sum += s[i] * s[i];
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(count)));
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto b = std::make_unique<NullAudioBackend>(kRate);
+        backend = b.get();
+        AudioSystem::Instance().SetBackend(std::move(b));
+        AudioListener::SetPause(false);
+        AudioListener::SetVolume(1.0f);
+        AudioSystem::AttachToCurrentEngine();
+        source = GameObject::Create("Car")->AddComponent<AudioSource>();
+    }
+    void TearDown() override { AudioSystem::Instance().SetBackend(nullptr); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+    }
+    // Frames of 1/60 s until the source falls silent (at most `limit`).
+    int FramesUntilStopped(int limit = 600) {
+        int n = 0;
+        while (source->isPlaying() && n < limit) {
+            engine.Frame(kFrame);
+            ++n;
+        }
+        return n;
+    }
+
+    Engine engine;
+    NullAudioBackend* backend = nullptr;
+    AudioSource* source = nullptr;
+};
+
+TEST(AudioClipsTest, EverySynthesizedClipIsAudibleAndOfItsLength) {
+    struct Case {
+        const char* name;
+        float seconds;
+    } cases[] = {
+        {AudioClips::kEngineLoop, 1.0f},     {AudioClips::kShiftClunk, 0.28f},    {AudioClips::kTyreScreech, 1.3f},
+        {AudioClips::kNitroWhoosh, 1.6f},    {AudioClips::kNitroEmpty, 0.32f},    {AudioClips::kCountdownBeep, 0.22f},
+        {AudioClips::kCountdownGo, 0.9f},    {AudioClips::kRadioChatter1, 1.4f},  {AudioClips::kRadioChatter2, 1.8f},
+        {AudioClips::kRadioChatter3, 1.2f},  {AudioClips::kRadioRoadBlock, 2.2f}, {AudioClips::kRadioLowRoadBlock, 1.9f},
+        {AudioClips::kRadioSecondCall, 1.6f}, {AudioClips::kWinSting, 1.6f},      {AudioClips::kLoseSting, 1.85f},
+        {AudioClips::kButtonClick, 0.05f},
+    };
+    const std::vector<std::string> names = AudioClips::Names();
+    for (const Case& c : cases) {
+        AudioClipPtr clip = AudioClips::Get(c.name);
+        ASSERT_NE(clip, nullptr) << c.name;
+        EXPECT_EQ(clip->name(), c.name);
+        EXPECT_NE(std::find(names.begin(), names.end(), c.name), names.end()) << c.name;
+        EXPECT_NEAR(clip->length(), c.seconds, 1.0f / kRate) << c.name;
+        EXPECT_GT(clip->Rms(), 0.03f) << c.name << " is too quiet";
+        EXPECT_LE(clip->Peak(), 1.0f) << c.name << " clips";
+        EXPECT_GT(clip->Peak(), 0.3f) << c.name;
+    }
+    EXPECT_EQ(AudioClips::Get(AudioClips::kEngineLoop), AudioClips::Get(AudioClips::kEngineLoop)) << "made once";
+}
+
+TEST(AudioClipsTest, EngineToneLoopsWithoutASeam) {
+    AudioClipPtr clip = AudioClips::Get(AudioClips::kEngineLoop);
+    ASSERT_TRUE(clip->loopable());
+    const auto& s = clip->data();
+    float largestStep = 0;
+    for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << "the jump from the last sample to the first";
+}
+
+TEST(AudioClipsTest, UnknownNamesAreReported) {
+    Log::ClearSink();
+    EXPECT_EQ(AudioClips::Get("Kazoo"), nullptr);
+    EXPECT_TRUE(Log::Contains("no audio clip \"Kazoo\""));
+    AudioClips::Add(Sine("Kazoo", 440, 0.1f));
+    EXPECT_NE(AudioClips::Get("Kazoo"), nullptr);
+}
+
+TEST_F(AudioTest, ASoundPlaysForItsLengthDividedByPitch) {
+    struct Case {
+        float pitch;
+        int frames;  // 1 s clip at 60 frames a second
+    } cases[] = {{1.0f, 60}, {2.0f, 30}, {0.5f, 120}};
+    source->clip = Sine("Tone", 440, 1.0f);
+    for (const Case& c : cases) {
+        source->pitch = c.pitch;
+        source->Play();
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_NEAR(FramesUntilStopped(), c.frames, 1) << "pitch " << c.pitch;
+    }
+}
+
+TEST_F(AudioTest, PitchChangesWhatIsHeardAndSlidesWhileLooping) {
+    source->clip = Sine("Tone", 400, 1.0f);
+    source->loop = true;
+    backend->SetCapture(true);
+    source->Play();
+    Frames(60);
+    const auto& out = backend->Captured();
+    EXPECT_NEAR(Frequency(out, 4410, 22050), 400.0f, 5.0f);
+    source->pitch = 1.5f;
+    Frames(60);
+    EXPECT_NEAR(Frequency(out, 44100 + 4410, 22050), 600.0f, 8.0f);
+    EXPECT_TRUE(source->isPlaying()) << "a looping sound runs past its end";
+    // The change eases in over a few milliseconds rather than jumping in one sample.
+    float firstSamples = Frequency(out, 44100, 64);
+    EXPECT_LT(firstSamples, 600.0f);
+}
+
+TEST_F(AudioTest, MuteSilencesButKeepsPlaying) {
+    source->clip = Sine("Tone", 300, 1.0f);
+    backend->SetCapture(true);
+    source->Play();
+    Frames(6);
+    source->mute = true;
+    Frames(12);
+    const auto& out = backend->Captured();
+    EXPECT_GT(Rms(out, 0, 4410), 0.2f);
+    EXPECT_LT(Rms(out, out.size() - 4410, 4410), 1e-3f);
+    EXPECT_TRUE(source->isPlaying());
+    source->mute = false;
+    Frames(6);
+    EXPECT_GT(Rms(out, out.size() - 2205, 2205), 0.2f);
+}
+
+TEST_F(AudioTest, GlobalPauseHoldsEverySoundExceptThoseThatIgnoreIt) {
+    source->clip = Sine("Tone", 300, 0.5f);
+    auto* menu = GameObject::Create("Menu")->AddComponent<AudioSource>();
+    menu->ignoreListenerPause = true;
+    menu->clip = Sine("Click", 300, 0.5f);
+    source->Play();
+    Frames(6);
+    AudioListener::SetPause(true);
+    EXPECT_TRUE(AudioListener::pause());
+    const float held = source->time();
+    menu->Play();
+    Frames(60);
+    EXPECT_TRUE(source->isPlaying()) << "paused, not stopped";
+    EXPECT_FLOAT_EQ(source->time(), held);
+    EXPECT_FALSE(menu->isPlaying()) << "ignores the pause and played to its end";
+    AudioListener::SetPause(false);
+    EXPECT_NEAR(FramesUntilStopped(), 24, 1);
+}
+
+TEST_F(AudioTest, OneShotsOverlapAndStopEndsThemAll) {
+    source->clip = Sine("Loop", 200, 1.0f);
+    source->loop = true;
+    source->Play();
+    AudioClipPtr beep = AudioClips::Get(AudioClips::kCountdownBeep);
+    source->PlayOneShot(beep);
+    source->PlayOneShot(beep, 0.5f);
+    EXPECT_EQ(AudioSystem::Instance().PlayingVoiceCount(), 3);
+    Frames(20);
+    EXPECT_EQ(AudioSystem::Instance().PlayingVoiceCount(), 1) << "the beeps are over, the loop goes on";
+    source->PlayOneShot(beep);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(AudioSystem::Instance().PlayingVoiceCount(), 0);
+}
+
+TEST_F(AudioTest, MoreSoundsThanVoicesStealTheOldestOneShot) {
+    source->clip = Sine("Loop", 200, 1.0f);
+    source->loop = true;
+    source->Play();
+    AudioClipPtr radio = AudioClips::Get(AudioClips::kRadioChatter1);
+    for (int i = 0; i < backend->VoiceCount() + 5; ++i) source->PlayOneShot(radio);
+    EXPECT_EQ(AudioSystem::Instance().PlayingVoiceCount(), backend->VoiceCount());
+    source->Stop();
+    source->PlayOneShot(radio);
+    Frames(2);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioTest, DisablingOrDestroyingASourceSilencesIt) {
+    source->clip = Sine("Tone", 300, 1.0f);
+    source->Play();
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->SetEnabled(true);
+    source->Play();
+    Destroy(source->gameObject());
+    Frames(1);
+    EXPECT_EQ(AudioSystem::Instance().PlayingVoiceCount(), 0);
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsWhenEnabled) {
+    GameObject* obj = nullptr;
+    AudioSource* s = nullptr;
+    engine.BuildBatch([&] {
+        obj = GameObject::Create("Siren");
+        s = obj->AddComponent<AudioSource>();
+        s->clip = Sine("Tone", 300, 1.0f);
+        s->playOnAwake = true;
+    });
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(AudioTest, MasterVolumeScalesEverything) {
+    source->clip = Sine("Tone", 300, 1.0f);
+    source->loop = true;
+    backend->SetCapture(true);
+    source->Play();
+    Frames(6);
+    AudioListener::SetVolume(0.25f);
+    Frames(6);
+    const auto& out = backend->Captured();
+    float before = Rms(out, 0, 4000), after = Rms(out, out.size() - 4000, 4000);
+    EXPECT_NEAR(after / before, 0.25f, 0.01f);
+}
+
+TEST_F(AudioTest, ReflectedStateReadsAndWritesByName) {
+    const TypeInfo& t = source->Type();
+    for (const char* name : {"pitch", "mute", "isPlaying", "volume", "clip", "loop"})
+        EXPECT_NE(t.FindField(name), nullptr) << name;
+    EXPECT_TRUE(t.FindField("pitch")->set(*source, Value(1.7f)));
+    EXPECT_FLOAT_EQ(source->pitch, 1.7f);
+    EXPECT_TRUE(t.FindField("clip")->set(*source, Value(AudioClips::kShiftClunk)));
+    source->gameObject()->SendMessage("Play");
+    EXPECT_TRUE(t.FindField("isPlaying")->get(*source).AsBool());
+    EXPECT_EQ(t.FindField("clip")->get(*source).AsString(), AudioClips::kShiftClunk);
+    EXPECT_FALSE(t.FindField("clip")->set(*source, Value("NoSuchSound")));
+}
+
+}  // namespace
+}  // namespace sl
