@@ -12,6 +12,8 @@
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/prefs/prefs_system.h"
+#include "platform/prefs/profile_storage.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
 
@@ -28,6 +30,17 @@ int RunGame(AppOptions options) {
     Random::Seed(options.seedSet ? options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Application::SetOptions(options);
+    // The save: opened before anything can read it, committed every frame, closed (committed) on quit.
+    const std::string profileDir = options.profileDir.empty() ? ProfileStorage::DefaultFolder() : options.profileDir;
+    std::string profileError;
+    if (ProfileStorage::Open(profileDir, profileError) != ProfileStorage::Status::Ok) {
+        std::fprintf(stderr, "shiftlight: %s\n", profileError.c_str());
+        return 1;
+    }
+    struct CloseProfile {
+        ~CloseProfile() { ProfileStorage::Close(); }
+    } closeProfile;
+
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
         std::string error;
@@ -53,6 +66,8 @@ int RunGame(AppOptions options) {
     HouseAds ads(GameSettings::Get().HouseAds, Random::CurrentSeed() ^ 0xad5eedULL);
     engine.AddSystem(&ads);
     AdSdk::SetCurrent(&ads);
+    PrefsSystem prefs;
+    engine.AddSystem(&prefs);
 
     std::string scene = options.startScene.empty() ? kStartScene : options.startScene;
     if (SceneRegistry::Has(scene)) engine.LoadSceneNow(scene);

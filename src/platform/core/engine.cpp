@@ -332,6 +332,7 @@ void Engine::AppPause(bool paused) {
             if (c->awoken_ && !c->dead_) Guarded("OnAppPause", c, [&] { c->OnAppPause(paused); });
         }
     }
+    for (EngineSystem* s : systems_) s->AfterAppPause(paused);
 }
 
 // ---- Destruction ------------------------------------------------------------------------------------

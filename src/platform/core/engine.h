@@ -25,6 +25,7 @@ public:
     virtual void Render() {}                     // after LateUpdate
     virtual void EndOfFrame() {}                 // after destroys and the scene switch (profile commit)
     virtual void AppPause(bool /*paused*/) {}
+    virtual void AfterAppPause(bool /*paused*/) {}  // after every component's OnAppPause
     virtual void SceneUnloading() {}             // before the objects of the old scene go
     virtual void ObjectDestroyed(GameObject*) {}
 };

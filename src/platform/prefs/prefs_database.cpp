@@ -1,0 +1,274 @@
+#include "platform/prefs/prefs_database.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace sl {
+namespace {
+
+// Marks our files so that some other SQLite database in the folder is never taken for a save.
+constexpr int kSealedAppId = 0x534c5046;  // "SLPF"
+constexpr int kPlainAppId = 0x534c5050;   // "SLPP"
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kCreateSealed =
+    "CREATE TABLE IF NOT EXISTS sealed (id BLOB PRIMARY KEY NOT NULL, box BLOB NOT NULL) WITHOUT ROWID";
+constexpr const char* kCreatePlain =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) "
+    "WITHOUT ROWID";
+
+struct Statements {
+    const char* upsert;
+    const char* clear;
+    const char* selectAll;
+};
+constexpr Statements kSealedSql{"INSERT OR REPLACE INTO sealed (id, box) VALUES (?1, ?2)", "DELETE FROM sealed",
+                                "SELECT id, box FROM sealed"};
+constexpr Statements kPlainSql{"INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
+                               "DELETE FROM prefs", "SELECT key, type, value FROM prefs"};
+
+int QueryInt(sqlite3* db, const char* sql, bool& ok) {
+    sqlite3_stmt* st = nullptr;
+    int value = 0;
+    ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+    if (ok) value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
+std::string QueryText(sqlite3* db, const char* sql, bool& ok) {
+    sqlite3_stmt* st = nullptr;
+    std::string value;
+    ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+    if (ok) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        if (t) value = reinterpret_cast<const char*>(t);
+    }
+    sqlite3_finalize(st);
+    return value;
+}
+
+std::string ColumnBytes(sqlite3_stmt* st, int col) {
+    const void* p = sqlite3_column_blob(st, col);
+    int n = sqlite3_column_bytes(st, col);
+    return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+PrefsDatabase::PrefsDatabase(sqlite3* db, std::string path, Layout layout)
+    : db_(db), path_(std::move(path)), layout_(layout) {}
+
+PrefsDatabase::~PrefsDatabase() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(clear_);
+    sqlite3_finalize(selectAll_);
+    // Closing the last connection checkpoints the journal into the main file.
+    sqlite3_close_v2(db_);
+}
+
+std::string PrefsDatabase::LastError() const { return sqlite3_errmsg(db_); }
+
+bool PrefsDatabase::Exec(const char* sql, std::string& error) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
+    error = msg ? msg : LastError();
+    sqlite3_free(msg);
+    return false;
+}
+
+bool PrefsDatabase::Prepare(const char* sql, sqlite3_stmt** out, std::string& error) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK) return true;
+    error = LastError();
+    return false;
+}
+
+bool PrefsDatabase::Step(sqlite3_stmt* stmt, std::string& error) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    error = LastError();
+    return false;
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout layout,
+                                              std::unique_ptr<PrefsDatabase>& out, std::string& error) {
+    out.reset();
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        sqlite3_close_v2(raw);
+        return OpenResult::Failed;
+    }
+    std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(raw, path, layout));
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 2000);
+    // A file that turns out damaged is moved aside as it was found: no checkpoint into it on close.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // The first read of the header tells a damaged or foreign file from a usable one.
+    bool ok = false;
+    const int appId = QueryInt(raw, "PRAGMA application_id", ok);
+    if (!ok) {
+        error = db->LastError();
+        int code = sqlite3_errcode(raw) & 0xff;
+        return (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) ? OpenResult::Broken : OpenResult::Failed;
+    }
+    const int pages = QueryInt(raw, "PRAGMA page_count", ok);
+    if (!ok) {
+        error = db->LastError();
+        return OpenResult::Broken;
+    }
+    const int wantId = layout == Layout::Sealed ? kSealedAppId : kPlainAppId;
+    const bool fresh = pages == 0;
+    if (!fresh && appId != wantId) {
+        error = "not a Shiftlight " + std::string(layout == Layout::Sealed ? "profile" : "settings") + " file";
+        return OpenResult::Broken;
+    }
+    if (!fresh) {
+        const int version = QueryInt(raw, "PRAGMA user_version", ok);
+        if (!ok || version != kSchemaVersion) {
+            error = ok ? "unknown save format " + std::to_string(version) : db->LastError();
+            return OpenResult::Broken;
+        }
+        std::string check = db->IntegrityCheck();
+        if (check != "ok") {
+            error = "integrity check: " + check;
+            return OpenResult::Broken;
+        }
+    }
+
+    std::string mode = QueryText(raw, "PRAGMA journal_mode=WAL", ok);
+    if (!ok || mode != "wal") {
+        error = ok ? "cannot use a write-ahead journal (" + mode + ")" : db->LastError();
+        return OpenResult::Failed;
+    }
+    if (!db->Exec("PRAGMA synchronous=FULL", error)) return OpenResult::Failed;
+    if (fresh) {
+        const std::string setup = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(wantId) +
+                                  "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; " +
+                                  (layout == Layout::Sealed ? kCreateSealed : kCreatePlain) + "; COMMIT";
+        if (!db->Exec(setup.c_str(), error)) {
+            std::string ignored;
+            db->Exec("ROLLBACK", ignored);
+            return OpenResult::Failed;
+        }
+    } else {
+        // A file of ours must already have its table; a missing one means it was tampered with.
+        if (!db->Exec(layout == Layout::Sealed ? "SELECT id, box FROM sealed LIMIT 0"
+                                               : "SELECT key, type, value FROM prefs LIMIT 0",
+                      error))
+            return OpenResult::Broken;
+    }
+    const Statements& sql = layout == Layout::Sealed ? kSealedSql : kPlainSql;
+    if (!db->Prepare(sql.upsert, &db->upsert_, error) || !db->Prepare(sql.clear, &db->clear_, error) ||
+        !db->Prepare(sql.selectAll, &db->selectAll_, error))
+        return OpenResult::Broken;
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    out = std::move(db);
+    return OpenResult::Ok;
+}
+
+std::string PrefsDatabase::IntegrityCheck() {
+    bool ok = false;
+    std::string result = QueryText(db_, "PRAGMA integrity_check", ok);
+    return ok ? result : LastError();
+}
+
+template <class Fn>
+bool PrefsDatabase::InTransaction(bool replaceAll, Fn&& body, std::string& error) {
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    bool ok = (!replaceAll || Step(clear_, error)) && body() && Exec("COMMIT", error);
+    if (!ok) {
+        std::string ignored;
+        Exec("ROLLBACK", ignored);
+    }
+    return ok;
+}
+
+bool PrefsDatabase::ReadSealed(std::vector<SealedRow>& out, std::string& error) {
+    out.clear();
+    int rc;
+    while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) out.push_back({ColumnBytes(selectAll_, 0), ColumnBytes(selectAll_, 1)});
+    sqlite3_reset(selectAll_);
+    if (rc == SQLITE_DONE) return true;
+    error = LastError();
+    return false;
+}
+
+bool PrefsDatabase::ReadPlain(std::vector<PrefEntry>& out, std::vector<std::string>& skipped, std::string& error) {
+    out.clear();
+    int rc;
+    while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+        std::string key = ColumnBytes(selectAll_, 0);
+        const unsigned char* typeText = sqlite3_column_text(selectAll_, 1);
+        PrefType type;
+        const int valueType = sqlite3_column_type(selectAll_, 2);
+        bool fits = typeText && ParsePrefTypeName(reinterpret_cast<const char*>(typeText), type);
+        PrefValue v;
+        if (fits) {
+            v.type = type;
+            if (type == PrefType::Int) {
+                sqlite3_int64 n = sqlite3_column_int64(selectAll_, 2);
+                fits = valueType == SQLITE_INTEGER && n >= INT32_MIN && n <= INT32_MAX;
+                v.i = static_cast<int32_t>(n);
+            } else if (type == PrefType::Float) {
+                double d = sqlite3_column_double(selectAll_, 2);
+                fits = (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER) && std::isfinite(d);
+                v.f = static_cast<float>(d);
+            } else {
+                fits = valueType == SQLITE_TEXT;
+                v.s = ColumnBytes(selectAll_, 2);
+            }
+        }
+        if (fits) out.push_back({std::move(key), std::move(v)});
+        else skipped.push_back(std::move(key));
+    }
+    sqlite3_reset(selectAll_);
+    if (rc == SQLITE_DONE) return true;
+    error = LastError();
+    return false;
+}
+
+bool PrefsDatabase::WriteSealed(const std::vector<SealedRow>& rows, bool replaceAll, std::string& error) {
+    return InTransaction(
+        replaceAll,
+        [&] {
+            for (const auto& r : rows) {
+                sqlite3_bind_blob(upsert_, 1, r.id.data(), static_cast<int>(r.id.size()), SQLITE_STATIC);
+                sqlite3_bind_blob(upsert_, 2, r.box.data(), static_cast<int>(r.box.size()), SQLITE_STATIC);
+                if (!Step(upsert_, error)) return false;
+            }
+            return true;
+        },
+        error);
+}
+
+bool PrefsDatabase::WritePlain(const std::vector<PrefEntry>& entries, bool replaceAll, std::string& error) {
+    return InTransaction(
+        replaceAll,
+        [&] {
+            for (const auto& e : entries) {
+                sqlite3_bind_text(upsert_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+                sqlite3_bind_text(upsert_, 2, PrefTypeName(e.value.type), -1, SQLITE_STATIC);
+                switch (e.value.type) {
+                    case PrefType::Int: sqlite3_bind_int(upsert_, 3, e.value.i); break;
+                    case PrefType::Float: sqlite3_bind_double(upsert_, 3, e.value.f); break;
+                    case PrefType::String:
+                        sqlite3_bind_text(upsert_, 3, e.value.s.data(), static_cast<int>(e.value.s.size()),
+                                          SQLITE_STATIC);
+                        break;
+                }
+                if (!Step(upsert_, error)) return false;
+            }
+            return true;
+        },
+        error);
+}
+
+}  // namespace sl

@@ -1,0 +1,330 @@
+#include "platform/prefs/profile_storage.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "platform/core/log.h"
+#include "platform/prefs/pref_slot.h"
+#include "platform/prefs/prefs_database.h"
+#include "platform/prefs/profile_seal.h"
+
+namespace sl {
+namespace {
+
+constexpr const char* kProfileFile = "profile.db";
+constexpr const char* kSecretFile = "profile.secret";
+constexpr const char* kPlainFile = "plain.db";
+constexpr const char* kLockFile = "shiftlight.lock";
+
+class SealedBackend final : public PrefBackend {
+public:
+    SealedBackend(std::unique_ptr<PrefsDatabase> db, ProfileSeal seal) : db_(std::move(db)), seal_(std::move(seal)) {}
+    bool Write(const std::vector<PrefEntry>& entries, std::string& error) override {
+        return db_->WriteSealed(Rows(entries), false, error);
+    }
+    bool ReplaceAll(const std::vector<PrefEntry>& entries, std::string& error) override {
+        return db_->WriteSealed(Rows(entries), true, error);
+    }
+    std::string Describe() const override { return db_->path(); }
+
+private:
+    std::vector<SealedRow> Rows(const std::vector<PrefEntry>& entries) const {
+        std::vector<SealedRow> rows;
+        rows.reserve(entries.size());
+        for (const auto& e : entries) {
+            std::string id = seal_.KeyId(e.key);
+            std::string box = seal_.Seal(id, e.key, e.value);
+            rows.push_back({std::move(id), std::move(box)});
+        }
+        return rows;
+    }
+    std::unique_ptr<PrefsDatabase> db_;
+    ProfileSeal seal_;
+};
+
+class PlainBackend final : public PrefBackend {
+public:
+    explicit PlainBackend(std::unique_ptr<PrefsDatabase> db) : db_(std::move(db)) {}
+    bool Write(const std::vector<PrefEntry>& entries, std::string& error) override {
+        return db_->WritePlain(entries, false, error);
+    }
+    bool ReplaceAll(const std::vector<PrefEntry>& entries, std::string& error) override {
+        return db_->WritePlain(entries, true, error);
+    }
+    std::string Describe() const override { return db_->path(); }
+
+private:
+    std::unique_ptr<PrefsDatabase> db_;
+};
+
+struct OpenFolder {
+    std::string folder;
+    int lockFd = -1;
+};
+
+OpenFolder& Current() {
+    static OpenFolder f;
+    return f;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsEmptyFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+bool MakeFolders(const std::string& folder, std::string& error) {
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = folder.find('/', pos + 1);
+        partial = folder.substr(0, pos);
+        if (partial.empty()) continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "cannot create the profile folder \"" + folder + "\": " + std::strerror(errno);
+            return false;
+        }
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = "the profile folder \"" + folder + "\" is not a folder";
+        return false;
+    }
+    return true;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Moves a file (and its journal files) aside; returns the new name, or empty when it could not be moved.
+std::string MoveAside(const std::string& path) {
+    const std::string base = path + ".broken-" + UtcStamp();
+    std::string target = base;
+    for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), target.c_str()) != 0) return {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string side = path + suffix;
+        if (Exists(side)) ::rename(side.c_str(), (target + suffix).c_str());
+    }
+    return target;
+}
+
+bool Retire(const std::string& path, const std::string& why, std::string& error) {
+    std::string moved = MoveAside(path);
+    if (moved.empty()) {
+        error = path + " " + why + " and cannot be moved aside: " + std::strerror(errno);
+        Log::Error(error);
+        return false;
+    }
+    Log::Warning(path + " " + why + "; it was moved to " + moved + " and a new one was started");
+    return true;
+}
+
+// Opens one database, moving a broken file aside once and starting it anew.
+bool OpenDatabase(const std::string& path, PrefsDatabase::Layout layout, std::unique_ptr<PrefsDatabase>& db,
+                  std::string& error) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string why;
+        switch (PrefsDatabase::Open(path, layout, db, why)) {
+            case PrefsDatabase::OpenResult::Ok: return true;
+            case PrefsDatabase::OpenResult::Failed:
+                error = "cannot open " + path + ": " + why;
+                return false;
+            case PrefsDatabase::OpenResult::Broken:
+                if (attempt == 1 || !Retire(path, "is damaged (" + why + ")", error)) {
+                    if (error.empty()) error = "cannot start a new " + path + ": " + why;
+                    return false;
+                }
+                break;
+        }
+    }
+    return false;
+}
+
+bool OpenProfile(const std::string& folder, std::string& error) {
+    const std::string dbPath = folder + "/" + kProfileFile;
+    const std::string secretPath = folder + "/" + kSecretFile;
+    ProfileSeal seal;
+    std::string why;
+    auto secret = ProfileSeal::LoadOrCreate(secretPath, !Exists(dbPath), seal, why);
+    if (secret == ProfileSeal::LoadResult::Missing || secret == ProfileSeal::LoadResult::Broken) {
+        // Without its secret the old profile can never be read again; keep it for support, start anew.
+        if (secret == ProfileSeal::LoadResult::Broken && !Retire(secretPath, "is damaged", error)) return false;
+        if (!Retire(dbPath, "cannot be read without its secret (" + why + ")", error)) return false;
+        secret = ProfileSeal::LoadOrCreate(secretPath, true, seal, why);
+    }
+    if (secret == ProfileSeal::LoadResult::Failed) {
+        error = why + " (" + secretPath + ")";
+        return false;
+    }
+    if (secret == ProfileSeal::LoadResult::Loaded && IsEmptyFile(dbPath))
+        Log::Warning(dbPath + " was empty; a new profile was started");
+
+    std::unique_ptr<PrefsDatabase> db;
+    if (!OpenDatabase(dbPath, PrefsDatabase::Layout::Sealed, db, error)) return false;
+    std::vector<SealedRow> rows;
+    if (!db->ReadSealed(rows, why)) {
+        error = "cannot read " + dbPath + ": " + why;
+        return false;
+    }
+    PrefSlot& slot = ProfileSlot();
+    slot.cache.Clear();
+    for (const auto& row : rows) {
+        auto entry = seal.Open(row.id, row.box);
+        if (!entry) {
+            Log::Warning(dbPath + ": an entry failed verification (edited or damaged) and reads as absent");
+            continue;
+        }
+        slot.cache.Load(std::move(entry->key), std::move(entry->value));
+    }
+    slot.backend = std::make_unique<SealedBackend>(std::move(db), std::move(seal));
+    slot.commitFailing = false;
+    return true;
+}
+
+bool OpenPlain(const std::string& folder, std::string& error) {
+    const std::string dbPath = folder + "/" + kPlainFile;
+    std::unique_ptr<PrefsDatabase> db;
+    if (!OpenDatabase(dbPath, PrefsDatabase::Layout::Plain, db, error)) return false;
+    std::vector<PrefEntry> entries;
+    std::vector<std::string> skipped;
+    std::string why;
+    if (!db->ReadPlain(entries, skipped, why)) {
+        error = "cannot read " + dbPath + ": " + why;
+        return false;
+    }
+    for (const auto& key : skipped)
+        Log::Warning(dbPath + ": the entry \"" + key + "\" has a type or value that does not fit and reads as absent");
+    PrefSlot& slot = PlainSlot();
+    slot.cache.Clear();
+    for (auto& e : entries) slot.cache.Load(std::move(e.key), std::move(e.value));
+    slot.backend = std::make_unique<PlainBackend>(std::move(db));
+    slot.commitFailing = false;
+    return true;
+}
+
+void ReleaseLock() {
+    OpenFolder& f = Current();
+    if (f.lockFd >= 0) {
+        ::flock(f.lockFd, LOCK_UN);
+        ::close(f.lockFd);
+    }
+    f.lockFd = -1;
+    f.folder.clear();
+}
+
+std::string StripTrailingSlashes(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::string ProfileStorage::DefaultFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative values are to be ignored, so a stray setting cannot move the save into the working folder.
+    if (xdg && xdg[0] == '/') return StripTrailingSlashes(xdg) + "/shiftlight";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return StripTrailingSlashes(home) + "/.local/share/shiftlight";
+    return {};
+}
+
+ProfileStorage::Status ProfileStorage::Open(const std::string& folderIn, std::string& error) {
+    Close();
+    error.clear();
+    if (folderIn.empty()) {
+        error = "no profile folder: set --profile-dir, XDG_DATA_HOME or HOME";
+        return Status::Failed;
+    }
+    const std::string folder = StripTrailingSlashes(folderIn);
+    if (!MakeFolders(folder, error)) return Status::Failed;
+
+    const std::string lockPath = folder + "/" + kLockFile;
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        error = "cannot use the profile folder \"" + folder + "\": " + std::strerror(errno);
+        return Status::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        error = busy ? "another Shiftlight is already using the profile folder \"" + folder +
+                           "\"; close it first, or start with --profile-dir to use another folder"
+                     : "cannot lock the profile folder \"" + folder + "\": " + std::strerror(errno);
+        ::close(fd);
+        return busy ? Status::Busy : Status::Failed;
+    }
+    Current().lockFd = fd;
+    Current().folder = folder;
+
+    if (!OpenProfile(folder, error) || !OpenPlain(folder, error)) {
+        ResetSlotToMemory(ProfileSlot());
+        ResetSlotToMemory(PlainSlot());
+        ReleaseLock();
+        return Status::Failed;
+    }
+    Log::Info("profile folder " + folder + ": " + std::to_string(ProfileSlot().cache.Size()) + " profile keys, " +
+              std::to_string(PlainSlot().cache.Size()) + " plain keys");
+    return Status::Ok;
+}
+
+void ProfileStorage::Close() {
+    ResetSlotToMemory(ProfileSlot());
+    ResetSlotToMemory(PlainSlot());
+    ReleaseLock();
+}
+
+bool ProfileStorage::IsOpen() { return Current().lockFd >= 0; }
+const std::string& ProfileStorage::Folder() { return Current().folder; }
+
+bool ProfileStorage::CommitAll() {
+    const bool profile = CommitSlot(ProfileSlot());
+    const bool plain = CommitSlot(PlainSlot());
+    return profile && plain;
+}
+
+std::vector<PrefEntry> ProfileStorage::ProfileEntries() { return ProfileSlot().cache.All(); }
+std::vector<PrefEntry> ProfileStorage::PlainEntries() { return PlainSlot().cache.All(); }
+
+bool ProfileStorage::ReplaceAll(const std::vector<PrefEntry>& profile, const std::vector<PrefEntry>& plain,
+                                std::string& error) {
+    PrefSlot& ps = ProfileSlot();
+    PrefSlot& qs = PlainSlot();
+    // Anything the game wrote this frame goes first, so that it is not committed over the restored save.
+    if (!CommitAll()) {
+        error = "the current profile cannot be saved";
+        return false;
+    }
+    const std::vector<PrefEntry> oldPlain = qs.cache.All();
+    if (qs.backend && !qs.backend->ReplaceAll(plain, error)) return false;
+    if (ps.backend && !ps.backend->ReplaceAll(profile, error)) {
+        std::string ignored;
+        if (qs.backend && !qs.backend->ReplaceAll(oldPlain, ignored))
+            Log::Error("restoring the plain store after a failed import failed too: " + ignored);
+        return false;
+    }
+    ps.cache.Clear();
+    for (const auto& e : profile) ps.cache.Load(e.key, e.value);
+    qs.cache.Clear();
+    for (const auto& e : plain) qs.cache.Load(e.key, e.value);
+    return true;
+}
+
+}  // namespace sl

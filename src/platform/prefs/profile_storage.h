@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/prefs/pref_cache.h"
+
+namespace sl {
+
+// The profile folder: where both stores live on disk, and who may use it.
+//
+//   profile.db      the obscured store (SQLite)
+//   profile.secret  the install's secret (readable by the user only)
+//   plain.db        the plain store (SQLite)
+//   shiftlight.lock held while a game or a tool has the folder open
+//
+// A damaged or unreadable database is moved aside as "<name>.broken-<UTC time>" (kept for support) and
+// the store starts again empty; the log says what happened and where the old file went.
+class ProfileStorage {
+public:
+    enum class Status { Ok, Busy, Failed };
+
+    // The folder the game uses when none is given: $XDG_DATA_HOME/shiftlight, else
+    // ~/.local/share/shiftlight. Empty when neither can be worked out.
+    static std::string DefaultFolder();
+
+    // Creates the folder if needed, takes its lock, and opens both stores, loading every entry into
+    // memory. Busy: another game or tool holds the folder. On failure both stores stay in memory and
+    // `error` says why, naming the folder.
+    static Status Open(const std::string& folder, std::string& error);
+    // Commits what is pending, closes both files and releases the lock; the stores go on, empty, in memory.
+    static void Close();
+    static bool IsOpen();
+    static const std::string& Folder();
+
+    // Writes the writes of this frame to disk, each store in one transaction. True when nothing is left
+    // pending (a failing disk keeps the writes in memory, logs once and is retried on the next call).
+    static bool CommitAll();
+
+    // Both stores' entries, sorted by key.
+    static std::vector<PrefEntry> ProfileEntries();
+    static std::vector<PrefEntry> PlainEntries();
+    // Replaces the whole content of both stores (a restored backup). Each store changes in one
+    // transaction; the caller has checked every entry beforehand. The plain store is written first:
+    // should the profile's write then fail, both are put back.
+    static bool ReplaceAll(const std::vector<PrefEntry>& profile, const std::vector<PrefEntry>& plain,
+                           std::string& error);
+};
+
+}  // namespace sl

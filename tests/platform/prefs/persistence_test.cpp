@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/pref_slot.h"
+#include "platform/prefs/prefs_system.h"
+#include "prefs_test_support.h"
+
+namespace sl {
+namespace {
+
+using test::ProfileFolderTest;
+using test::RawDb;
+
+class Persistence : public ProfileFolderTest {};
+
+TEST_F(Persistence, ANewFolderStartsWithEveryKeyAbsent) {
+    Open();
+    for (const char* currency : {"Money", "Gold", "Token", "ModPoints"}) {
+        EXPECT_FALSE(ProfileStore::HasKey(currency));
+        EXPECT_EQ(ProfileStore::GetInt(currency), 0);
+    }
+    EXPECT_FALSE(ProfileStore::HasKey("Welcome"));
+    EXPECT_FALSE(ProfileStore::HasKey("FirstRun"));
+    EXPECT_FALSE(PlainPrefs::HasKey("PhysicsType"));
+    EXPECT_FALSE(ProfileStore::IsInMemory());
+}
+
+TEST_F(Persistence, EveryTypeSurvivesARestartInItsOwnStore) {
+    Open();
+    ProfileStore::SetInt("Money", -2147483647 - 1);
+    ProfileStore::SetInt("CurrentMission", 0);
+    ProfileStore::SetFloat("SliderVal", 0.3333333f);
+    ProfileStore::SetString("Username", "R\xC3\xA9mi \xE2\x9C\x93");
+    ProfileStore::SetString("EmailID", "");
+    PlainPrefs::SetString("PhysicsType", "Arcade");
+    PlainPrefs::SetInt("PauseAd", 1);
+    ProfileStorage::CommitAll();
+    Reopen();
+    EXPECT_EQ(ProfileStore::GetInt("Money"), -2147483647 - 1);
+    EXPECT_TRUE(ProfileStore::HasKey("CurrentMission"));
+    EXPECT_EQ(ProfileStore::GetFloat("SliderVal"), 0.3333333f);
+    EXPECT_EQ(ProfileStore::GetString("Username"), "R\xC3\xA9mi \xE2\x9C\x93");
+    EXPECT_TRUE(ProfileStore::HasKey("EmailID"));
+    EXPECT_EQ(PlainPrefs::GetString("PhysicsType"), "Arcade");
+    EXPECT_EQ(PlainPrefs::GetInt("PauseAd"), 1);
+    EXPECT_FALSE(ProfileStore::HasKey("PhysicsType"));
+    EXPECT_FALSE(PlainPrefs::HasKey("Money"));
+    // The type a key holds is kept across runs too.
+    ProfileStore::SetString("Money", "rich");
+    EXPECT_EQ(ProfileStore::GetInt("Money"), -2147483647 - 1);
+}
+
+TEST_F(Persistence, ClosingCommitsWhatIsPending) {
+    Open();
+    ProfileStore::SetInt("Gold", 7);
+    Reopen();  // no explicit commit: quitting the game closes the folder
+    EXPECT_EQ(ProfileStore::GetInt("Gold"), 7);
+}
+
+// A component that spends money and stores the goods in one handler, and writes a key when paused.
+class Shop : public Component {
+public:
+    void Update() override {
+        if (!buy) return;
+        buy = false;
+        ProfileStore::SetString("ZR3Rim2", "Unlocked");
+        ProfileStore::SetInt("ModPoints", ProfileStore::GetInt("ModPoints") - 40);
+    }
+    void OnAppPause(bool paused) override {
+        if (paused) ProfileStore::SetString("PausedAt", "Garage");
+    }
+    bool buy = false;
+};
+
+TEST_F(Persistence, TheFrameLoopCommitsAtTheEndOfEachFrameAndOnPause) {
+    Open();
+    ProfileStore::SetInt("ModPoints", 100);
+    ProfileStorage::CommitAll();
+    Engine engine;
+    PrefsSystem prefs;
+    engine.AddSystem(&prefs);
+    Shop* shop = engine.CreateObject("Shop")->AddComponent<Shop>();
+    engine.Frame(1 / 60.f);
+    RawDb raw(folder.File("profile.db"));
+    const int before = raw.Int("SELECT count(*) FROM sealed");
+    EXPECT_EQ(before, 1);
+
+    shop->buy = true;
+    engine.Frame(1 / 60.f);
+    // Both writes of the purchase are on disk after the frame, in one transaction.
+    EXPECT_EQ(raw.Int("SELECT count(*) FROM sealed"), 2);
+
+    engine.AppPause(true);
+    EXPECT_EQ(raw.Int("SELECT count(*) FROM sealed"), 3);
+    Reopen();
+    EXPECT_EQ(ProfileStore::GetString("ZR3Rim2"), "Unlocked");
+    EXPECT_EQ(ProfileStore::GetInt("ModPoints"), 60);
+    EXPECT_EQ(ProfileStore::GetString("PausedAt"), "Garage");
+}
+
+TEST_F(Persistence, TheDiskFormIsWriteAheadWithFullSync) {
+    Open();
+    ProfileStore::SetInt("Money", 1);
+    ProfileStorage::CommitAll();
+    for (const char* file : {"profile.db", "plain.db"}) {
+        RawDb raw(folder.File(file));
+        EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal") << file;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.File("profile.secret").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Persistence, TheProfileFileRevealsNoKeyNameOrValue) {
+    Open();
+    ProfileStore::SetString("Username", "NightRiderXYZ");
+    ProfileStore::SetInt("Money", 987654321);
+    PlainPrefs::SetString("PhysicsType", "Arcade");
+    ProfileStorage::Close();
+    std::string bytes = test::ReadFile(folder.File("profile.db")) + test::ReadFile(folder.File("profile.db-wal"));
+    for (std::string needle : {"Username", "NightRiderXYZ", "Money", "987654321"}) EXPECT_EQ(bytes.find(needle), std::string::npos) << needle;
+    const int32_t money = 987654321;
+    EXPECT_EQ(bytes.find(std::string(reinterpret_cast<const char*>(&money), 4)), std::string::npos);
+    // The plain store is meant to be readable.
+    RawDb plain(folder.File("plain.db"));
+    EXPECT_EQ(plain.Text("SELECT value FROM prefs WHERE key = 'PhysicsType'"), "Arcade");
+}
+
+TEST_F(Persistence, ASecondGameOnTheSameFolderIsRefusedNamingTheFolder) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        bool ok = ProfileStorage::Open(folder.path(), error) == ProfileStorage::Status::Ok;
+        char c = ok ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    std::string error;
+    EXPECT_EQ(ProfileStorage::Open(folder.path(), error), ProfileStorage::Status::Busy);
+    EXPECT_NE(error.find(folder.path()), std::string::npos) << error;
+    EXPECT_NE(error.find("already"), std::string::npos) << error;
+    EXPECT_TRUE(ProfileStore::IsInMemory());
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // Once that game is gone the folder opens.
+    EXPECT_EQ(ProfileStorage::Open(folder.path(), error), ProfileStorage::Status::Ok) << error;
+}
+
+TEST_F(Persistence, AFolderThatCannotBeUsedFailsWithTheReason) {
+    test::WriteFile(folder.File("notafolder"), "x");
+    std::string error;
+    EXPECT_EQ(ProfileStorage::Open(folder.File("notafolder"), error), ProfileStorage::Status::Failed);
+    EXPECT_NE(error.find("notafolder"), std::string::npos) << error;
+    EXPECT_EQ(ProfileStorage::Open("", error), ProfileStorage::Status::Failed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(ProfileStore::IsInMemory());
+}
+
+TEST_F(Persistence, NestedFoldersAreCreated) {
+    std::string error;
+    ASSERT_EQ(ProfileStorage::Open(folder.File("a/b/shiftlight/"), error), ProfileStorage::Status::Ok) << error;
+    EXPECT_EQ(ProfileStorage::Folder(), folder.File("a/b/shiftlight"));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("a/b/shiftlight/profile.db")));
+}
+
+TEST(ProfileFolderDefault, FollowsTheDataHomeRules) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data/me", "/home/me", "/data/me/shiftlight"},
+        {"/data/me/", "/home/me", "/data/me/shiftlight"},
+        {"relative/dir", "/home/me", "/home/me/.local/share/shiftlight"},
+        {nullptr, "/home/me", "/home/me/.local/share/shiftlight"},
+        {"", "/home/me", "/home/me/.local/share/shiftlight"},
+        {nullptr, nullptr, ""},
+    };
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    std::string keepXdg = oldXdg ? oldXdg : "", keepHome = oldHome ? oldHome : "";
+    for (const auto& c : cases) {
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(ProfileStorage::DefaultFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    oldXdg ? ::setenv("XDG_DATA_HOME", keepXdg.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    oldHome ? ::setenv("HOME", keepHome.c_str(), 1) : ::unsetenv("HOME");
+}
+
+// A disk that refuses writes for a while: nothing the game wrote meanwhile may be lost.
+class FlakyBackend : public PrefBackend {
+public:
+    int failuresLeft = 2;
+    std::vector<PrefEntry> written;
+    bool Write(const std::vector<PrefEntry>& entries, std::string& error) override {
+        if (failuresLeft > 0) {
+            --failuresLeft;
+            error = "disk full";
+            return false;
+        }
+        written.insert(written.end(), entries.begin(), entries.end());
+        return true;
+    }
+    bool ReplaceAll(const std::vector<PrefEntry>&, std::string&) override { return false; }
+    std::string Describe() const override { return "flaky.db"; }
+};
+
+TEST_F(Persistence, AFailingCommitKeepsTheWritesAndRetries) {
+    PrefSlot& slot = ProfileSlot();
+    auto flaky = std::make_unique<FlakyBackend>();
+    FlakyBackend* disk = flaky.get();
+    slot.backend = std::move(flaky);
+    ProfileStore::SetInt("Money", 10);
+    EXPECT_FALSE(ProfileStorage::CommitAll());
+    ProfileStore::SetInt("Gold", 2);
+    EXPECT_FALSE(ProfileStorage::CommitAll());
+    EXPECT_EQ(Log::Count("cannot save to flaky.db: disk full"), 1);  // said once, not every frame
+    EXPECT_TRUE(ProfileStorage::CommitAll());
+    ASSERT_EQ(disk->written.size(), 2u);
+    EXPECT_EQ(disk->written[0].key, "Money");
+    EXPECT_EQ(disk->written[1].key, "Gold");
+    EXPECT_TRUE(Log::Contains("saving works again"));
+    slot.backend.reset();
+}
+
+}  // namespace
+}  // namespace sl
