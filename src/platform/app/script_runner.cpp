@@ -1,6 +1,7 @@
 #include "platform/app/script_runner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,6 +17,8 @@
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/prefs/pref_slot.h"
+#include "platform/prefs/profile_store.h"
 
 namespace sl {
 namespace {
@@ -122,6 +125,25 @@ std::string StripColourMarkup(const std::string& s) {
     return out;
 }
 
+// The two key-value stores scripts reach: `pref` is the profile store, `plain` the plain one.
+struct Store {
+    const char* command;
+    bool profile;
+    PrefSlot& Slot() const { return profile ? ProfileSlot() : PlainSlot(); }
+    const PrefValue* Find(const std::string& key) const { return Slot().cache.Find(key); }
+};
+
+Value PrefToValue(const PrefValue& p) {
+    switch (p.type) {
+        case PrefType::Int: return Value(p.i);
+        case PrefType::Float: return Value(p.f);
+        case PrefType::String: return Value(p.s);
+    }
+    return {};
+}
+
+std::string PrefActual(const PrefValue* p) { return p ? PrefToValue(*p).ToString() : "absent"; }
+
 // The outcome of checking a condition once. `Unresolved` is a condition that cannot be checked yet
 // (its target matches nothing): an error for `expect`, not yet true for `until`.
 struct Check {
@@ -204,7 +226,22 @@ struct ScriptRunner::Impl {
         }
         if (kind == "pref" || kind == "plain") {
             need(3, kind == "pref" ? "expect pref KEY VALUE|absent" : "expect plain KEY VALUE|absent");
-            Error(NoProfileStore(kind));
+            Store store{kind == "pref" ? "pref" : "plain", kind == "pref"};
+            std::string key = w[at + 1].text;
+            const ScriptToken& want = w[at + 2];
+            if (!want.quoted && want.text == "absent") {
+                return [store, key] {
+                    const PrefValue* p = store.Find(key);
+                    return Check{p ? Check::NotHeld : Check::Held, PrefActual(p)};
+                };
+            }
+            Expected e = ParseExpected(want, "expect " + kind);
+            if (!e.range && !e.value.IsNumber() && e.value.kind() != Value::Kind::String)
+                Error("expect " + kind + ": a stored value is an int, a float or a string, not " + e.value.ToString());
+            return [store, key, e] {
+                const PrefValue* p = store.Find(key);
+                return Check{p && e.Matches(PrefToValue(*p)) ? Check::Held : Check::NotHeld, PrefActual(p)};
+            };
         }
         if (kind == "field") {
             need(4, "expect field TARGET CLASS.FIELD VALUE|LOW..HIGH");
@@ -276,10 +313,6 @@ struct ScriptRunner::Impl {
         for (const auto& n : ScriptRecord::Names()) known += (known.empty() ? "" : ", ") + n;
         return "the race setup record has no field \"" + field + "\"" +
                (known.empty() ? " (no fields are registered)" : " (fields: " + known + ")");
-    }
-
-    static std::string NoProfileStore(const std::string& cmd) {
-        return cmd + ": the profile store is not part of this build yet; " + cmd + " keys wait for it";
     }
 
     // ---- Commands ----
@@ -373,7 +406,39 @@ struct ScriptRunner::Impl {
         if (!ScriptRecord::Set(field, v)) Error("record: " + v.ToString() + " does not fit " + field);
     }
 
-    void Pref(const Line& l) { Error(NoProfileStore(l.words[0].text)); }
+    void WriteStore(const Line& l) {
+        const bool profile = l.words[0].text == "pref";
+        Store store{profile ? "pref" : "plain", profile};
+        const std::string cmd = store.command;
+        Arity(l, 4, 4, profile ? "pref KEY int|float|string VALUE" : "plain KEY int|string VALUE");
+        const std::string& key = l.words[1].text;
+        const std::string& type = l.words[2].text;
+        const ScriptToken& word = l.words[3];
+        PrefType t;
+        if (!ParsePrefTypeName(type, t) || (!profile && t == PrefType::Float))
+            Error(cmd + ": expected " + (profile ? "int, float or string" : "int or string") + ", got \"" + type + "\"" +
+                  (profile ? "" : " (plain keys hold no floats)"));
+        if (const PrefValue* held = store.Find(key); held && held->type != t)
+            Error(cmd + ": " + key + " holds " + PrefTypeName(held->type) + " " + held->ToString() +
+                  "; a key keeps one type");
+        long long i = 0;
+        double f = 0;
+        switch (t) {
+            case PrefType::Int:
+                if (word.quoted || !ParseScriptInt(word.text, i) || i < INT32_MIN || i > INT32_MAX)
+                    Error(cmd + ": \"" + word.text + "\" is not an int");
+                profile ? ProfileStore::SetInt(key, static_cast<int>(i)) : PlainPrefs::SetInt(key, static_cast<int>(i));
+                break;
+            case PrefType::Float:
+                if (word.quoted || !ParseScriptFloat(word.text, f)) Error(cmd + ": \"" + word.text + "\" is not a float");
+                ProfileStore::SetFloat(key, static_cast<float>(f));
+                break;
+            case PrefType::String:
+                // The type is given, so a word without blanks needs no quotes ("Yes", "Built").
+                profile ? ProfileStore::SetString(key, word.text) : PlainPrefs::SetString(key, word.text);
+                break;
+        }
+    }
 
     void Send(const Line& l) {
         Arity(l, 3, 4, "send TARGET MESSAGE [VALUE]");
@@ -470,7 +535,7 @@ struct ScriptRunner::Impl {
             {"seed", &Impl::Seed},          {"platform", &Impl::Platform},   {"frame-dt", &Impl::FrameDt},
             {"load", &Impl::Load},          {"wait", &Impl::WaitScaled},     {"waitreal", &Impl::WaitReal},
             {"frames", &Impl::Frames},      {"until", &Impl::Until},         {"expect", &Impl::Expect},
-            {"record", &Impl::Record},      {"pref", &Impl::Pref},           {"plain", &Impl::Pref},
+            {"record", &Impl::Record},      {"pref", &Impl::WriteStore},     {"plain", &Impl::WriteStore},
             {"send", &Impl::Send},          {"tap", &Impl::Tap},             {"press", &Impl::PressWidget},
             {"release", &Impl::ReleaseWidget}, {"set", &Impl::Set},          {"print", &Impl::PrintField},
             {"screenshot", &Impl::Screenshot},

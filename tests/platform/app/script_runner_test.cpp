@@ -12,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "platform/prefs/profile_store.h"
 
 namespace sl {
 namespace {
@@ -43,6 +44,10 @@ public:
             ++Laps;
         }
     }
+    Sequence SaveLater() {
+        co_await Wait(0.5f);
+        ProfileStore::SetInt("Saved", 1);
+    }
     Sequence SpawnLater() {
         co_await Wait(0.5f);
         GameObject::Create("Spawned")->AddComponent<Gauge>();
@@ -67,7 +72,8 @@ void Gauge::Reflect(ClassInfo<Gauge>& c) {
         .Message("QuitGame", &Gauge::QuitGame)
         .Message("Roll", &Gauge::Roll)
         .Message("StartCountdown", &Gauge::StartCountdown)
-        .Message("SpawnLater", &Gauge::SpawnLater);
+        .Message("SpawnLater", &Gauge::SpawnLater)
+        .Message("SaveLater", &Gauge::SaveLater);
 }
 
 // Stands in for a UI label: scripts read its `text`.
@@ -147,6 +153,8 @@ protected:
         Application::ClearQuit();
         Application::SetPlatform(PlatformKind::Desktop);
         Log::ClearSink();
+        ProfileStore::UseInMemory();
+        PlainPrefs::UseInMemory();
         gLevelName.clear();
         gPlayerIndex = 0;
         ScriptRecord::Bind("LevelName", gLevelName);
@@ -229,11 +237,25 @@ const ScriptCase kCases[] = {
     {"RecordUnknownField", "record Nope 1", 2, "the race setup record has no field \"Nope\" (fields: LevelName, PlayerIndex)"},
     {"RecordValueDoesNotFit", "record PlayerIndex \"two\"", 2, "record: \"two\" does not fit PlayerIndex"},
     {"ExpectRecordFails", "expect record PlayerIndex 5", 1, "expectation failed: expect record PlayerIndex 5 (actual: 0)"},
-    // pref and plain wait for the profile store.
-    {"PrefWaitsForTheProfileStore", "pref Money int 5", 2, "pref: the profile store is not part of this build yet"},
-    {"PlainWaitsForTheProfileStore", "plain Quality int 1", 2, "plain: the profile store is not part of this build yet"},
-    {"ExpectPrefWaitsForTheProfileStore", "expect pref Money absent", 2, "the profile store is not part of this build yet"},
-    {"ExpectPlainWaitsForTheProfileStore", "expect plain Quality 1", 2, "the profile store is not part of this build yet"},
+    // pref and plain.
+    {"PrefEachType", "pref Money int 500\npref Grip float 1.5\npref CarName string \"ZR3 GT\"\npref ZR3Built string Built\n"
+                     "expect pref Money 500\nexpect pref Grip 1.5\nexpect pref CarName \"ZR3 GT\"\nexpect pref ZR3Built \"Built\"\nexpect pref Gold absent", 0, "passed"},
+    {"PrefIntMatchesARange", "pref Money int 500\nexpect pref Money 100..1000", 0, "passed"},
+    {"PrefFloatWithinTolerance", "pref Grip float 0.30004\nexpect pref Grip 0.3", 0, "passed"},
+    {"ExpectPrefAbsentFails", "pref Money int 1\nexpect pref Money absent", 1, "expect pref Money absent (actual: 1)"},
+    {"ExpectPrefOfAnAbsentKey", "expect pref Money 0", 1, "(actual: absent)"},
+    {"ExpectPrefWrongValue", "pref CarName string ZR3\nexpect pref CarName \"GT\"", 1, "(actual: \"ZR3\")"},
+    {"ExpectPrefNotAStoredKind", "expect pref Money true", 2, "a stored value is an int, a float or a string, not true"},
+    {"PrefUnknownType", "pref Money double 1", 2, "pref: expected int, float or string, got \"double\""},
+    {"PrefIntNeedsAnInt", "pref Money int 1.5", 2, "pref: \"1.5\" is not an int"},
+    {"PrefFloatNeedsANumber", "pref Grip float \"fast\"", 2, "pref: \"fast\" is not a float"},
+    {"PrefKeyKeepsItsType", "pref Money int 5\npref Money string \"five\"", 2, "lab.scn:2: error: pref: Money holds int 5; a key keeps one type"},
+    {"PrefUsage", "pref Money int", 2, "usage: pref KEY int|float|string VALUE"},
+    {"PlainWriteAndExpect", "plain PhysicsType int 1\nplain PauseAd string Shown\nexpect plain PhysicsType 1\nexpect plain PauseAd \"Shown\"\nexpect plain Quality absent", 0, "passed"},
+    {"PlainHoldsNoFloats", "plain Quality float 1.5", 2, "plain: expected int or string, got \"float\" (plain keys hold no floats)"},
+    {"PlainFails", "plain PhysicsType int 1\nexpect plain PhysicsType 2", 1, "expect plain PhysicsType 2 (actual: 1)"},
+    {"TheStoresAreApart", "pref Money int 5\nplain Money int 7\nexpect plain Money 7\nexpect pref Money 5", 0, "passed"},
+    {"UntilAPrefIsWritten", "send name:Panel SaveLater\nuntil pref Saved 1 2\nexpect field name:Panel Gauge.Frames 31..32", 0, "passed"},
     // send.
     {"SendWithoutArgument", "send name:Panel AddLap\nsend name:Panel AddLap\nexpect field name:Panel Gauge.Laps 2", 0, "passed"},
     {"SendWithArgument", "send name:Panel SetSpeed 12.5\nexpect field name:Panel Gauge.Speed 12.5", 0, "passed"},
