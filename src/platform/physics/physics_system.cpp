@@ -18,6 +18,7 @@ namespace sl {
 namespace {
 
 std::atomic<uint64_t> gEpoch{1};
+std::vector<PhysicsStepListener*> gListeners;
 PhysicsSystem* gInstance = nullptr;
 
 // What shape a collider had when it was built; any difference rebuilds it.
@@ -128,6 +129,7 @@ struct PhysicsSystem::World {
         Vector3 writtenPos;
         Quaternion writtenRot;
         std::vector<uint64_t> touching;  // contact keys of the previous step, sorted
+        std::vector<btActionInterface*> actions;
     };
 
     // A collider with no body of its own: static scenery or a trigger.
@@ -158,6 +160,14 @@ struct PhysicsSystem::World {
 namespace {
 
 using World = PhysicsSystem::World;
+
+// Takes a body's Bullet object (and the actions stepped with it) out of the world.
+void Detach(btDiscreteDynamicsWorld& world, World::Body& b) {
+    for (btActionInterface* a : b.actions) world.removeAction(a);
+    b.actions.clear();
+    if (b.body) world.removeRigidBody(b.body.get());
+    if (b.ref) b.rb->SetBulletBody(nullptr);
+}
 
 World::Owner* OwnerOf(const btCollisionObject* o) { return o ? static_cast<World::Owner*>(o->getUserPointer()) : nullptr; }
 
@@ -241,10 +251,7 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<World>()) {
 PhysicsSystem::~PhysicsSystem() {
     // The engine may outlive the system (it is declared first): it must not call into it afterwards.
     if (Engine* e = Engine::CurrentOrNull()) e->RemoveSystem(this);
-    for (auto& b : world_->bodies) {
-        if (b->ref) b->rb->body_ = nullptr;
-        world_->world->removeRigidBody(b->body.get());
-    }
+    for (auto& b : world_->bodies) Detach(*world_->world, *b);
     for (auto& s : world_->statics) world_->world->removeCollisionObject(s->object.get());
     for (auto& t : world_->triggers) world_->world->removeCollisionObject(t->object.get());
     world_->bodies.clear();
@@ -256,9 +263,40 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem* PhysicsSystem::Instance() { return gInstance; }
 
+void PhysicsSystem::AddStepListener(PhysicsStepListener* listener) {
+    if (std::find(gListeners.begin(), gListeners.end(), listener) == gListeners.end()) gListeners.push_back(listener);
+}
+
+void PhysicsSystem::RemoveStepListener(PhysicsStepListener* listener) {
+    gListeners.erase(std::remove(gListeners.begin(), gListeners.end(), listener), gListeners.end());
+}
+
 void PhysicsSystem::MarkDirty() { gEpoch.fetch_add(1, std::memory_order_relaxed); }
 
 btDiscreteDynamicsWorld* PhysicsSystem::BulletWorld() { return world_->world.get(); }
+
+bool PhysicsSystem::AddBodyAction(Rigidbody* body, btActionInterface* action) {
+    for (auto& b : world_->bodies) {
+        if (b->ref && b->rb == body && b->body) {
+            if (std::find(b->actions.begin(), b->actions.end(), action) == b->actions.end()) {
+                b->actions.push_back(action);
+                world_->world->addAction(action);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void PhysicsSystem::RemoveBodyAction(btActionInterface* action) {
+    for (auto& b : world_->bodies) {
+        auto it = std::find(b->actions.begin(), b->actions.end(), action);
+        if (it != b->actions.end()) {
+            b->actions.erase(it);
+            world_->world->removeAction(action);
+        }
+    }
+}
 
 void PhysicsSystem::SetGravity(Vector3 g) {
     gravity_ = g;
@@ -309,8 +347,7 @@ void PhysicsSystem::ObjectDestroyed(GameObject* object) {
         World::Body& b = **it;
         bool gone = !b.ref || b.rb->gameObject() == object;
         if (gone) {
-            if (b.ref) b.rb->body_ = nullptr;
-            w.world->removeRigidBody(b.body.get());
+            Detach(*w.world, b);
             it = w.bodies.erase(it);
             continue;
         }
@@ -403,8 +440,7 @@ void PhysicsSystem::Sync() {
     for (auto it = w.bodies.begin(); it != w.bodies.end();) {
         World::Body& b = **it;
         if (!b.ref || std::find(wantBodies.begin(), wantBodies.end(), b.rb) == wantBodies.end()) {
-            if (b.ref) b.rb->body_ = nullptr;
-            w.world->removeRigidBody(b.body.get());
+            Detach(*w.world, b);
             it = w.bodies.erase(it);
         } else {
             bodyOf[b.rb] = &b;
@@ -436,8 +472,7 @@ void PhysicsSystem::Sync() {
         if (same) continue;
         if (cols.empty()) {
             if (b) {
-                if (b->ref) b->rb->body_ = nullptr;
-                w.world->removeRigidBody(b->body.get());
+                Detach(*w.world, *b);
                 w.bodies.erase(std::find_if(w.bodies.begin(), w.bodies.end(), [b](auto& e) { return e.get() == b; }));
                 bodyOf.erase(rb);
             }
@@ -449,7 +484,7 @@ void PhysicsSystem::Sync() {
             keepV = FromBt(b->body->getLinearVelocity());
             keepW = FromBt(b->body->getAngularVelocity());
             keep = true;
-            w.world->removeRigidBody(b->body.get());
+            Detach(*w.world, *b);
         } else {
             auto fresh = std::make_unique<World::Body>();
             b = fresh.get();
@@ -499,7 +534,7 @@ void PhysicsSystem::Sync() {
         w.world->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         if (!rb->useGravity || b->kinematic) b->body->setGravity(btVector3(0, 0, 0));
         else b->body->setGravity(ToBt(gravity_));
-        rb->body_ = b->body.get();
+        rb->SetBulletBody(b->body.get());
         if (keep && !b->kinematic) {
             b->body->setLinearVelocity(ToBt(keepV));
             b->body->setAngularVelocity(ToBt(keepW));
@@ -643,6 +678,14 @@ void PhysicsSystem::PhysicsStep(float dt) {
         }
     }
 
+    // A listener may add or remove listeners: walk a copy, skipping those that went.
+    std::vector<PhysicsStepListener*> listeners = gListeners;
+    auto stillListening = [](PhysicsStepListener* l) {
+        return std::find(gListeners.begin(), gListeners.end(), l) != gListeners.end();
+    };
+    for (PhysicsStepListener* l : listeners)
+        if (stillListening(l)) l->BeforePhysicsStep(*this, dt);
+
     w.world->stepSimulation(dt, 0, dt);
     ++stepCount_;
 
@@ -714,6 +757,9 @@ void PhysicsSystem::PhysicsStep(float dt) {
         std::sort(now.begin(), now.end());
         b->touching = std::move(now);
     }
+
+    for (PhysicsStepListener* l : listeners)
+        if (stillListening(l)) l->AfterPhysicsStep(*this, dt);
 }
 
 namespace {

@@ -10,8 +10,11 @@
 #include "platform/physics/rigidbody.h"
 
 class btDiscreteDynamicsWorld;
+class btActionInterface;
 
 namespace sl {
+
+class PhysicsSystem;
 
 struct RaycastHit {
     Vector3 point;
@@ -19,6 +22,15 @@ struct RaycastHit {
     float distance = 0.0f;
     Collider* collider = nullptr;    // valid for the frame of the query
     Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
+};
+
+// Code that works on Bullet's objects around each step (the raycast vehicles). Listeners are called in the
+// order they were added, whether or not their component is enabled.
+class PhysicsStepListener {
+public:
+    virtual ~PhysicsStepListener() = default;
+    virtual void BeforePhysicsStep(PhysicsSystem& /*physics*/, float /*dt*/) {}  // the world is in step with the scene
+    virtual void AfterPhysicsStep(PhysicsSystem& /*physics*/, float /*dt*/) {}   // poses are written back
 };
 
 // The physics world (Bullet). Add it to the engine once; it finds the colliders and bodies of active
@@ -63,11 +75,18 @@ public:
     void Sync();
 
     btDiscreteDynamicsWorld* BulletWorld();
+    // A Bullet action (a raycast vehicle) stepped with a body. It leaves the world with the body (when the
+    // body is disabled, destroyed or rebuilt); its owner sees that as a new BodyGeneration and adds it again.
+    bool AddBodyAction(Rigidbody* body, btActionInterface* action);
+    void RemoveBodyAction(btActionInterface* action);
     // Steps taken since the system was created.
     uint64_t StepCount() const { return stepCount_; }
 
     // Colliders and bodies call this when they appear, vanish or change kind.
     static void MarkDirty();
+
+    static void AddStepListener(PhysicsStepListener* listener);
+    static void RemoveStepListener(PhysicsStepListener* listener);
 
     struct World;  // Bullet's objects and the bookkeeping behind them (physics_system.cpp)
 

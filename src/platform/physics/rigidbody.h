@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -63,6 +64,14 @@ public:
 
     // The Bullet body while it is in the world (null before the first step after it was enabled).
     btRigidBody* BulletBody() const { return body_; }
+    // Changes whenever the Bullet body is made anew.
+    uint32_t BodyGeneration() const { return generation_; }
+    // Set by the physics world only.
+    void SetBulletBody(btRigidBody* body) {
+        if (body_ == body) return;
+        body_ = body;
+        ++generation_;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -70,6 +79,7 @@ public:
 private:
     friend class PhysicsSystem;
     btRigidBody* body_ = nullptr;
+    uint32_t generation_ = 0;
     // Requests made before the body joined the world, applied when it does.
     Vector3 pendingVelocity_{};
     Vector3 pendingAngular_{};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/physics/collider.h"
+
+namespace sl {
+
+class GameObject;
+class CarController;
+
+// What a street car is made of, for scenes, tests and benchmarks that need one.
+struct StreetCarSpec {
+    std::string name = "Car";
+    std::string rootTag = "Untagged";   // "Player", "Enemy"...
+    std::string bodyTag = "Untagged";   // the body shell's tag, what triggers see ("PlayerCar"...)
+    Vector3 position;
+    Quaternion rotation;
+    Layer layer = Layer::Racer;
+    float mass = 1250.0f;
+    float maxSpeed = 200.0f;
+    Color paint{0.8f, 0.1f, 0.1f, 1.0f};
+    bool visuals = true;   // body panels, glass and wheels for the renderer
+    bool aiDriven = false; // adds an AiDriver
+};
+
+// Builds the car: the root (Rigidbody, CarController, AiDriver when asked) with the body shell's
+// collider on the child "Body" and the four wheel objects. Returns the root.
+GameObject* BuildStreetCar(const StreetCarSpec& spec, GameObject* parent = nullptr);
+
+}  // namespace sl
