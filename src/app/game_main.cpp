@@ -7,7 +7,10 @@
 #include "core/game_settings.h"
 #include "core/race_setup.h"
 #include "platform/ads/house_ads.h"
+#include "platform/anim/animation_system.h"
 #include "platform/app/script_runner.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_mixer_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
@@ -62,6 +65,19 @@ int RunGame(AppOptions options) {
     engine.AddSystem(&renderer);
     PhysicsSystem physics;
     engine.AddSystem(&physics);
+    engine.AddSystem(&AnimationSystem::Instance());
+    // Sound through the audio device in a window, silently headless (or when there is no device).
+    AudioSystem& audio = AudioSystem::Instance();
+    struct CloseAudio {
+        ~CloseAudio() { AudioSystem::Instance().SetBackend(nullptr); }
+    } closeAudio;
+    if (!options.headless) {
+        std::string audioError;
+        if (auto device = SdlMixerBackend::Open(audioError)) audio.SetBackend(std::move(device));
+        else Log::Warning("audio: " + audioError + "; the game runs without sound");
+    }
+    AudioClips::SynthesizeAll();
+    engine.AddSystem(&audio);
     // The built-in house-ads network; its fill draws have their own generator.
     HouseAds ads(GameSettings::Get().HouseAds, Random::CurrentSeed() ^ 0xad5eedULL);
     engine.AddSystem(&ads);
