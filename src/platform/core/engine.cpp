@@ -162,7 +162,8 @@ void Engine::RefreshActivation(GameObject* root) {
             for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i)
                 ActivateComponent(o->components_[i].get());
         } else {
-            for (size_t i = 0; i < o->components_.size(); ++i) {
+            // A handler may activate the object again; the components after it then stay enabled.
+            for (size_t i = 0; i < o->components_.size() && !o->activeInHierarchy_; ++i) {
                 Component* c = o->components_[i].get();
                 StopOwnedBy(c);
                 DeactivateComponent(c);

@@ -9,6 +9,11 @@ namespace sl {
 
 Value::Value(GameObject* obj) : kind_(Kind::Object), obj_(obj ? obj->Token() : nullptr) {}
 
+Value::Value(const Object* o) : kind_(Kind::Object) {
+    if (auto* go = dynamic_cast<const GameObject*>(o)) obj_ = go->Token();
+    else if (auto* c = dynamic_cast<const Component*>(o); c && c->gameObject()) obj_ = c->gameObject()->Token();
+}
+
 Value Value::ObjectRef(const Ref<GameObject>& obj) { return Value(obj.Get()); }
 
 Value Value::List(std::vector<Value> items) {

@@ -26,6 +26,8 @@ public:
     Value(Vector2 v) : kind_(Kind::Vector2), v_{v.x, v.y, 0, 0} {}
     Value(Vector3 v) : kind_(Kind::Vector3), v_{v.x, v.y, v.z, 0} {}
     Value(GameObject* obj);
+    // A component stands for its object (without this a pointer would silently become a bool).
+    Value(const Object* objectOrComponent);
     static Value ObjectRef(const Ref<GameObject>& obj);
     static Value List(std::vector<Value> items);
 

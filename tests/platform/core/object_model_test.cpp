@@ -221,6 +221,27 @@ TEST_F(ObjectModel, DeactivatingItselfInOnEnableStopsTheActivation) {
     EXPECT_EQ(Take(), (Ev{"x.OnEnable", "y.Awake", "y.OnEnable"}));
 }
 
+TEST_F(ObjectModel, ReactivatingInsideOnDisableLeavesEveryComponentEnabled) {
+    Probe* x = MakeProbe("x");
+    GameObject* o = x->gameObject();
+    o->AddComponent<Probe>("y");
+    GameObject* child = GameObject::Create("c", o);
+    child->AddComponent<Probe>("c");
+    Take();
+    x->hook = [o](Probe& self, const std::string& h) {
+        if (h == "OnDisable") {
+            self.hook = nullptr;
+            o->SetActive(true);
+        }
+    };
+    o->SetActive(false);
+    EXPECT_EQ(Take(), (Ev{"x.OnDisable", "x.OnEnable"}));
+    EXPECT_TRUE(o->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveInHierarchy());
+    o->SetActive(false);
+    EXPECT_EQ(Take(), (Ev{"x.OnDisable", "y.OnDisable", "c.OnDisable"})) << "each enabled once, disabled once";
+}
+
 TEST_F(ObjectModel, ActivatingAChildInsideAwakeRunsItsHandlersInsideTheCall) {
     GameObject* p = GameObject::Create("p");
     p->SetActive(false);
@@ -359,6 +380,10 @@ TEST_F(ObjectModel, SendMessageCarriesOneArgumentOfEachKind) {
         Value arg;
     };
     const Case cases[] = {{"TakeInt", 7}, {"TakeFloat", 2.5f}, {"TakeBool", true}, {"TakeString", "Gold"}, {"TakeObject", other}};
+    // A component passed as the argument stands for its object.
+    Probe* onOther = other->AddComponent<Probe>("onOther");
+    p->gameObject()->SendMessage("TakeObject", onOther);
+    EXPECT_EQ(p->lastArg.AsObject(), other);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         p->received = 0;
