@@ -100,9 +100,13 @@ void BuildStage() {
     // The hall floor: polished tiles.
     auto floor = Material::Create(ShaderKind::Lit, Color(0.55f, 0.56f, 0.6f));
     floor->SetTexture("_MainTex", Texture::FromImage(texgen::Grid(256, 4, {0.16f, 0.16f, 0.18f, 1}, {0.3f, 0.3f, 0.34f, 1}, 0.03f)));
-    floor->SetTextureScale("_MainTex", {30, 30});
     floor->SetFloat("_Glossiness", 0.6f);
-    Prop("Floor", nullptr, meshgen::Plane(120, 120), floor, {0, 0, 0});
+    // In tiles, so that each tile is lit only by the lamps near it.
+    GameObject* floorRoot = GameObject::Create("Floor");
+    MeshData tile = meshgen::Plane(15, 15, 3.75f);
+    for (int x = -4; x < 4; ++x)
+        for (int z = -4; z < 4; ++z)
+            Prop("FloorTile", floorRoot, tile, floor, {(static_cast<float>(x) + 0.5f) * 15, 0, (static_cast<float>(z) + 0.5f) * 15});
 
     // Turntable with a lit rim.
     auto plinth = Material::Create(ShaderKind::Rim, Color(0.18f, 0.18f, 0.2f));

@@ -403,12 +403,22 @@ struct GlRenderBackend::Impl {
         p.Rgb("uGround", RenderSettings::groundColor);
         p.Vec3("uSunDir", v.hasSun ? v.sunDirection : Vector3{0, -1, 0});
         p.Rgb("uSunColor", v.hasSun ? v.sunColor : Color::Black(), v.hasSun ? v.sunIntensity : 0.0f);
-        int count = std::min(static_cast<int>(v.pointLights.size()), kShaderMaxPointLights);
+        int fogMode = 0;
+        if (RenderSettings::fog) fogMode = 1 + static_cast<int>(RenderSettings::fogMode);
+        p.Int("uFogMode", fogMode);
+        p.Rgb("uFogColor", RenderSettings::fogColor);
+        glUniform3f(p.Loc("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+        if (shadows) p.Float("uShadowTexel", 1.0f / static_cast<float>(std::max(shadowSize, 1)));
+    }
+
+    static void SetObjectLights(Program& p, const CameraView& v, const DrawItem& item) {
+        int count = std::min(item.lightCount, kShaderMaxPointLights);
         p.Int("uPointCount", count);
+        if (count == 0) return;
         std::array<float, kShaderMaxPointLights * 4> pos{};
         std::array<float, kShaderMaxPointLights * 3> col{};
         for (int i = 0; i < count; ++i) {
-            const PointLightData& l = v.pointLights[static_cast<size_t>(i)];
+            const PointLightData& l = v.pointLights[item.lights[static_cast<size_t>(i)]];
             auto i4 = static_cast<size_t>(i) * 4, i3 = static_cast<size_t>(i) * 3;
             pos[i4] = l.position.x;
             pos[i4 + 1] = l.position.y;
@@ -418,14 +428,8 @@ struct GlRenderBackend::Impl {
             col[i3 + 1] = l.color.g * l.intensity;
             col[i3 + 2] = l.color.b * l.intensity;
         }
-        glUniform4fv(p.Loc("uPointPos[0]"), kShaderMaxPointLights, pos.data());
-        glUniform3fv(p.Loc("uPointColor[0]"), kShaderMaxPointLights, col.data());
-        int fogMode = 0;
-        if (RenderSettings::fog) fogMode = 1 + static_cast<int>(RenderSettings::fogMode);
-        p.Int("uFogMode", fogMode);
-        p.Rgb("uFogColor", RenderSettings::fogColor);
-        glUniform3f(p.Loc("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
-        if (shadows) p.Float("uShadowTexel", 1.0f / static_cast<float>(std::max(shadowSize, 1)));
+        glUniform4fv(p.Loc("uPointPos[0]"), count, pos.data());
+        glUniform3fv(p.Loc("uPointColor[0]"), count, col.data());
     }
 
     void SetMaterialUniforms(Program& p, const Material& m) {
@@ -673,6 +677,7 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
                 }
             }
             s.SetMaterialUniforms(p, m);
+            if (m.shader != ShaderKind::Unlit) Impl::SetObjectLights(p, v, item);
             if (transparent) {
                 glEnable(GL_BLEND);
                 if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);

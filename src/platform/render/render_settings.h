@@ -31,7 +31,7 @@ struct QualityPreset {
     bool shadows = false;
     int antiAliasing = 0;          // multisample count, 0 off
     int shadowMapSize = 0;
-    int maxPointLights = 16;     // point lights shaded per pixel; at least 16 on every preset
+    int maxPointLights = 16;       // point lights in play per frame (each object is lit by its nearest 8)
 };
 
 class QualitySettings {

@@ -58,7 +58,7 @@ void FillLights(CameraView& v, const SceneGather& g) {
     auto score = [&](const PointLightData& p) { return Vector3::Distance(p.position, v.position) - p.range; };
     std::stable_sort(v.pointLights.begin(), v.pointLights.end(),
                      [&](const PointLightData& a, const PointLightData& b) { return score(a) < score(b); });
-    size_t limit = static_cast<size_t>(std::clamp(QualitySettings::Current().maxPointLights, 0, kMaxPointLights));
+    size_t limit = static_cast<size_t>(std::clamp(QualitySettings::Current().maxPointLights, 0, std::min(kMaxPointLights, 256)));
     if (v.pointLights.size() > limit) v.pointLights.resize(limit);
 }
 
@@ -82,8 +82,7 @@ CameraView ViewOf(const Camera& cam, int w, int h) {
 }
 
 // Coarse culling: the mesh's bounding sphere against the view frustum's side planes and far plane.
-bool Visible(const Matrix4x4& viewProj, const Mesh& mesh, const Matrix4x4& model, float& depthOut,
-             const CameraView& v) {
+bool Visible(const Matrix4x4& viewProj, const Mesh& mesh, const Matrix4x4& model, DrawItem& item, const CameraView& v) {
     const Bounds& b = mesh.bounds();
     Vector3 centre = model.MultiplyPoint(b.Center());
     Vector3 ext = b.Size() * 0.5f;
@@ -91,7 +90,9 @@ bool Visible(const Matrix4x4& viewProj, const Mesh& mesh, const Matrix4x4& model
     float sy = Vector3(model.At(0, 1), model.At(1, 1), model.At(2, 1)).Length();
     float sz = Vector3(model.At(0, 2), model.At(1, 2), model.At(2, 2)).Length();
     float radius = Vector3(ext.x * sx, ext.y * sy, ext.z * sz).Length();
-    depthOut = Vector3::Dot(centre - v.position, v.forward);
+    item.viewDepth = Vector3::Dot(centre - v.position, v.forward);
+    item.boundsCentre = centre;
+    item.boundsRadius = radius;
     // Planes of the combined matrix (Gribb and Hartmann).
     auto row = [&](int r) { return std::array<float, 4>{viewProj.At(r, 0), viewProj.At(r, 1), viewProj.At(r, 2), viewProj.At(r, 3)}; };
     auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
@@ -112,13 +113,40 @@ bool Visible(const Matrix4x4& viewProj, const Mesh& mesh, const Matrix4x4& model
     return true;
 }
 
+// The lights whose reach touches the object's bounding sphere, nearest first, up to the per-object
+// limit. Big flat things (roads, floors) should come in chunks so that each chunk sees its own lamps.
+void AssignLights(DrawItem& item, const CameraView& v) {
+    std::array<float, kMaxLightsPerObject> gaps{};
+    item.lightCount = 0;
+    for (size_t i = 0; i < v.pointLights.size() && i < 256; ++i) {
+        const PointLightData& l = v.pointLights[i];
+        float gap = Vector3::Distance(l.position, item.boundsCentre) - item.boundsRadius;
+        if (gap >= l.range) continue;
+        int at = item.lightCount;
+        if (at == kMaxLightsPerObject) {
+            if (gap >= gaps[kMaxLightsPerObject - 1]) continue;
+            at = kMaxLightsPerObject - 1;
+        } else {
+            ++item.lightCount;
+        }
+        while (at > 0 && gaps[static_cast<size_t>(at - 1)] > gap) {
+            gaps[static_cast<size_t>(at)] = gaps[static_cast<size_t>(at - 1)];
+            item.lights[static_cast<size_t>(at)] = item.lights[static_cast<size_t>(at - 1)];
+            --at;
+        }
+        gaps[static_cast<size_t>(at)] = gap;
+        item.lights[static_cast<size_t>(at)] = static_cast<uint8_t>(i);
+    }
+}
+
 void FillItems(CameraView& v, const SceneGather& g, uint32_t cullingMask) {
     Matrix4x4 viewProj = v.projection * v.view;
     for (size_t i = 0; i < g.renderers.size(); ++i) {
         MeshRenderer* r = g.renderers[i];
         if (!(cullingMask & (1u << (static_cast<unsigned>(r->layer) & 31u)))) continue;
         DrawItem item;
-        if (!Visible(viewProj, *r->mesh, g.models[i], item.viewDepth, v)) continue;
+        if (!Visible(viewProj, *r->mesh, g.models[i], item, v)) continue;
+        AssignLights(item, v);
         item.mesh = r->mesh.get();
         item.meshRef = r->mesh;
         item.material = r->material.get();

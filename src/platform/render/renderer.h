@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,9 @@
 namespace sl {
 
 // What one camera sees this frame, gathered by the Renderer for the back end.
+// Point lights that reach one drawn object, nearest first; the shaders light each object with these.
+inline constexpr int kMaxLightsPerObject = 8;
+
 struct DrawItem {
     const Mesh* mesh = nullptr;
     std::shared_ptr<Mesh> meshRef;
@@ -22,6 +27,10 @@ struct DrawItem {
     bool castShadows = true;
     bool receiveShadows = true;
     float viewDepth = 0;  // distance ahead of the camera, for sorting
+    Vector3 boundsCentre;  // world bounding sphere
+    float boundsRadius = 0;
+    std::array<uint8_t, kMaxLightsPerObject> lights{};  // indices into CameraView::pointLights
+    int lightCount = 0;
 };
 
 struct PointLightData {
@@ -46,7 +55,7 @@ struct CameraView {
     Color sunColor;
     float sunIntensity = 0;
     bool sunShadows = false;
-    std::vector<PointLightData> pointLights;  // nearest first
+    std::vector<PointLightData> pointLights;  // the lights in play this frame, nearest first
     std::vector<DrawItem> opaque;              // front to back
     std::vector<DrawItem> transparent;         // back to front
 };

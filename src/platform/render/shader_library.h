@@ -16,7 +16,8 @@ struct ShaderSource {
     std::string text;     // complete, with its #version line
 };
 
-inline constexpr int kShaderMaxPointLights = 32;
+// Point lights one object is lit by (the renderer picks the nearest for each object).
+inline constexpr int kShaderMaxPointLights = 8;
 
 // Every stage of every program variant the GL back end builds, in the given dialect.
 std::vector<ShaderSource> AllShaderSources(ShaderDialect dialect);

@@ -126,6 +126,39 @@ TEST_F(RendererTest, PicksTheBrightestSunAndTheNearestPointLightsUpToThePresetLi
     QualitySettings::SetQualityLevel(1);
 }
 
+TEST_F(RendererTest, EachObjectGetsTheNearestLightsThatReachIt) {
+    Camera* cam = MakeCamera("Cam", 0, {0, 5, -20});
+    MeshRenderer* nearBox = MakeBox({0, 0, 0});
+    MeshRenderer* farBox = MakeBox({0, 0, 60});
+    // Twelve lamps in a row along x from the near box outwards, reach 15 m.
+    for (int i = 0; i < 12; ++i) {
+        GameObject* go = GameObject::Create("lamp");
+        go->transform()->SetPosition({static_cast<float>(i) * 1.5f + 1.0f, 0, 0});
+        auto* l = go->AddComponent<Light>();
+        l->type = LightType::Point;
+        l->range = 15;
+    }
+    CameraView v = Renderer::BuildView(*cam, 1280, 720);
+    const DrawItem* nearItem = nullptr;
+    const DrawItem* farItem = nullptr;
+    for (const DrawItem& it : v.opaque) {
+        if (it.mesh == nearBox->mesh.get()) nearItem = &it;
+        if (it.mesh == farBox->mesh.get()) farItem = &it;
+    }
+    ASSERT_NE(nearItem, nullptr);
+    ASSERT_NE(farItem, nullptr);
+    EXPECT_EQ(farItem->lightCount, 0);  // nothing reaches 60 m out
+    // Ten lamps reach the near box; it takes the nearest, up to the cap, nearest first.
+    ASSERT_EQ(nearItem->lightCount, kMaxLightsPerObject);
+    float last = -1;
+    for (int i = 0; i < nearItem->lightCount; ++i) {
+        float d = Vector3::Distance(v.pointLights[nearItem->lights[static_cast<size_t>(i)]].position, {0, 0, 0});
+        EXPECT_GT(d, last);
+        EXPECT_LT(d - nearItem->boundsRadius, 15.0f);
+        last = d;
+    }
+}
+
 TEST(QualitySettingsTest, LevelsClampToTheNearestPreset) {
     struct Case {
         int asked, level;

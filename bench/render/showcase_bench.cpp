@@ -1,0 +1,124 @@
+// Showcase frames per second at 1280x720 against the floor of this machine: a loop that only clears
+// and swaps the same window. Prints both and their ratio per quality preset.
+//   SDL_VIDEODRIVER=offscreen build/release/bench/render/bench_render
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/frame_stats.h"
+#include "platform/core/time.h"
+#include "platform/input/input_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sdl_window.h"
+
+namespace sl {
+namespace {
+
+SdlWindow* SharedWindow() {
+    static std::unique_ptr<SdlWindow> window = [] {
+        WindowOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        std::string error;
+        auto w = SdlWindow::Open(o, error);
+        if (!w) std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        return w;
+    }();
+    return window.get();
+}
+
+std::map<std::string, double>& Results() {
+    static std::map<std::string, double> r;
+    return r;
+}
+
+void Record(benchmark::State& state, const std::string& name, std::chrono::steady_clock::time_point start) {
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+    state.counters["fps"] = fps;
+    Results()[name] = fps;
+}
+
+void BM_ClearAndSwap(benchmark::State& state) {
+    SdlWindow* w = SharedWindow();
+    if (!w) {
+        state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen without a display)");
+        return;
+    }
+    Time::targetFrameRate = -1;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        w->PumpEvents();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w->Width(), w->Height());
+        glClearColor(0.1f, 0.1f, 0.12f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        w->Present();
+        glFinish();  // a frame counts once it is done, not when it is queued
+    }
+    Record(state, "clear", start);
+}
+BENCHMARK(BM_ClearAndSwap)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+void BM_Showcase(benchmark::State& state) {
+    SdlWindow* w = SharedWindow();
+    if (!w) {
+        state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen without a display)");
+        return;
+    }
+    Time::targetFrameRate = -1;
+    int level = static_cast<int>(state.range(0));
+    QualitySettings::SetQualityLevel(level);
+    Engine engine;
+    InputSystem input;
+    Renderer renderer(&w->Backend());
+    engine.AddSystem(&input);
+    engine.AddSystem(&renderer);
+    engine.LoadSceneNow("Showcase");
+    for (int i = 0; i < 5; ++i) {  // uploads, first shadow map
+        w->PumpEvents();
+        engine.Frame(1 / 60.f);
+        w->Present();
+    }
+    double renderMs = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        w->PumpEvents();
+        engine.Frame(1 / 60.f);
+        w->Present();
+        glFinish();
+        renderMs += FrameStats::renderMs;
+    }
+    state.counters["render_hook_ms"] = renderMs / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = static_cast<double>(w->Backend().LastFrameStats().drawCalls);
+    Record(state, "showcase q" + std::to_string(level), start);
+    QualitySettings::SetQualityLevel(1);
+}
+BENCHMARK(BM_Showcase)->Arg(0)->Arg(1)->Arg(4)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sl
+
+int main(int argc, char** argv) {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    auto& r = sl::Results();
+    if (r.count("clear")) {
+        std::printf("\nclear-and-swap floor: %.1f fps\n", r["clear"]);
+        for (auto& [name, fps] : r)
+            if (name != "clear") std::printf("%s: %.1f fps (%.2f of the floor)\n", name.c_str(), fps, fps / r["clear"]);
+    }
+    return 0;
+}
