@@ -66,8 +66,8 @@ protected:
         engine_->AddSystem(renderer_.get());
     }
     void TearDown() override {
-        renderer_.reset();
         engine_.reset();
+        renderer_.reset();
         Application::ClearQuit();
     }
 

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/render/camera.h"
+#include "platform/render/png_file.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sdl_window.h"
+
+namespace sl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The whole scene with the null back end: cameras render every frame and see the stage.
+TEST(ShowcaseTest, RunsHeadlessOnTheNullBackEnd) {
+    Engine engine;
+    NullRenderBackend backend;
+    Renderer renderer(&backend);
+    InputSystem input;
+    engine.AddSystem(&input);
+    engine.AddSystem(&renderer);
+    ASSERT_TRUE(engine.LoadSceneNow("Showcase"));
+    for (int i = 0; i < 120; ++i) engine.Frame(1 / 60.f);
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->renderCount, 120);
+    EXPECT_GT(backend.itemsDrawn / 120, 20) << "car, floor, lamps in view";
+}
+
+// Under SDL's offscreen driver: the rendered frame written as a PNG is a real picture.
+TEST(ShowcaseTest, RendersToAPictureThatIsNotBlank) {
+    WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(o, error);
+    if (!window) GTEST_SKIP() << "no GL window on this machine: " << error;
+    fs::path shot = fs::temp_directory_path() / ("sl_showcase_" + std::to_string(::getpid()) + ".png");
+    {
+        Engine engine;
+        Renderer renderer(&window->Backend());
+        InputSystem input;
+        engine.AddSystem(&input);
+        engine.AddSystem(&renderer);
+        ASSERT_TRUE(engine.LoadSceneNow("Showcase"));
+        for (int i = 0; i < 20; ++i) {
+            window->PumpEvents();
+            engine.Frame(1 / 60.f);
+            if (i == 19) window->RequestScreenshot(shot.string());
+            window->Present();
+        }
+    }
+    Image img;
+    ASSERT_TRUE(ReadPng(shot.string(), img, error)) << error;
+    fs::remove(shot);
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    // Many distinct colours over the frame, and the red car in the middle.
+    std::set<uint32_t> colours;
+    int red = 0;
+    for (int y = 0; y < img.height; y += 4)
+        for (int x = 0; x < img.width; x += 4) {
+            size_t i = (static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4;
+            uint8_t r = img.pixels[i], g = img.pixels[i + 1], b = img.pixels[i + 2];
+            colours.insert((uint32_t{r} >> 3) << 10 | (uint32_t{g} >> 3) << 5 | (uint32_t{b} >> 3));
+            bool centre = x > 400 && x < 880 && y > 200 && y < 560;
+            if (centre && r > 120 && r > 2 * g && r > 2 * b) ++red;
+        }
+    EXPECT_GT(colours.size(), 100u) << "a blank or flat frame has a handful";
+    EXPECT_GT(red, 400) << "the car's paint";
+}
+
+}  // namespace
+}  // namespace sl
