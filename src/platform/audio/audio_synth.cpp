@@ -277,9 +277,11 @@ AudioClipPtr RadioSecond() { return RadioBurst(AudioClips::kRadioSecondCall, 0x5
 
 // A bright, slightly brassy note: odd and even harmonics with a little vibrato.
 float Brass(float freq, float t, float vibrato) {
-    float f = freq * (1.0f + vibrato * std::sin(kTwoPi * 5.5f * t));
+    // Phase of a tone whose frequency swings by ±vibrato at 5.5 Hz.
+    constexpr float kRateHz = 5.5f;
+    const float cycles = freq * (t + vibrato * (1.0f - std::cos(kTwoPi * kRateHz * t)) / (kTwoPi * kRateHz));
     float v = 0;
-    for (int k = 1; k <= 6; ++k) v += std::sin(kTwoPi * f * k * t) / (k * 1.2f);
+    for (int k = 1; k <= 6; ++k) v += std::sin(kTwoPi * cycles * k) / (k * 1.2f);
     return v;
 }
 

@@ -7,6 +7,9 @@ namespace sl {
 namespace {
 // Per-sample easing toward a new pitch or gain: about 5 ms to close 63% of the gap at 44.1 kHz.
 constexpr float kEase = 0.0045f;
+// A one-pole DC blocker (about 10 Hz at 44.1 kHz): a sound slowed toward pitch 0 drifts instead of
+// oscillating, and without it the speaker would take that drift as a thump.
+constexpr float kDcPole = 0.9986f;
 }  // namespace
 
 VoiceMixer::VoiceMixer(int voices) : voices_(static_cast<size_t>(std::max(voices, 1))) {}
@@ -29,6 +32,7 @@ void VoiceMixer::Start(int voice, const AudioClipPtr& clip, const VoiceParams& p
     v.paused = params.paused;
     v.finished = v.data == nullptr;
     v.positionSeconds = 0.0f;
+    v.dcIn = v.dcOut = 0.0f;
     v.active = v.data != nullptr;
 }
 
@@ -72,6 +76,7 @@ bool VoiceMixer::Render(int voice, float* out, int frames, int channels) {
     const bool loop = v.loop;
     double pos = v.position;
     float pitch = v.pitchNow, gain = v.gainNow;
+    float dcIn = v.dcIn, dcOut = v.dcOut;
     bool more = true;
     for (int f = 0; f < frames; ++f) {
         pitch += (pitchTarget - pitch) * kEase;
@@ -89,13 +94,18 @@ bool VoiceMixer::Render(int voice, float* out, int frames, int channels) {
         const float frac = static_cast<float>(pos - i0);
         const float a = data[i0];
         const float b = i0 + 1 < len ? data[i0 + 1] : (loop ? data[0] : 0.0f);
-        const float s = (a + (b - a) * frac) * gain;
+        const float x = a + (b - a) * frac;
+        dcOut = x - dcIn + kDcPole * dcOut;
+        dcIn = x;
+        const float s = dcOut * gain;
         for (int c = 0; c < channels; ++c) out[f * channels + c] += s;
         pos += v.step * pitch;
     }
     v.position = pos;
     v.pitchNow = pitch;
     v.gainNow = gain;
+    v.dcIn = dcIn;
+    v.dcOut = dcOut;
     v.positionSeconds = static_cast<float>(std::min(pos, static_cast<double>(len)) / v.rate);
     if (!more) v.finished = true;
     return more;

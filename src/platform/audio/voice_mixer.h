@@ -50,6 +50,7 @@ private:
         double step = 1.0;        // clip samples per output sample at pitch 1
         double position = 0.0;    // in clip samples
         float pitchNow = 1.0f, gainNow = 1.0f;
+        float dcIn = 0.0f, dcOut = 0.0f;  // DC blocker state
         std::atomic<float> pitch{1.0f};
         std::atomic<float> gain{1.0f};
         std::atomic<bool> loop{false};
