@@ -526,7 +526,12 @@ struct ScriptRunner::Impl {
         Arity(l, 2, 2, "screenshot PATH");
         const std::string& path = l.words[1].text;
         PresentationBackend* backend = Application::Backend();
-        if (!backend || !backend->RequestScreenshot(path)) Log::Info("screenshot " + path + ": no window back end, no file written");
+        if (!backend || !backend->RequestScreenshot(path)) {
+            Log::Info("screenshot " + path + ": no window back end, no file written");
+            return;
+        }
+        // The back end writes the frame it presents next: run it, so a script may end on a screenshot.
+        Step();
     }
 
     void Execute(const Line& l) {

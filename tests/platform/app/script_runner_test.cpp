@@ -351,6 +351,43 @@ TEST_F(ScriptDriver, ScreenshotWithoutWindowWritesANoteAndNoFile) {
     EXPECT_TRUE(Log::Contains("screenshot " + path.string() + ": no window back end"));
 }
 
+// Stands in for the window: screenshots are written when a frame is presented.
+struct FakeWindow : PresentationBackend {
+    bool open = true;
+    int presents = 0;
+    std::vector<std::string> requested, written;
+    bool PumpEvents() override { return open; }
+    void Present() override {
+        ++presents;
+        written.insert(written.end(), requested.begin(), requested.end());
+        requested.clear();
+    }
+    bool RequestScreenshot(const std::string& path) override {
+        requested.push_back(path);
+        return true;
+    }
+};
+
+TEST_F(ScriptDriver, ScreenshotWithAWindowPresentsTheNextFrame) {
+    FakeWindow window;
+    Application::SetBackend(&window);
+    const int code = Run("frames 2\nscreenshot garage.png");
+    Application::SetBackend(nullptr);
+    EXPECT_EQ(code, 0) << report;
+    EXPECT_EQ(window.written, std::vector<std::string>{"garage.png"}) << "a script may end on a screenshot";
+    EXPECT_EQ(window.presents, 3);
+}
+
+TEST_F(ScriptDriver, AClosedWindowEndsTheFrames) {
+    FakeWindow window;
+    window.open = false;
+    Application::SetBackend(&window);
+    const int code = Run("expect scene Lab\nframes 1");
+    Application::SetBackend(nullptr);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(report.find("lab.scn:2: expectation failed: the window was closed"), std::string::npos) << report;
+}
+
 TEST_F(ScriptDriver, FailureStopsTheScript) {
     EXPECT_EQ(Run("expect scene Other\nsend name:Panel AddLap"), 1);
     EXPECT_EQ(PanelGauge()->Laps, 0);
