@@ -1,7 +1,7 @@
 #include "platform/prefs/pref_cache.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "platform/core/log.h"
 
@@ -27,14 +27,23 @@ bool ParsePrefTypeName(std::string_view name, PrefType& out) {
 std::string PrefValue::ToString() const {
     switch (type) {
         case PrefType::Int: return std::to_string(i);
-        case PrefType::Float: {
-            char buf[48];
-            std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
-            return buf;
-        }
+        case PrefType::Float: return ShortestFloatText(f);
         case PrefType::String: return "\"" + s + "\"";
     }
     return {};
+}
+
+std::string ShortestFloatText(float f) {
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, r.ptr);
+}
+
+double FloatAsReadableDouble(float f) {
+    const std::string text = ShortestFloatText(f);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return static_cast<float>(d) == f ? d : static_cast<double>(f);
 }
 
 bool PrefValue::operator==(const PrefValue& o) const {

@@ -15,6 +15,11 @@ enum class PrefType : uint8_t { Int = 1, Float = 2, String = 3 };
 const char* PrefTypeName(PrefType type);  // "int", "float", "string"
 bool ParsePrefTypeName(std::string_view name, PrefType& out);
 
+// The shortest text that reads back as exactly this float ("0.1", not "0.100000001").
+std::string ShortestFloatText(float f);
+// The double nearest that text, for writers that only take doubles (JSON); it converts back to `f`.
+double FloatAsReadableDouble(float f);
+
 struct PrefValue {
     PrefType type = PrefType::Int;
     int32_t i = 0;

@@ -1,6 +1,7 @@
 #include "platform/prefs/prefs_database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -170,6 +171,8 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout la
         !db->Prepare(sql.selectAll, &db->selectAll_, error))
         return OpenResult::Broken;
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // The journal files SQLite creates take the main file's permissions.
+    ::chmod(path.c_str(), 0600);
     out = std::move(db);
     return OpenResult::Ok;
 }
