@@ -128,31 +128,30 @@ TEST_F(AnimationTest, OnceClipStopsAtItsEndAndKeepsTheLastValues) {
     EXPECT_FLOAT_EQ(X(), 10.0f);
 }
 
+// Played backwards from normalized time 1, a clip ends at its first key after length / |speed|: a
+// dismissal plays a 1 s clip at -4 and must end on the 15th frame, not one frame late.
 TEST_F(AnimationTest, BackwardsFromNormalizedTimeOneEndsAtTheFirstKey) {
-    AnimationState* s = AddSlide("Slide");
-    s->SetNormalizedTime(1.0f);
-    s->speed = -1.0f;
-    anim->Play("Slide");
-    Frames(30);
-    EXPECT_NEAR(X(), 5.0f, 1e-3f);
-    EXPECT_NEAR(s->normalizedTime(), 0.5f, 1e-4f);
-    Frames(30);
-    EXPECT_FALSE(anim->IsPlaying("Slide"));
-    EXPECT_FLOAT_EQ(X(), 0.0f);
-    EXPECT_FLOAT_EQ(s->normalizedTime(), 0.0f);
-}
-
-// A dismissal plays a 1 s clip backwards four times as fast: it must end on the 15th frame.
-TEST_F(AnimationTest, FastReverseEndsAfterLengthOverSpeed) {
-    AnimationState* s = AddSlide("Enter");
-    s->SetNormalizedTime(1.0f);
-    s->speed = -4.0f;
-    anim->Play("Enter");
-    Frames(14);
-    EXPECT_TRUE(anim->IsPlaying("Enter"));
-    Frames(1);
-    EXPECT_FALSE(anim->IsPlaying("Enter"));
-    EXPECT_FLOAT_EQ(X(), 0.0f);
+    struct Case {
+        float speed;
+        int framesToEnd;
+    } cases[] = {{-1.0f, 60}, {-4.0f, 15}, {-3.0f, 20}};
+    for (const Case& c : cases) {
+        AnimationState* s = AddSlide("Enter");
+        s->SetNormalizedTime(1.0f);
+        s->speed = c.speed;
+        anim->Play("Enter");
+        const int half = c.framesToEnd / 2;
+        const float left = 1.0f + c.speed * half / 60.0f;
+        Frames(half);
+        EXPECT_NEAR(X(), 10.0f * left, 1e-3f) << c.speed;
+        EXPECT_NEAR(s->normalizedTime(), left, 1e-4f) << c.speed;
+        Frames(c.framesToEnd - c.framesToEnd / 2 - 1);
+        EXPECT_TRUE(anim->IsPlaying("Enter")) << c.speed;
+        Frames(1);
+        EXPECT_FALSE(anim->IsPlaying("Enter")) << c.speed;
+        EXPECT_FLOAT_EQ(X(), 0.0f) << c.speed;
+        EXPECT_FLOAT_EQ(s->normalizedTime(), 0.0f) << c.speed;
+    }
 }
 
 TEST_F(AnimationTest, WrapModesAtTheEnd) {
