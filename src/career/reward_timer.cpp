@@ -1,0 +1,277 @@
+#include "career/reward_timer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/widget_text.h"
+#include "career/time_reward_manager.h"
+#include "core/panel_anim.h"
+#include "core/profile_keys.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/reflection.h"
+#include "platform/core/time.h"
+#include "platform/prefs/profile_store.h"
+
+namespace sl {
+
+SL_REGISTER(RewardTimer)
+void RewardTimer::Reflect(ClassInfo<RewardTimer>& c) {
+    c.Name("RewardTimer")
+        .Field("TimeLeft", &RewardTimer::TimeLeft)
+        .Field("TimerOn", &RewardTimer::TimerOn)
+        .Field("Activated", &RewardTimer::Activated)
+        .Field("TimerTxt", &RewardTimer::TimerTxt)
+        .Field("min", &RewardTimer::min)
+        .Field("sec", &RewardTimer::sec)
+        .Field("fraction", &RewardTimer::fraction)
+        .Field("TimerCompleted", &RewardTimer::TimerCompleted)
+        .Field("CarSeriesPlayed", &RewardTimer::CarSeriesPlayed)
+        .Field("MultiplayerPlayed", &RewardTimer::MultiplayerPlayed)
+        .Field("AdsWatched", &RewardTimer::AdsWatched)
+        .Field("AdsCount", &RewardTimer::AdsCount)
+        .Field("ToClaim", &RewardTimer::ToClaim)
+        .Field("Available", &RewardTimer::Available)
+        .Field("MenuShown", &RewardTimer::MenuShown)
+        .Field("RewardMenu", &RewardTimer::RewardMenu)
+        .Field("ClaimMenu", &RewardTimer::ClaimMenu)
+        .Field("ClaimMenuPopup", &RewardTimer::ClaimMenuPopup)
+        .Field("TimerBase", &RewardTimer::TimerBase)
+        .Field("ClaimButton", &RewardTimer::ClaimButton)
+        .Field("DoneIcons", &RewardTimer::DoneIcons)
+        .Field("CompletedColor", &RewardTimer::CompletedColor)
+        .Field("NotCompletedColor", &RewardTimer::NotCompletedColor)
+        .Field("ActivatedNotify", &RewardTimer::ActivatedNotify)
+        .Field("TaskCompleted", &RewardTimer::TaskCompleted)
+        .Field("VideoAdsCompleted", &RewardTimer::VideoAdsCompleted)
+        .Field("CarSeriesCompleted", &RewardTimer::CarSeriesCompleted)
+        .Field("MultiplayerCompleted", &RewardTimer::MultiplayerCompleted)
+        .Field("ReadyToClaim", &RewardTimer::ReadyToClaim)
+        .Field("BottomBase", &RewardTimer::BottomBase)
+        .Field("RaceBottomBase", &RewardTimer::RaceBottomBase)
+        .Field("CarNames", &RewardTimer::CarNames)
+        .Field("CarDisplayName", &RewardTimer::CarDisplayName)
+        .Field("CarIcons", &RewardTimer::CarIcons)
+        .Field("UnknownIcon", &RewardTimer::UnknownIcon)
+        .Field("NotFound", &RewardTimer::NotFound)
+        .Field("InputBlocker", &RewardTimer::InputBlocker)
+        .Field("RewardManager", &RewardTimer::RewardManager)
+        .Message("ActivateReward", &RewardTimer::ActivateReward)
+        .Message("CarSeriesTaskCompleted", &RewardTimer::CarSeriesTaskCompleted)
+        .Message("MultiplayerTaskCompleted", &RewardTimer::MultiplayerTaskCompleted)
+        .Message("GetAdsCount", &RewardTimer::GetAdsCount)
+        .Message("ClaimReward", &RewardTimer::ClaimReward)
+        .Message("AvailableToClaim", &RewardTimer::AvailableToClaim)
+        .Message("ShowBottom", &RewardTimer::ShowBottom)
+        .Message("HideBottom", &RewardTimer::HideBottom)
+        .Message("RaceShowBottom", &RewardTimer::RaceShowBottom)
+        .Message("RaceHideBottom", &RewardTimer::RaceHideBottom)
+        .Message("HideBlocker", &RewardTimer::HideBlocker)
+        .Message("HideMenu", &RewardTimer::HideMenu)
+        .Message("ShowMenuOnCall", &RewardTimer::ShowMenuOnCall)
+        .Message("GetManager", &RewardTimer::GetManager)
+        .Message("AssignBlocker", &RewardTimer::AssignBlocker);
+}
+
+namespace {
+void Open(const Ref<GameObject>& obj) {
+    if (obj) OpenPanel(obj.Get());
+}
+void Hide(const Ref<GameObject>& obj) {
+    if (obj) obj->SetActive(false);
+}
+void Close(const Ref<GameObject>& obj) {
+    if (obj) ClosePanel(obj.Get());
+}
+void Show(const Ref<Label>& label, const std::string& text) {
+    SetLabelText(label, text);
+}
+}  // namespace
+
+std::string RewardTimer::FormatTime(float t, int& minutes, int& seconds, int& tenths) {
+    // One second is added so that the first shown value is the full 15:00.
+    float u = t + 1.0f;
+    minutes = static_cast<int>(std::floor(u / 60.0f));
+    seconds = static_cast<int>(std::fmod(u, 60.0f));
+    tenths = static_cast<int>(std::fmod(10.0f * u, 10.0f));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", minutes, seconds, tenths);
+    return buf;
+}
+
+void RewardTimer::Awake() {
+    Time::targetFrameRate = 300;
+    DontDestroyOnLoad(gameObject());
+    StartSequence("StartUp", StartUp());
+}
+
+Sequence RewardTimer::StartUp() {
+    co_await Wait(1.5f);
+    ActivateReward();
+}
+
+void RewardTimer::Update() {
+    if (!TimerOn || !Activated) return;
+    if (TimeLeft > 0.0f) {
+        TimeLeft -= Time::deltaTime;
+        ShowTime();
+        return;
+    }
+    TimeLeft = 0.0f;
+    TimerOn = Activated = false;
+    if (!TimerCompleted) CompleteTimerTask();
+}
+
+void RewardTimer::ShowTime() {
+    TimerTxt = FormatTime(TimeLeft, min, sec, fraction);
+    Show(TextLabel, TimerTxt);
+    Show(RewardMenuTextLabel, TimerTxt);
+    Show(BottomTimer, TimerTxt);
+    Show(RaceBottomTimer, TimerTxt);
+}
+
+void RewardTimer::ActivateReward() {
+    StartSequence(Notify(ActivatedNotify));
+    Activated = true;
+    ToClaim = false;
+    Available = false;
+    TimeLeft = kCycleSeconds;
+    TimerOn = true;
+    TimerCompleted = CarSeriesPlayed = MultiplayerPlayed = AdsWatched = false;
+    AdsCount = 0;
+    Open(TimerBase);
+    Hide(ClaimButton);
+    if (ClaimMenu && ClaimMenu->ActiveSelf()) StartSequence("CloseClaimMenu", CloseClaimMenu());
+    for (size_t i = 0; i < DoneIcons.size(); ++i) TintIcon(i, NotCompletedColor);
+    SetCheckLabel("CHECK STATUS");
+}
+
+Sequence RewardTimer::CloseClaimMenu() {
+    Ref<GameObject> popup = ClaimMenuPopup;
+    Close(popup);
+    // The claim menu goes with its popup, so that the next claim opens both again.
+    co_await WaitUntil([popup] { return !popup || !popup->ActiveSelf(); });
+    Hide(ClaimMenu);
+}
+
+Sequence RewardTimer::Notify(Ref<GameObject> notification) {
+    if (!notification) co_return;
+    Open(notification);
+    co_await Wait(3.7f);
+    Close(notification);
+}
+
+void RewardTimer::TintIcon(size_t index, Color color) {
+    if (index >= DoneIcons.size() || !DoneIcons[index]) return;
+    SetWidgetColor(DoneIcons[index].Get(), color);
+}
+
+void RewardTimer::SetCheckLabel(const std::string& text) {
+    if (RewardManager) Show(RewardManager->CheckLabel, text);
+}
+
+void RewardTimer::CompleteTimerTask() {
+    TimerCompleted = true;
+    StartSequence(Notify(TaskCompleted));
+    TintIcon(0, CompletedColor);
+    ReCheck();
+    TimerTxt = "READY";
+    Show(RewardMenuTextLabel, TimerTxt);
+}
+
+void RewardTimer::CarSeriesTaskCompleted() {
+    if (CarSeriesPlayed) return;
+    CarSeriesPlayed = true;
+    StartSequence(Notify(CarSeriesCompleted));
+    TintIcon(1, CompletedColor);
+    ReCheck();
+}
+
+void RewardTimer::MultiplayerTaskCompleted() {
+    if (MultiplayerPlayed) return;
+    MultiplayerPlayed = true;
+    StartSequence(Notify(MultiplayerCompleted));
+    TintIcon(2, CompletedColor);
+    ReCheck();
+}
+
+void RewardTimer::GetAdsCount() {
+    if (AdsCount == 2) {
+        CompleteAdsTask();
+        return;
+    }
+    if (AdsWatched) return;
+    ++AdsCount;
+    if (AdsCount == 2) CompleteAdsTask();
+}
+
+void RewardTimer::CompleteAdsTask() {
+    if (AdsWatched) return;
+    AdsWatched = true;
+    StartSequence(Notify(VideoAdsCompleted));
+    TintIcon(3, CompletedColor);
+    ReCheck();
+}
+
+void RewardTimer::ReCheck() {
+    if (!(TimerCompleted && CarSeriesPlayed && MultiplayerPlayed && AdsWatched)) return;
+    Available = true;
+    Hide(TimerBase);
+    Open(ClaimButton);
+    AvailableToClaim();
+    ToClaim = true;
+    SetCheckLabel("CLAIM NOW");
+}
+
+void RewardTimer::AvailableToClaim() { StartSequence(Notify(ReadyToClaim)); }
+
+void RewardTimer::ClaimReward() {
+    Log::Diagnostic("BLUE PRINTS");
+    int n = Random::Range(0, 9);
+    for (const auto& icon : CarIcons) Hide(icon);
+    Hide(NotFound);
+    std::string carName = n < static_cast<int>(CarNames.size()) ? CarNames[n] : std::string();
+    bool paid = false;
+    if (!carName.empty()) {
+        std::string ownedKey = keys::CarKey(carName, keys::kBluePrints);
+        int owned = ProfileStore::GetInt(ownedKey);
+        int total = ProfileStore::GetInt(keys::CarKey(carName, keys::kTotalBluePrints));
+        if (owned < total) {
+            ProfileStore::SetInt(ownedKey, owned + 1);
+            Hide(UnknownIcon);
+            if (n < static_cast<int>(CarIcons.size())) Open(CarIcons[n]);
+            Show(CarDetails, n < static_cast<int>(CarDisplayName.size()) ? CarDisplayName[n] : carName);
+            paid = true;
+        }
+    } else {
+        Log::Error("RewardTimer: no car name at number " + std::to_string(n));
+    }
+    if (!paid) Open(NotFound);
+    Hide(RewardMenu);
+    Open(ClaimMenu);
+    Open(ClaimMenuPopup);
+}
+
+void RewardTimer::ShowBottom() { Open(BottomBase); }
+void RewardTimer::HideBottom() { Close(BottomBase); }
+void RewardTimer::RaceShowBottom() { Open(RaceBottomBase); }
+void RewardTimer::RaceHideBottom() { Close(RaceBottomBase); }
+
+void RewardTimer::HideBlocker() { Hide(InputBlocker); }
+
+void RewardTimer::HideMenu() {
+    Close(RewardMenu);
+    HideBlocker();
+}
+
+void RewardTimer::ShowMenuOnCall() {
+    Open(RewardMenu);
+    if (InputBlocker) InputBlocker->SetActive(true);
+}
+
+void RewardTimer::GetManager(Ref<TimeRewardManager> manager) { RewardManager = manager; }
+void RewardTimer::AssignBlocker(Ref<GameObject> blocker) { InputBlocker = blocker; }
+
+}  // namespace sl

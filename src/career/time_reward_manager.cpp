@@ -1,0 +1,51 @@
+#include "career/time_reward_manager.h"
+
+#include "core/widget_text.h"
+#include "career/reward_timer.h"
+#include "core/panel_anim.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+
+namespace sl {
+
+SL_REGISTER(TimeRewardManager)
+void TimeRewardManager::Reflect(ClassInfo<TimeRewardManager>& c) {
+    c.Name("TimeRewardManager")
+        .Field("rewardTimer", &TimeRewardManager::rewardTimer)
+        .Field("Blocker", &TimeRewardManager::Blocker)
+        .Field("MiniTimer", &TimeRewardManager::MiniTimer)
+        .Field("Available", &TimeRewardManager::Available)
+        .Field("timer", &TimeRewardManager::timer)
+        .Message("ShowStatus", &TimeRewardManager::ShowStatus);
+}
+
+void TimeRewardManager::Start() {
+    if (!rewardTimer) {
+        if (GameObject* system = Find("RewardSystem")) rewardTimer = system->GetComponent<RewardTimer>();
+        if (rewardTimer) {
+            rewardTimer->AssignBlocker(Blocker);
+            rewardTimer->GetManager(Ref<TimeRewardManager>(this));
+        }
+    }
+    if (!rewardTimer) return;
+    if (!rewardTimer->MenuShown) {
+        if (rewardTimer->RewardMenu) OpenPanel(rewardTimer->RewardMenu.Get());
+        if (Blocker) Blocker->SetActive(true);
+        rewardTimer->MenuShown = true;
+    }
+    Available = rewardTimer->ToClaim;
+    SetLabelText(CheckLabel, rewardTimer->ToClaim && !MiniTimer ? "CLAIM NOW" : "CHECK STATUS");
+}
+
+void TimeRewardManager::Update() {
+    if (!rewardTimer) return;
+    timer = rewardTimer->TimerTxt;
+    SetLabelText(StatusTimerLabel, timer);
+}
+
+void TimeRewardManager::ShowStatus() {
+    if (rewardTimer) rewardTimer->ShowMenuOnCall();
+}
+
+}  // namespace sl

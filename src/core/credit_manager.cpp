@@ -1,0 +1,45 @@
+#include "core/credit_manager.h"
+
+#include <string>
+
+#include "core/widget_text.h"
+#include "core/profile_keys.h"
+#include "platform/core/reflection.h"
+#include "platform/prefs/profile_store.h"
+
+namespace sl {
+
+SL_REGISTER(CreditManager)
+void CreditManager::Reflect(ClassInfo<CreditManager>& c) {
+    c.Name("CreditManager")
+        .Field("TotalMoney", &CreditManager::TotalMoney)
+        .Field("TotalGold", &CreditManager::TotalGold)
+        .Field("ModPoints", &CreditManager::ModPoints)
+        .Field("TotalToken", &CreditManager::TotalToken)
+        .Message("UpdateCredits", &CreditManager::UpdateCredits)
+        .Message("AddReward", &CreditManager::AddReward);
+}
+
+void CreditManager::Start() { UpdateCredits(); }
+
+void CreditManager::UpdateCredits() {
+    TotalMoney = ProfileStore::GetInt(keys::kMoney);
+    TotalGold = ProfileStore::GetInt(keys::kGold);
+    TotalToken = ProfileStore::GetInt(keys::kToken);
+    ModPoints = ProfileStore::GetInt(keys::kModPoints);
+    auto show = [](const Ref<Label>& label, int value) {
+        SetLabelText(label, std::to_string(value));
+    };
+    show(MoneyLabel, TotalMoney);
+    show(GoldLabel, TotalGold);
+    show(TokenLabel, TotalToken);
+    show(ModLabel, ModPoints);
+}
+
+void CreditManager::AddReward(bool isGold) {
+    if (isGold) ProfileStore::SetInt(keys::kGold, ProfileStore::GetInt(keys::kGold) + kRewardGold);
+    else ProfileStore::SetInt(keys::kMoney, ProfileStore::GetInt(keys::kMoney) + kRewardMoney);
+    UpdateCredits();
+}
+
+}  // namespace sl

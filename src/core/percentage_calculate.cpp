@@ -1,0 +1,28 @@
+#include "core/percentage_calculate.h"
+
+#include <string>
+
+#include "core/widget_text.h"
+#include "platform/core/reflection.h"
+
+namespace sl {
+
+SL_REGISTER(PercentageCalculate)
+void PercentageCalculate::Reflect(ClassInfo<PercentageCalculate>& c) {
+    c.Name("PercentageCalculate")
+        .Field("myWayPoint", &PercentageCalculate::myWayPoint)
+        .Field("Percentage", &PercentageCalculate::Percentage)
+        .Field("TotalWayPoints", &PercentageCalculate::TotalWayPoints);
+}
+
+void PercentageCalculate::Update() {
+    // A track without waypoints has no progress to show.
+    if (TotalWayPoints <= 0) return;
+    float total = static_cast<float>(TotalWayPoints);
+    int percent = static_cast<int>(100.0f - (total - static_cast<float>(myWayPoint)) / total * 100.0f);
+    Percentage = static_cast<float>(percent);
+    // Past the end of the lap the label keeps its last text.
+    if (percent <= 100) SetLabelText(PCLabel, std::to_string(percent));
+}
+
+}  // namespace sl

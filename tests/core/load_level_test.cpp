@@ -1,0 +1,134 @@
+#include "core/load_level.h"
+
+#include <fstream>
+
+#include "core/game_settings.h"
+#include "core/tips_loader.h"
+#include "core/url_click.h"
+#include "core_fixture.h"
+#include "platform/app/application.h"
+#include "platform/core/game_object.h"
+
+namespace sl {
+namespace {
+
+class LoadLevelTest : public test::CoreTest {
+protected:
+    LoadLevelTest() {
+        Application::SetUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    ~LoadLevelTest() override { Application::SetUrlOpener({}); }
+
+    // The scene change protocol: the target into the record, then the loading screen.
+    void GoThroughLoading(const std::string& target) {
+        LoadLevel::LevelName = target;
+        ASSERT_TRUE(engine.LoadSceneNow("Loading"));
+        engine.Frame(kFrame);
+    }
+    GameObject* Panel() { return engine.FindRoot("LoadingCanvas")->transform()->Find("MainPanel")->gameObject(); }
+    LoadLevel* Loader() { return engine.FindObjectOfType<LoadLevel>(); }
+
+    std::vector<std::string> opened;
+};
+
+TEST_F(LoadLevelTest, InformationPanelWaitsOnTheFirstLoadOfARunOnly) {
+    GoThroughLoading("Garage");
+    EXPECT_TRUE(Panel()->ActiveSelf());
+    Run(5.0f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Loading") << "nothing loads while the panel waits";
+    Panel()->GetComponent<URLClick>()->Hide();
+    Run(1.9f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Loading");
+    Run(0.3f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Garage");
+
+    // The next load of the run goes straight to the wait.
+    GoThroughLoading("Garage");
+    EXPECT_FALSE(Panel()->ActiveSelf());
+    Run(2.2f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Garage");
+
+    // A new run shows it again.
+    ResetRaceSetup();
+    GoThroughLoading("Garage");
+    EXPECT_TRUE(Panel()->ActiveSelf());
+}
+
+TEST_F(LoadLevelTest, LinkOpensTheInformationPageAndStillLoadsTheTarget) {
+    GoThroughLoading("Garage");
+    Panel()->SendMessage("OpenURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], GameSettings::Get().InformationURL);
+    EXPECT_TRUE(GameManager::DontShow);
+    Run(2.2f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Garage");
+}
+
+TEST_F(LoadLevelTest, DismissButtonAndLinkTogetherLoadOnce) {
+    GoThroughLoading("Garage");
+    Loader()->gameObject()->SendMessage("DontShowAgain");
+    Panel()->SetActive(true);
+    Panel()->SendMessage("Hide");
+    EXPECT_TRUE(Loader()->Loading);
+    Run(2.2f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Garage");
+    EXPECT_EQ(Log::Count("scene \"Garage\""), 1);
+}
+
+TEST_F(LoadLevelTest, ProgressFollowsTheSceneLoad) {
+    GameManager::DontShow = true;
+    engine.SetAsyncLoadFrames(4);
+    GoThroughLoading("Garage");
+    Run(1.9f);
+    EXPECT_FLOAT_EQ(Loader()->LoadProgress, 0.0f);
+    std::vector<float> seen;
+    while (engine.ActiveSceneName() == "Loading" && seen.size() < 200) {
+        engine.Frame(kFrame);
+        if (engine.ActiveSceneName() == "Loading") seen.push_back(Loader()->LoadProgress);
+    }
+    EXPECT_EQ(engine.ActiveSceneName(), "Garage");
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.back(), 0.0f);
+    EXPECT_LT(seen.back(), 1.0f + 1e-6f);
+}
+
+TEST_F(LoadLevelTest, MissingSceneSaysSoAndReturnsToTheGarage) {
+    GameManager::DontShow = true;
+    GoThroughLoading("NoSuchStrip");
+    Run(2.2f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Loading");
+    EXPECT_TRUE(Log::Contains("cannot load \"NoSuchStrip\""));
+    Run(3.0f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Garage");
+    EXPECT_EQ(LoadLevel::LevelName, "Garage");
+}
+
+TEST(TipsLoaderFile, ShippedTipsAreManyAndBadFilesAreNamed) {
+    std::vector<std::string> tips;
+    std::string error;
+    ASSERT_TRUE(TipsLoader::LoadTips(ContentPath("tips.json"), tips, error)) << error;
+    EXPECT_GE(tips.size(), 20u);
+
+    struct Case {
+        const char* json;
+        const char* error;
+    } cases[] = {{R"({"Tips": []})", "the list is empty"},
+                 {R"({"Tips": ["ok", 3]})", "Tips[1]: expected a text"},
+                 {R"({"Hints": ["x"]})", "Tips: expected a list"},
+                 {"{", "tips_bad.json"}};
+    const std::string path = ::testing::TempDir() + "tips_bad.json";
+    for (const Case& c : cases) {
+        std::ofstream(path) << c.json;
+        std::vector<std::string> kept = {"kept"};
+        EXPECT_FALSE(TipsLoader::LoadTips(path, kept, error)) << c.json;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(kept, std::vector<std::string>{"kept"});
+    }
+}
+
+}  // namespace
+}  // namespace sl
