@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -89,6 +92,7 @@ void BuildStage() {
     camera->clearFlags = CameraClear::Skybox;
     camera->farClipPlane = 400;
     cam->AddComponent<ShowcaseOrbit>()->LateUpdate();
+    cam->AddComponent<AudioListener>();
 
     GameObject* sun = GameObject::Create("Moon Light");
     sun->transform()->SetEulerAngles({48, 35, 0});
@@ -113,13 +117,28 @@ void BuildStage() {
     GameObject* table = Prop("Turntable", nullptr, meshgen::Cylinder(3.1f, 0.16f, 64), plinth, {0, 0.08f, 0});
     table->AddComponent<ShowcaseTurntable>();
     auto ring = Material::Create(ShaderKind::Unlit, Color(0.2f, 0.85f, 1.0f));
-    Prop("TurntableRing", nullptr, meshgen::Cylinder(3.16f, 0.04f, 64), ring, {0, 0.04f, 0});
+    GameObject* ringObj = Prop("TurntableRing", nullptr, meshgen::Cylinder(3.16f, 0.04f, 64), ring, {0, 0.04f, 0});
+    // The ring breathes between cyan and violet.
+    AnimationClip pulse("RingPulse", 4.0f, WrapMode::PingPong);
+    pulse.Track("", "MeshRenderer.color", Interpolation::Smooth)
+        .Key(0.0f, Color(0.2f, 0.85f, 1.0f))
+        .Key(4.0f, Color(0.65f, 0.3f, 1.0f));
+    auto* ringAnim = ringObj->AddComponent<Animation>();
+    ringAnim->AddClip(std::move(pulse));
+    ringAnim->clip = "RingPulse";
 
     CarModelStyle style;
     style.paint = {0.85f, 0.08f, 0.1f, 1};
     style.spoiler = true;
     CarModel car = BuildCarModel("ShowcaseCar", table, style);
     car.root->transform()->SetLocalPosition({0, 0.08f, 0});
+    // The engine idles.
+    auto* engineSound = car.root->AddComponent<AudioSource>();
+    engineSound->clip = AudioClips::Get(AudioClips::kEngineLoop);
+    engineSound->loop = true;
+    engineSound->volume = 0.35f;
+    engineSound->pitch = 0.8f;
+    engineSound->playOnAwake = true;
     car.bodyMaterial->SetTexture("_Cube", texgen::SkyCube(32, {0.1f, 0.12f, 0.3f, 1}, {0.9f, 0.55f, 0.6f, 1}, {0.1f, 0.1f, 0.12f, 1}));
 
     // Neon lamps around the hall: 20 point lights in two colours on slim posts.

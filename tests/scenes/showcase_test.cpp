@@ -5,7 +5,11 @@
 #include <memory>
 #include <set>
 
+#include "platform/anim/animation_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/png_file.h"
@@ -17,20 +21,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The whole scene with the null back end: cameras render every frame and see the stage.
-TEST(ShowcaseTest, RunsHeadlessOnTheNullBackEnd) {
+// The whole scene with the null back ends: cameras render every frame and see the stage, the
+// ring's animation runs and the engine sound plays.
+TEST(ShowcaseTest, RunsHeadlessOnTheNullBackEnds) {
     Engine engine;
     NullRenderBackend backend;
     Renderer renderer(&backend);
     InputSystem input;
     engine.AddSystem(&input);
+    engine.AddSystem(&AnimationSystem::Instance());
     engine.AddSystem(&renderer);
+    engine.AddSystem(&AudioSystem::Instance());
     ASSERT_TRUE(engine.LoadSceneNow("Showcase"));
+    GameObject* ring = engine.Find("TurntableRing");
+    ASSERT_NE(ring, nullptr);
+    Color before = ring->GetComponent<MeshRenderer>()->material->color();
     for (int i = 0; i < 120; ++i) engine.Frame(1 / 60.f);
     Camera* cam = Camera::Main();
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->renderCount, 120);
     EXPECT_GT(backend.itemsDrawn / 120, 20) << "car, floor, lamps in view";
+    EXPECT_NE(ring->GetComponent<MeshRenderer>()->material->color(), before);
+    auto* sound = engine.Find("ShowcaseCar")->GetComponent<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->isPlaying());
 }
 
 // Under SDL's offscreen driver: the rendered frame written as a PNG is a real picture.

@@ -36,59 +36,71 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
     auto taillight = Material::Create(ShaderKind::Unlit, Color(0.9f, 0.04f, 0.05f));
 
     const float L = s.length, W = s.width, H = s.height, R = s.wheelRadius;
-    const float clearance = R * 0.55f;
-    const float bodyH = (H - clearance) * 0.52f;
-    const float bodyY = clearance + bodyH * 0.5f;
-    const float wheelBase = L * 0.6f;
+    const float c = R * 0.55f;          // ground clearance
+    const float belt = c + (H - c) * 0.56f;  // where the glass starts
+    const float hz = L * 0.5f;
 
     car.body = GameObject::Create("Body", car.root);
-    // Lower body: long rounded slab; the bonnet slopes slightly by a second, shorter slab.
-    Part("Shell", car.body, meshgen::RoundedBox({W, bodyH, L}, bodyH * 0.38f, 4), car.bodyMaterial, {0, bodyY, 0});
-    Part("Bonnet", car.body, meshgen::RoundedBox({W * 0.94f, bodyH * 0.3f, L * 0.32f}, bodyH * 0.14f, 3), car.bodyMaterial,
-         {0, bodyY + bodyH * 0.42f, L * 0.3f}, {-2.5f, 0, 0});
-    // Cabin: glass house with a painted roof, set back from centre.
-    const float cabinH = H - (bodyY + bodyH * 0.5f);
-    const float cabinL = L * 0.46f;
-    const float cabinZ = -L * 0.06f;
-    const float cabinY = bodyY + bodyH * 0.5f + cabinH * 0.45f;
-    Part("Glass", car.body, meshgen::RoundedBox({W * 0.8f, cabinH * 0.92f, cabinL}, cabinH * 0.3f, 4), glass,
-         {0, cabinY, cabinZ});
-    Part("Roof", car.body, meshgen::RoundedBox({W * 0.76f, cabinH * 0.22f, cabinL * 0.72f}, cabinH * 0.1f, 3), car.bodyMaterial,
-         {0, cabinY + cabinH * 0.4f, cabinZ - cabinL * 0.04f});
+    // Body: nose, bonnet rising to the windscreen, a long flat deck, a short tail.
+    std::vector<Vector2> body = {{hz - 0.18f, c},
+                                 {hz, c + 0.2f},
+                                 {hz - 0.06f, belt - 0.16f},
+                                 {hz * 0.28f, belt},
+                                 {-hz + 0.4f, belt + 0.02f},
+                                 {-hz + 0.02f, belt - 0.08f},
+                                 {-hz, c + 0.2f},
+                                 {-hz + 0.16f, c}};
+    Part("Shell", car.body, meshgen::Prism(body, W, W * 0.93f, 0.14f, 4), car.bodyMaterial, {});
+    // Glass house with a painted roof over it, narrowing towards the top.
+    const float cabinFront = hz * 0.3f, cabinBack = -hz * 0.78f;
+    std::vector<Vector2> glassHouse = {{cabinFront, belt - 0.02f},
+                                       {cabinFront - (H - belt) * 1.6f, H - 0.02f},
+                                       {cabinBack + (H - belt) * 0.9f, H - 0.03f},
+                                       {cabinBack, belt - 0.02f}};
+    Part("Glass", car.body, meshgen::Prism(glassHouse, W * 0.86f, W * 0.7f, 0.06f, 3), glass, {});
+    std::vector<Vector2> roof = {{cabinFront - (H - belt) * 1.6f + 0.02f, H - 0.03f},
+                                 {cabinFront - (H - belt) * 1.6f - 0.06f, H + 0.015f},
+                                 {cabinBack + (H - belt) * 0.9f + 0.08f, H + 0.01f},
+                                 {cabinBack + (H - belt) * 0.9f, H - 0.04f}};
+    Part("Roof", car.body, meshgen::Prism(roof, W * 0.72f, W * 0.68f, 0.02f, 2), car.bodyMaterial, {});
+    // Pillars between the side windows.
+    Part("PillarL", car.body, meshgen::Box({0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
+         {-W * 0.39f, (belt + H) * 0.5f, (cabinFront + cabinBack) * 0.5f - 0.1f}, {0, 0, -9});
+    Part("PillarR", car.body, meshgen::Box({0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
+         {W * 0.39f, (belt + H) * 0.5f, (cabinFront + cabinBack) * 0.5f - 0.1f}, {0, 0, 9});
     // Bumpers, grille and lights.
-    Part("FrontBumper", car.body, meshgen::RoundedBox({W * 1.01f, bodyH * 0.36f, 0.22f}, 0.08f, 3), trim,
-         {0, clearance + bodyH * 0.2f, L * 0.5f - 0.06f});
-    Part("RearBumper", car.body, meshgen::RoundedBox({W * 1.01f, bodyH * 0.36f, 0.22f}, 0.08f, 3), trim,
-         {0, clearance + bodyH * 0.2f, -L * 0.5f + 0.06f});
-    Part("Grille", car.body, meshgen::RoundedBox({W * 0.42f, bodyH * 0.26f, 0.05f}, 0.02f, 2), trim,
-         {0, bodyY + bodyH * 0.05f, L * 0.5f + 0.005f});
+    Part("FrontBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim, {0, c + 0.1f, hz - 0.1f});
+    Part("RearBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim, {0, c + 0.1f, -hz + 0.1f});
+    Part("Grille", car.body, meshgen::RoundedBox({W * 0.4f, 0.12f, 0.06f}, 0.02f, 2), trim, {0, c + 0.3f, hz - 0.02f});
     for (float side : {-1.0f, 1.0f}) {
-        Part(side < 0 ? "HeadlightL" : "HeadlightR", car.body, meshgen::RoundedBox({W * 0.22f, bodyH * 0.16f, 0.06f}, 0.03f, 2),
-             headlight, {side * W * 0.34f, bodyY + bodyH * 0.2f, L * 0.5f - 0.01f});
-        Part(side < 0 ? "TaillightL" : "TaillightR", car.body, meshgen::RoundedBox({W * 0.26f, bodyH * 0.14f, 0.06f}, 0.03f, 2),
-             taillight, {side * W * 0.33f, bodyY + bodyH * 0.22f, -L * 0.5f + 0.01f});
-        Part(side < 0 ? "MirrorL" : "MirrorR", car.body, meshgen::RoundedBox({0.2f, 0.1f, 0.12f}, 0.04f, 2), car.bodyMaterial,
-             {side * W * 0.5f, bodyY + bodyH * 0.5f + 0.12f, cabinZ + cabinL * 0.42f});
-        Part(side < 0 ? "SkirtL" : "SkirtR", car.body, meshgen::RoundedBox({0.08f, bodyH * 0.22f, L * 0.5f}, 0.03f, 2), trim,
-             {side * W * 0.5f, clearance + bodyH * 0.1f, 0});
+        bool left = side < 0;
+        Part(left ? "HeadlightL" : "HeadlightR", car.body, meshgen::RoundedBox({W * 0.24f, 0.08f, 0.1f}, 0.03f, 2), headlight,
+             {side * W * 0.33f, belt - 0.2f, hz - 0.07f}, {-20, 0, 0});
+        Part(left ? "TaillightL" : "TaillightR", car.body, meshgen::RoundedBox({W * 0.3f, 0.09f, 0.06f}, 0.03f, 2), taillight,
+             {side * W * 0.3f, belt - 0.12f, -hz + 0.01f});
+        Part(left ? "MirrorL" : "MirrorR", car.body, meshgen::RoundedBox({0.18f, 0.1f, 0.14f}, 0.04f, 2), car.bodyMaterial,
+             {side * W * 0.49f, belt + 0.08f, cabinFront - 0.2f});
+        Part(left ? "SkirtL" : "SkirtR", car.body, meshgen::RoundedBox({0.06f, 0.12f, L * 0.42f}, 0.03f, 2), trim,
+             {side * W * 0.5f, c + 0.05f, 0});
     }
     if (s.spoiler) {
-        Part("Spoiler", car.body, meshgen::RoundedBox({W * 0.86f, 0.05f, 0.32f}, 0.02f, 2), car.bodyMaterial,
-             {0, bodyY + bodyH * 0.5f + 0.28f, -L * 0.45f}, {-6, 0, 0});
+        Part("Spoiler", car.body, meshgen::RoundedBox({W * 0.9f, 0.05f, 0.3f}, 0.02f, 2), car.bodyMaterial,
+             {0, belt + 0.26f, -hz + 0.2f}, {-6, 0, 0});
         for (float side : {-1.0f, 1.0f})
-            Part("SpoilerStand", car.body, meshgen::Box({0.05f, 0.26f, 0.1f}), trim,
-                 {side * W * 0.3f, bodyY + bodyH * 0.5f + 0.13f, -L * 0.44f});
+            Part("SpoilerStand", car.body, meshgen::Box({0.05f, 0.26f, 0.1f}), trim, {side * W * 0.3f, belt + 0.12f, -hz + 0.22f});
     }
+    const float wheelBase = L * 0.62f;
+    const float tyreWidth = R * 0.68f;
 
     // Wheels: tyre and rim on one object that spins about its x axis.
-    MeshData tyreMesh = meshgen::Wheel(R, R * 0.68f, R * 0.68f);
-    MeshData rimMesh = meshgen::Rim(R * 0.68f, R * 0.55f, s.rimSpokes);
+    MeshData tyreMesh = meshgen::Wheel(R, tyreWidth, R * 0.68f);
+    MeshData rimMesh = meshgen::Rim(R * 0.68f, tyreWidth * 0.8f, s.rimSpokes);
     const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
         float side = (i % 2 == 0) ? -1.0f : 1.0f;
         float z = i < 2 ? wheelBase * 0.5f : -wheelBase * 0.5f;
         GameObject* wheel = GameObject::Create(names[i], car.root);
-        wheel->transform()->SetLocalPosition({side * (W * 0.5f - R * 0.3f), R, z});
+        wheel->transform()->SetLocalPosition({side * (W * 0.5f - tyreWidth * 0.38f), R, z});
         // The rim's face looks outwards on both sides.
         if (side < 0) wheel->transform()->SetLocalEulerAngles({0, 180, 0});
         GameObject* spin = GameObject::Create("Spin", wheel);

@@ -258,6 +258,80 @@ MeshData Building(float width, float depth, float height) {
     return m;
 }
 
+namespace {
+// Rounds each corner of a convex outline by cutting it with an arc of `radius`.
+std::vector<Vector2> RoundCorners(const std::vector<Vector2>& pts, float radius, int segments) {
+    if (radius <= 0 || segments <= 0 || pts.size() < 3) return pts;
+    std::vector<Vector2> out;
+    size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        Vector2 prev = pts[(i + n - 1) % n], p = pts[i], next = pts[(i + 1) % n];
+        Vector2 a = prev - p, b = next - p;
+        float la = a.Length(), lb = b.Length();
+        if (la < 1e-6f || lb < 1e-6f) continue;
+        float r = std::min({radius, la * 0.45f, lb * 0.45f});
+        Vector2 start = p + a / la * r, end = p + b / lb * r;
+        // A quadratic curve through the corner, close enough to an arc for a car's edges.
+        for (int k = 0; k <= segments; ++k) {
+            float t = static_cast<float>(k) / static_cast<float>(segments);
+            Vector2 q = start * ((1 - t) * (1 - t)) + p * (2 * (1 - t) * t) + end * (t * t);
+            out.push_back(q);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+MeshData Prism(const std::vector<Vector2>& profileIn, float width, float topWidth, float bevel, int segments) {
+    MeshData m;
+    if (profileIn.size() < 3) return m;
+    std::vector<Vector2> prof = RoundCorners(profileIn, bevel, segments);
+    float ymin = prof[0].y, ymax = prof[0].y;
+    Vector2 centre{0, 0};
+    for (const Vector2& p : prof) {
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+        centre = centre + p;
+    }
+    centre = centre / static_cast<float>(prof.size());
+    auto halfAt = [&](float y) {
+        float t = ymax > ymin ? (y - ymin) / (ymax - ymin) : 0.0f;
+        return 0.5f * (width + (topWidth - width) * t);
+    };
+    size_t n = prof.size();
+    // The band around the outline, smooth: each vertex's normal from its neighbours in the outline.
+    float along = 0;
+    auto base = static_cast<uint32_t>(m.positions.size());
+    for (size_t i = 0; i <= n; ++i) {
+        const Vector2& p = prof[i % n];
+        const Vector2& prev = prof[(i + n - 1) % n];
+        const Vector2& next = prof[(i + 1) % n];
+        Vector2 tangent = next - prev;
+        Vector2 out2{tangent.y, -tangent.x};  // perpendicular in (z, y)
+        if ((out2.x * (p.x - centre.x) + out2.y * (p.y - centre.y)) < 0) out2 = out2 * -1.0f;
+        if (i > 0) along += (p - prof[(i - 1) % n]).Length();
+        float hw = halfAt(p.y);
+        Vector3 normal = Vector3{0, out2.y, out2.x}.Normalized();
+        for (float side : {-1.0f, 1.0f}) AddVertex(m, {side * hw, p.y, p.x}, normal, {side < 0 ? 0.0f : 1.0f, along});
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t a = base + i * 2;
+        AddQuad(m, a, a + 1, a + 3, a + 2);
+    }
+    // The two flat sides, fanned from the outline's centre.
+    // The sides lean inwards as they rise when the top is narrower.
+    const float slope = (topWidth - width) * 0.5f / std::max(ymax - ymin, 1e-3f);
+    for (float side : {-1.0f, 1.0f}) {
+        Vector3 normal = Vector3{side, -slope, 0}.Normalized();
+        float cy = centre.y;
+        uint32_t c = AddVertex(m, {side * halfAt(cy), cy, centre.x}, normal, {0.5f, 0.5f});
+        auto first = static_cast<uint32_t>(m.positions.size());
+        for (const Vector2& p : prof) AddVertex(m, {side * halfAt(p.y), p.y, p.x}, normal, {p.x, p.y});
+        for (uint32_t i = 0; i < n; ++i) AddTriangle(m, c, first + i, first + (i + 1) % static_cast<uint32_t>(n));
+    }
+    return m;
+}
+
 MeshData Plane(float width, float depth, float uvTile) {
     MeshData m;
     float hw = width * 0.5f, hd = depth * 0.5f;

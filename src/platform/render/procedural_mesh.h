@@ -30,6 +30,11 @@ MeshData Building(float width, float depth, float height);
 MeshData Plane(float width, float depth, float uvTile = 1.0f);
 // A wheel rim along the x axis with `spokes` spokes, its face on +x (drawn with the rim shader).
 MeshData Rim(float radius, float width, int spokes = 5);
+// A side profile extruded across x: `profile` is a convex outline in (z, y), in order around it,
+// `width` wide at its lowest point and `topWidth` at its highest (a cabin narrows towards the roof).
+// The outline's corners are rounded with `bevel` (0 for sharp) in `segments` steps; the surface is
+// smooth along the outline and creased where it meets the flat sides.
+MeshData Prism(const std::vector<Vector2>& profile, float width, float topWidth, float bevel = 0.0f, int segments = 3);
 // A sphere (lamps, headlight glows).
 MeshData Sphere(float radius, int segments = 16);
 
