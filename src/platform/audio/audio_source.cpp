@@ -25,7 +25,19 @@ void AudioSource::Reflect(ClassInfo<AudioSource>& c) {
 
 AudioSource::~AudioSource() { AudioSystem::Instance().Release(this); }
 
+namespace {
+// An inactive object makes no sound.
+bool CanPlay(const AudioSource& s, const char* operation) {
+    if (s.IsActiveAndEnabled()) return true;
+    Log::Warning(std::string("AudioSource.") + operation + " on " +
+                 (s.gameObject() ? s.gameObject()->Name() : std::string("?")) +
+                 ": the source is disabled or its object inactive");
+    return false;
+}
+}  // namespace
+
 void AudioSource::Play() {
+    if (!CanPlay(*this, "Play")) return;
     AudioSystem& audio = AudioSystem::Instance();
     AudioSystem::AttachToCurrentEngine();
     audio.StopVoices(this, true);
@@ -38,6 +50,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
+    if (!CanPlay(*this, "PlayOneShot")) return;
     if (!oneShot) {
         Log::Warning("AudioSource.PlayOneShot on " + (gameObject() ? gameObject()->Name() : std::string("?")) +
                      ": no clip");

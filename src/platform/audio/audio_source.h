@@ -10,6 +10,7 @@ namespace sl {
 // A sound emitter on an object: its own clip (Play, Stop, loop) plus any number of overlapping
 // one-shots. Pitch, volume and mute apply to everything it plays and may change while it plays (the
 // engine tone's pitch is set every step). Sounds are not positioned: every source is heard as is.
+// A source plays only while it is enabled and its object active; switching either off silences it.
 class AudioSource : public Component {
     SL_COMPONENT(AudioSource)
 public:

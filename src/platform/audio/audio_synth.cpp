@@ -128,6 +128,11 @@ AudioClipPtr EngineLoop() {
     // A little soft clipping gives the harmonics some bark.
     Normalize(s, 1.0f);
     for (float& v : s) v = std::tanh(1.6f * v);
+    // The game plays this up to 2.5 times faster; keep the top end clear so that it does not fold back
+    // as hiss. Filtered circularly (a warm-up pass over the loop first) to keep the seam closed.
+    Biquad top(Biquad::Kind::LowPass, 5000.0f, 0.7f);
+    for (float v : s) top.Process(v);
+    for (float& v : s) v = top.Process(v);
     return Make(AudioClips::kEngineLoop, std::move(s), 0.8f, true);
 }
 

@@ -38,6 +38,7 @@ float Rms(const std::vector<float>& s, size_t from, size_t count) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Log::ClearSink();
         auto b = std::make_unique<NullAudioBackend>(kRate);
         backend = b.get();
         AudioSystem::Instance().SetBackend(std::move(b));
@@ -171,7 +172,13 @@ TEST_F(AudioTest, GlobalPauseHoldsEverySoundExceptThoseThatIgnoreIt) {
     EXPECT_FLOAT_EQ(source->time(), held);
     EXPECT_FALSE(menu->isPlaying()) << "ignores the pause and played to its end";
     AudioListener::SetPause(false);
-    EXPECT_NEAR(FramesUntilStopped(), 24, 1);
+    Frames(6);
+    // The application going to the background silences everything, whatever ignores the game's pause.
+    engine.AppPause(true);
+    Frames(30);
+    EXPECT_TRUE(source->isPlaying());
+    engine.AppPause(false);
+    EXPECT_NEAR(FramesUntilStopped(), 18, 1);
 }
 
 TEST_F(AudioTest, OneShotsOverlapAndStopEndsThemAll) {
@@ -203,12 +210,20 @@ TEST_F(AudioTest, MoreSoundsThanVoicesStealTheOldestOneShot) {
     EXPECT_TRUE(source->isPlaying());
 }
 
-TEST_F(AudioTest, DisablingOrDestroyingASourceSilencesIt) {
+TEST_F(AudioTest, OnlyAnActiveEnabledSourceSounds) {
     source->clip = Sine("Tone", 300, 1.0f);
     source->Play();
     source->SetEnabled(false);
     EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    source->PlayOneShot(source->clip);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(Log::Contains("the source is disabled or its object inactive"));
     source->SetEnabled(true);
+    source->gameObject()->SetActive(false);
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+    source->gameObject()->SetActive(true);
     source->Play();
     Destroy(source->gameObject());
     Frames(1);
