@@ -71,6 +71,13 @@ void SequenceHost::Reflect(ClassInfo<SequenceHost>&) {}
 
 void Quiet() { Log::SetConsoleLevel(LogLevel::Error); }
 
+// Reports the cost of one item (an Update call, a resume, a message) next to the items per second.
+void PerItem(benchmark::State& state, int64_t itemsPerIteration, const char* counter) {
+    const auto items = static_cast<double>(state.iterations() * itemsPerIteration);
+    state.SetItemsProcessed(state.iterations() * itemsPerIteration);
+    state.counters[counter] = benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // One frame over 10,000 objects, each with one component that overrides Update. The time scale is 0
 // so that no fixed step runs: the frame is Update and LateUpdate dispatch and the end-of-frame pass.
 void BM_UpdateDispatch(benchmark::State& state) {
@@ -82,9 +89,7 @@ void BM_UpdateDispatch(benchmark::State& state) {
     Time::timeScale = 0.0f;
     for (auto _ : state) engine.Frame(1 / 60.f);
     benchmark::DoNotOptimize(tickers[0]->ticks);
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerItem(state, kCount, "ns_per_update");
 }
 BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
 
@@ -95,9 +100,7 @@ void BM_FrameWithFixedSteps(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) GameObject::Create("t")->AddComponent<Ticker>();
     engine.Frame(1 / 60.f);
     for (auto _ : state) engine.Frame(1 / 60.f);
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerItem(state, kCount, "ns_per_component");
 }
 BENCHMARK(BM_FrameWithFixedSteps)->Unit(benchmark::kMicrosecond);
 
@@ -111,9 +114,7 @@ void BM_SequenceResume(benchmark::State& state) {
     Time::timeScale = state.range(0) == 0 ? 0.0f : 1.0f;
     for (auto _ : state) engine.Frame(1 / 60.f);
     benchmark::DoNotOptimize(host->resumes);
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_resume"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerItem(state, kCount, "ns_per_resume");
 }
 BENCHMARK(BM_SequenceResume)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -126,9 +127,7 @@ void BM_SequencesWaiting(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) host->StartSequence(longWait());
     engine.Frame(1 / 60.f);
     for (auto _ : state) engine.Frame(1 / 60.f);
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_waiting"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerItem(state, kCount, "ns_per_waiting");
 }
 BENCHMARK(BM_SequencesWaiting)->Unit(benchmark::kMicrosecond);
 
@@ -145,9 +144,7 @@ void BM_SendMessage(benchmark::State& state) {
     const Value arg = state.range(0) == 0 ? Value() : Value(3);
     for (auto _ : state) benchmark::DoNotOptimize(o->SendMessage(name, arg));
     benchmark::DoNotOptimize(d->laps);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["ns_per_message"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerItem(state, 1, "ns_per_message");
 }
 BENCHMARK(BM_SendMessage)->Arg(0)->Arg(1);
 

@@ -54,6 +54,31 @@ bool SplitClassOrdinal(const std::string& text, std::string& cls, int& ordinal, 
     return true;
 }
 
+// Reads `path.field` (and its list entry) of one component. `shortList` tells a list without that entry
+// (which may grow later) from a field that is not there at all.
+bool ReadComponentField(const Component* c, const FieldPath& path, Value& out, std::string& why, bool* shortList = nullptr) {
+    const TypeInfo::FieldInfo* f = c->Type().FindField(path.field);
+    if (!f) {
+        why = path.className + " has no field " + path.field;
+        return false;
+    }
+    out = f->get(*c);
+    if (path.listIndex < 0) return true;
+    if (out.kind() != Value::Kind::List) {
+        why = path.className + "." + path.field + " is not a list";
+        return false;
+    }
+    const size_t size = out.AsList().size();
+    if (static_cast<size_t>(path.listIndex) >= size) {
+        if (shortList) *shortList = true;
+        why = path.ToString() + ": the list has " + std::to_string(size) + " entries";
+        return false;
+    }
+    Value item = out.AsList()[static_cast<size_t>(path.listIndex)];
+    out = std::move(item);
+    return true;
+}
+
 TargetLookup Fail(TargetStatus status, std::string reason) { return {status, nullptr, std::move(reason)}; }
 
 TargetLookup FieldTarget(const Engine& engine, const std::string& target, const std::string& rest) {
@@ -73,15 +98,11 @@ TargetLookup FieldTarget(const Engine& engine, const std::string& target, const 
         if (comp) break;
     }
     if (!comp) return Fail(TargetStatus::Unmatched, "no component " + path.className + "#" + std::to_string(path.ordinal));
-    const TypeInfo::FieldInfo* f = comp->Type().FindField(path.field);
-    if (!f) return Fail(TargetStatus::Malformed, path.className + " has no field " + path.field);
-    Value v = f->get(*comp);
-    if (path.listIndex >= 0) {
-        if (v.kind() != Value::Kind::List) return Fail(TargetStatus::Malformed, path.className + "." + path.field + " is not a list");
-        if (static_cast<size_t>(path.listIndex) >= v.AsList().size())
-            return Fail(TargetStatus::Unmatched, path.ToString() + ": the list has " + std::to_string(v.AsList().size()) + " entries");
-        v = v.AsList()[static_cast<size_t>(path.listIndex)];
-    }
+    Value v;
+    std::string why;
+    bool shortList = false;
+    if (!ReadComponentField(comp, path, v, why, &shortList))
+        return Fail(shortList ? TargetStatus::Unmatched : TargetStatus::Malformed, why);
     if (v.kind() != Value::Kind::Object && !v.IsNone())
         return Fail(TargetStatus::Malformed, path.ToString() + " is a " + ValueKindName(v.kind()) + ", not an object reference");
     GameObject* o = v.AsObject();
@@ -164,25 +185,7 @@ bool ReadScriptField(GameObject* object, const FieldPath& path, Value& out, std:
         why = object->Name() + " has no component " + path.className + (path.ordinal > 1 ? "#" + std::to_string(path.ordinal) : "");
         return false;
     }
-    const TypeInfo::FieldInfo* f = c->Type().FindField(path.field);
-    if (!f) {
-        why = path.className + " has no field " + path.field;
-        return false;
-    }
-    out = f->get(*c);
-    if (path.listIndex >= 0) {
-        if (out.kind() != Value::Kind::List) {
-            why = path.className + "." + path.field + " is not a list";
-            return false;
-        }
-        if (static_cast<size_t>(path.listIndex) >= out.AsList().size()) {
-            why = path.ToString() + ": the list has " + std::to_string(out.AsList().size()) + " entries";
-            return false;
-        }
-        Value item = out.AsList()[static_cast<size_t>(path.listIndex)];
-        out = item;
-    }
-    return true;
+    return ReadComponentField(c, path, out, why);
 }
 
 bool WriteScriptField(GameObject* object, const FieldPath& path, const Value& value, std::string& why) {

@@ -661,7 +661,9 @@ void Engine::ResumeSequences(bool fixedStep) {
             default: break;
         }
     }
-    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; });
+    auto earlier = [](const Due& a, const Due& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; };
+    // Sequences that waited alike are found in order already.
+    if (!std::is_sorted(due.begin(), due.end(), earlier)) std::sort(due.begin(), due.end(), earlier);
     for (const Due& d : due)
         if (d.task->root && !d.task->stopped) ResumeTask(d.task);
 }

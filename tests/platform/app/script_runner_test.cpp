@@ -317,6 +317,7 @@ const ScriptCase kCases[] = {
     {"TypeOrdinalTooLarge", "send type:Gauge#9 AddLap", 2, "no object matches type:Gauge#9"},
     {"TypeOrdinalFromOne", "send type:Gauge#0 AddLap", 2, "\"0\" after # is not a number from 1"},
     {"FieldTargetReachesInactiveObjects", "expect active field:Gauge.Target false", 0, "passed"},
+    {"FieldTargetPastTheListEnd", "expect exists field:Gauge.Cars[2] false", 0, "passed"},
     {"FieldTargetListEntry", "send field:Gauge.Cars[1] AddLap\nexpect field name:CarB Gauge.Laps 1", 0, "passed"},
     {"FieldTargetOfNthComponent", "expect exists field:Gauge#2.Target false", 0, "passed"},
     {"FieldTargetNotAReference", "send field:Gauge.Title AddLap", 2, "Gauge.Title is a string, not an object reference"},
