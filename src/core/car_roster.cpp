@@ -1,0 +1,265 @@
+#include "core/car_roster.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+
+namespace sl {
+namespace {
+
+const std::set<std::string> kBodies = {"coupe", "hatch", "muscle", "super", "wagon", "pickup"};
+
+// Reads the fields of one car entry, noting each problem with its place.
+class EntryReader {
+public:
+    EntryReader(std::string where, std::vector<std::string>& errors) : where_(std::move(where)), errors_(errors) {}
+
+    bool ok() const { return ok_; }
+
+    void Fail(const std::string& field, const std::string& why) {
+        errors_.push_back(where_ + "." + field + ": " + why);
+        ok_ = false;
+    }
+
+    const Json* Get(const Json& obj, const std::string& path, const std::string& field) {
+        auto it = obj.find(field);
+        if (it == obj.end()) {
+            Fail(path, "missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    int Int(const Json& obj, const std::string& path, const std::string& field, int lo, int hi) {
+        const Json* v = Get(obj, path, field);
+        if (!v) return 0;
+        if (!v->is_number_integer()) {
+            Fail(path, "expected an integer");
+            return 0;
+        }
+        long long n = v->get<long long>();
+        if (n < lo || n > hi) {
+            Fail(path, "expected " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " + std::to_string(n));
+            return 0;
+        }
+        return static_cast<int>(n);
+    }
+
+    float Float(const Json& obj, const std::string& path, const std::string& field, float lo, float hi) {
+        const Json* v = Get(obj, path, field);
+        if (!v) return 0;
+        if (!v->is_number()) {
+            Fail(path, "expected a number");
+            return 0;
+        }
+        double d = v->get<double>();
+        if (d < lo || d > hi) {
+            Fail(path, "expected a number from " + Num(lo) + " to " + Num(hi) + ", got " + Num(static_cast<float>(d)));
+            return 0;
+        }
+        return static_cast<float>(d);
+    }
+
+    std::string String(const Json& obj, const std::string& path, const std::string& field) {
+        const Json* v = Get(obj, path, field);
+        if (!v) return {};
+        if (!v->is_string() || v->get<std::string>().empty()) {
+            Fail(path, "expected a non-empty string");
+            return {};
+        }
+        return v->get<std::string>();
+    }
+
+    bool Bool(const Json& obj, const std::string& path, const std::string& field, bool fallback) {
+        auto it = obj.find(field);
+        if (it == obj.end()) return fallback;
+        if (!it->is_boolean()) {
+            Fail(path, "expected true or false");
+            return fallback;
+        }
+        return it->get<bool>();
+    }
+
+    // An array of exactly `count` integers, each in lo..hi.
+    std::vector<int> Ints(const Json& obj, const std::string& path, const std::string& field, size_t count, int lo, int hi) {
+        const Json* v = Get(obj, path, field);
+        if (!v) return {};
+        size_t got = v->is_array() ? v->size() : 0;
+        bool allInts = v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_number_integer(); });
+        if (!v->is_array() || !allInts || got != count) {
+            Fail(path, "expected " + std::to_string(count) + " integers, got " +
+                           (allInts ? std::to_string(got) : std::string(v->is_array() ? "other values" : v->type_name())));
+            return {};
+        }
+        std::vector<int> out;
+        for (size_t i = 0; i < count; ++i) {
+            long long n = (*v)[i].get<long long>();
+            if (n < lo || n > hi) {
+                Fail(path + "[" + std::to_string(i) + "]", "expected " + std::to_string(lo) + " to " + std::to_string(hi) +
+                                                               ", got " + std::to_string(n));
+                return {};
+            }
+            out.push_back(static_cast<int>(n));
+        }
+        return out;
+    }
+
+    std::vector<float> Floats(const Json& obj, const std::string& path, const std::string& field, size_t count, float lo,
+                              float hi) {
+        const Json* v = Get(obj, path, field);
+        if (!v) return {};
+        bool allNums = v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_number(); });
+        if (!v->is_array() || !allNums || v->size() != count) {
+            Fail(path, "expected " + std::to_string(count) + " numbers, got " +
+                           (allNums ? std::to_string(v->size()) : std::string(v->is_array() ? "other values" : v->type_name())));
+            return {};
+        }
+        std::vector<float> out;
+        for (size_t i = 0; i < count; ++i) {
+            double d = (*v)[i].get<double>();
+            if (d < lo || d > hi) {
+                Fail(path + "[" + std::to_string(i) + "]", "expected a number from " + Num(lo) + " to " + Num(hi) +
+                                                               ", got " + Num(static_cast<float>(d)));
+                return {};
+            }
+            out.push_back(static_cast<float>(d));
+        }
+        return out;
+    }
+
+    const Json* Object(const Json& obj, const std::string& field) {
+        const Json* v = Get(obj, field, field);
+        if (!v) return nullptr;
+        if (!v->is_object()) {
+            Fail(field, "expected an object");
+            return nullptr;
+        }
+        return v;
+    }
+
+private:
+    static std::string Num(float f) {
+        std::string s = std::to_string(f);
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+
+    std::string where_;
+    std::vector<std::string>& errors_;
+    bool ok_ = true;
+};
+
+bool ReadCar(const Json& e, size_t position, const std::string& label, CarSpec& car, std::vector<std::string>& errors) {
+    std::string where = label + ": cars[" + std::to_string(position) + "]";
+    if (!e.is_object()) {
+        errors.push_back(where + ": expected an object");
+        return false;
+    }
+    EntryReader r(where, errors);
+    car.index = r.Int(e, "index", "index", 0, 1000);
+    if (r.ok() && car.index != static_cast<int>(position))
+        r.Fail("index", "expected " + std::to_string(position) + " (cars are listed in index order), got " +
+                            std::to_string(car.index));
+    car.CarName = r.String(e, "CarName", "CarName");
+    car.DisplayName = r.String(e, "DisplayName", "DisplayName");
+    car.StockPR = r.Int(e, "StockPR", "StockPR", 1, 9999);
+    car.TopSpeed = r.Int(e, "TopSpeed", "TopSpeed", 0, 9999);
+    car.Accel = r.Int(e, "Accel", "Accel", 0, 9999);
+    car.Nitro = r.Int(e, "Nitro", "Nitro", 0, 9999);
+    car.CarStars = r.Int(e, "CarStars", "CarStars", 0, 5);
+    car.TotalBluePrints = r.Int(e, "TotalBluePrints", "TotalBluePrints", 1, 999);
+    car.SignatureCar = r.Bool(e, "SignatureCar", "SignatureCar", false);
+
+    if (const Json* d = r.Object(e, "Drag")) {
+        car.drag.GearSpeed = r.Ints(*d, "Drag.GearSpeed", "GearSpeed", kDragGears, 1, 200);
+        for (size_t i = 1; i < car.drag.GearSpeed.size(); ++i)
+            if (car.drag.GearSpeed[i] <= car.drag.GearSpeed[i - 1]) {
+                r.Fail("Drag.GearSpeed", "expected each gear's cap above the one before");
+                break;
+            }
+        car.drag.Nos_Multiplier = r.Floats(*d, "Drag.Nos_Multiplier", "Nos_Multiplier", kNitroLevels, 1.0f, 20.0f);
+        car.drag.BrakePower = r.Float(*d, "Drag.BrakePower", "BrakePower", 0.1f, 1000.0f);
+        car.drag.MaxSpeed = r.Int(*d, "Drag.MaxSpeed", "MaxSpeed", 1, 1000);
+        car.drag.MeterUp = r.Int(*d, "Drag.MeterUp", "MeterUp", 1, 1000);
+    }
+    if (const Json* o = r.Object(e, "Opponent")) {
+        car.opponent.isEasy = r.Bool(*o, "Opponent.isEasy", "isEasy", false);
+        car.opponent.isMedium = r.Bool(*o, "Opponent.isMedium", "isMedium", false);
+        car.opponent.isBoss = r.Bool(*o, "Opponent.isBoss", "isBoss", false);
+        car.opponent.BrakePower = r.Float(*o, "Opponent.BrakePower", "BrakePower", 0.1f, 1000.0f);
+    }
+    if (const Json* l = r.Object(e, "Look")) {
+        car.look.Body = r.String(*l, "Look.Body", "Body");
+        if (!car.look.Body.empty() && !kBodies.count(car.look.Body))
+            r.Fail("Look.Body", "expected one of coupe, hatch, muscle, super, wagon, pickup, got \"" + car.look.Body + "\"");
+        car.look.Paint = r.String(*l, "Look.Paint", "Paint");
+        Color c;
+        if (!car.look.Paint.empty() && (car.look.Paint.size() != 6 || !Color::FromHex(car.look.Paint, c)))
+            r.Fail("Look.Paint", "expected a colour \"RRGGBB\", got \"" + car.look.Paint + "\"");
+    }
+    return r.ok();
+}
+
+}  // namespace
+
+bool CarRoster::Parse(const Json& table, const std::string& label, CarRoster& out, std::vector<std::string>& errors) {
+    out.cars_.clear();
+    size_t before = errors.size();
+    auto it = table.is_object() ? table.find("cars") : table.end();
+    if (!table.is_object() || it == table.end() || !it->is_array()) {
+        errors.push_back(label + ": cars: expected a list of cars");
+        return false;
+    }
+    std::set<std::string> names;
+    for (size_t i = 0; i < it->size(); ++i) {
+        CarSpec car;
+        if (!ReadCar((*it)[i], i, label, car, errors)) continue;
+        if (!names.insert(car.CarName).second) {
+            errors.push_back(label + ": cars[" + std::to_string(i) + "].CarName: \"" + car.CarName +
+                             "\" is already the name of another car");
+            continue;
+        }
+        out.cars_.push_back(std::move(car));
+    }
+    return errors.size() == before;
+}
+
+bool CarRoster::LoadFile(const std::string& path, const std::string& label, CarRoster& out,
+                         std::vector<std::string>& errors) {
+    Json table;
+    std::string error;
+    if (!LoadJsonFile(path, table, error)) {
+        out.cars_.clear();
+        errors.push_back(label + ": " + error.substr(error.find(": ") == std::string::npos ? 0 : error.find(": ") + 2));
+        return false;
+    }
+    return Parse(table, label, out, errors);
+}
+
+const CarRoster& CarRoster::Game() {
+    static const CarRoster roster = [] {
+        CarRoster r;
+        std::vector<std::string> errors;
+        LoadFile(ContentPath(kCarRosterFile), std::string("content/") + kCarRosterFile, r, errors);
+        for (const auto& e : errors) Log::Error(e);
+        return r;
+    }();
+    return roster;
+}
+
+const CarSpec* CarRoster::Find(int index) const {
+    for (const auto& c : cars_)
+        if (c.index == index) return &c;
+    return nullptr;
+}
+
+const CarSpec* CarRoster::FindByName(const std::string& carName) const {
+    for (const auto& c : cars_)
+        if (c.CarName == carName) return &c;
+    return nullptr;
+}
+
+}  // namespace sl
