@@ -1,6 +1,9 @@
 #include "core/profile_keys.h"
 
+#include "platform/prefs/profile_store.h"
+
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 namespace sl::keys {
@@ -86,6 +89,7 @@ std::string SeasonTierKey(int season, int tier) {
     return Cat({kSeason, std::to_string(season), kTier, std::to_string(tier)});
 }
 std::string PrestigeString(int prestigeCount) { return Cat({kPrestige, std::to_string(prestigeCount)}); }
+std::string CurrentPrestigeString() { return ProfileStore::GetString(kPrestige); }
 std::string PrestigeKey(std::string_view word, std::string_view prestigeString) { return Cat({word, prestigeString}); }
 std::string MissionKey(std::string_view missionName, std::string_view prestigeString) {
     return Cat({missionName, prestigeString});

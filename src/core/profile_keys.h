@@ -137,6 +137,8 @@ std::string SeasonTierKey(int season, int tier);
 // The prestige string for a prestige count: "Prestige" + count ("Prestige1"). With no prestige taken
 // the game uses the empty string instead, which is what an absent "Prestige" key reads as.
 std::string PrestigeString(int prestigeCount);
+// The prestige string in force: the stored "Prestige", or empty before the first prestige.
+std::string CurrentPrestigeString();
 // A fixed word followed by the current prestige string: PrestigeKey(kCurrentSeriesMission, "") is
 // "CurrentSeriesMission", with "Prestige1" it is "CurrentSeriesMissionPrestige1".
 std::string PrestigeKey(std::string_view word, std::string_view prestigeString);
