@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -183,15 +182,6 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
     return ok;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "shiftlight profile: %s\n", message.c_str());
     return kFailed;
@@ -262,7 +252,7 @@ int Import(const std::string& path) {
     // The save being replaced is kept beside it, so an import of the wrong file can be undone.
     const auto current = ProfileBackup{ProfileStorage::ProfileEntries(), ProfileStorage::PlainEntries()};
     if (!current.profile.empty() || !current.plain.empty()) {
-        const std::string keep = ProfileStorage::Folder() + "/before-import-" + UtcStamp() + ".json";
+        const std::string keep = ProfileStorage::Folder() + "/before-import-" + UtcFileStamp() + ".json";
         if (!WriteText(keep, BackupToJson(current), error)) return Fail(error + "; nothing was imported");
         std::fprintf(stderr, "the previous save was kept in %s\n", keep.c_str());
     }

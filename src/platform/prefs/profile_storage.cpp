@@ -105,18 +105,9 @@ bool MakeFolders(const std::string& folder, std::string& error) {
     return true;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm {};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 // Moves a file (and its journal files) aside; returns the new name, or empty when it could not be moved.
 std::string MoveAside(const std::string& path) {
-    const std::string base = path + ".broken-" + UtcStamp();
+    const std::string base = path + ".broken-" + UtcFileStamp();
     std::string target = base;
     for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
     if (::rename(path.c_str(), target.c_str()) != 0) return {};
@@ -237,6 +228,15 @@ std::string StripTrailingSlashes(std::string s) {
 }
 
 }  // namespace
+
+std::string UtcFileStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
 
 std::string ProfileStorage::DefaultFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

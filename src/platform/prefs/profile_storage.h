@@ -47,4 +47,7 @@ public:
                            std::string& error);
 };
 
+// The current UTC time as it appears in the names of kept files: "20261223T031500Z".
+std::string UtcFileStamp();
+
 }  // namespace sl
