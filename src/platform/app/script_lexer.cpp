@@ -32,6 +32,16 @@ bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out, 
                 error = "a quoted word is not closed";
                 return false;
             }
+        } else if (c == '(' && !inWord) {
+            // A vector literal keeps its blanks: (1, 2.5, 0).
+            size_t close = line.find(')', i);
+            if (close == std::string::npos) {
+                error = "a vector ( ... ) is not closed";
+                return false;
+            }
+            cur.text = line.substr(i, close - i + 1);
+            inWord = true;
+            i = close;
         } else if (c == '#' && !inWord) {
             break;  // a comment starts where a word would; `type:Car#2` keeps its #
         } else if (std::isspace(static_cast<unsigned char>(c))) {
@@ -84,6 +94,27 @@ bool ParseScriptValue(const ScriptToken& t, Value& out) {
     }
     if (t.text == "none") {
         out = Value();
+        return true;
+    }
+    if (t.text.size() >= 2 && t.text.front() == '(' && t.text.back() == ')') {
+        float parts[3] = {0, 0, 0};
+        int count = 0;
+        size_t start = 1;
+        for (;;) {
+            size_t comma = t.text.find(',', start);
+            size_t end = comma == std::string::npos ? t.text.size() - 1 : comma;
+            std::string part = t.text.substr(start, end - start);
+            part.erase(0, part.find_first_not_of(" \t"));
+            part.erase(part.find_last_not_of(" \t") + 1);
+            double d = 0;
+            if (count == 3 || !ParseScriptFloat(part, d)) return false;
+            parts[count++] = static_cast<float>(d);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (count == 2) out = Value(Vector2{parts[0], parts[1]});
+        else if (count == 3) out = Value(Vector3{parts[0], parts[1], parts[2]});
+        else return false;
         return true;
     }
     long long i = 0;

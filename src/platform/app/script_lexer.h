@@ -15,11 +15,12 @@ struct ScriptToken {
 };
 
 // Splits a line into words: blanks separate words, a `#` that begins a word ends the line, double quotes
-// keep blanks inside a word (`\"` and `\\` escape within quotes). False with a reason on an unclosed
-// quote.
+// keep blanks inside a word (`\"` and `\\` escape within quotes), and so do the parentheses of a
+// vector. False with a reason on an unclosed quote or vector.
 bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out, std::string& error);
 
-// A value literal: an integer, a float (with a dot), true, false, a quoted string or none.
+// A value literal: an integer, a float (with a dot), true, false, a quoted string, none, or a vector
+// (x, y) or (x, y, z).
 bool ParseScriptValue(const ScriptToken& token, Value& out);
 
 // Whole-number and decimal forms used for counts, seconds and seeds.

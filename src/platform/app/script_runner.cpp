@@ -71,7 +71,7 @@ struct Expected {
 Value ParseValueWord(const ScriptToken& t, const std::string& what) {
     Value v;
     if (!ParseScriptValue(t, v))
-        Error(what + ": \"" + t.text + "\" is not a value (an integer, a float with a dot, true, false, \"text\" or none)");
+        Error(what + ": \"" + t.text + "\" is not a value (an integer, a float with a dot, true, false, \"text\", none or (x, y, z))");
     return v;
 }
 

@@ -273,6 +273,12 @@ const ScriptCase kCases[] = {
     // set and print.
     {"SetEachKind", "set name:Panel Gauge.Title \"Hi there\"\nset name:Panel Gauge.Flag true\nset name:Panel Gauge.Speed 3\nset name:Panel Gauge.Tint \"00FF00FF\"\n"
                     "expect field name:Panel Gauge.Title \"Hi there\"\nexpect field name:Panel Gauge.Flag true\nexpect field name:Panel Gauge.Speed 3.0\nexpect field name:Panel Gauge.Tint \"00FF00FF\"", 0, "passed"},
+    {"SetAndExpectAVector", "set name:Panel Transform.position (1, 2.5, -3)\nexpect field name:Panel Transform.position (1,2.5,-3)\n"
+                            "expect field path:Panel/Inner Transform.position (1.0, 2.5, -3.0)\nexpect field name:Panel Transform.localScale (1, 1, 1)", 0, "passed"},
+    {"VectorDiffers", "expect field name:Panel Transform.position (0, 0, 1)", 1, "(actual: (0.0, 0.0, 0.0))"},
+    {"VectorMalformed", "set name:Panel Transform.position (1, x, 3)", 2, "set: \"(1, x, 3)\" is not a value"},
+    {"VectorTooLong", "set name:Panel Transform.position (1, 2, 3, 4)", 2, "is not a value"},
+    {"VectorNotClosed", "set name:Panel Transform.position (1, 2", 2, "a vector ( ... ) is not closed"},
     {"SetListEntry", "set name:Panel Gauge.Cars[0] none\nexpect exists field:Gauge.Cars[0] false", 0, "passed"},
     {"SetWrongKind", "set name:Panel Gauge.Laps \"many\"", 2, "set: \"many\" does not fit Gauge.Laps"},
     {"SetReadOnly", "set name:Panel Gauge.Android true", 2, "does not fit Gauge.Android (or it cannot be written)"},
