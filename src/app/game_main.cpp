@@ -19,6 +19,7 @@
 #include "platform/prefs/profile_storage.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
+#include "platform/ui/ui_system.h"
 
 namespace sl {
 namespace {
@@ -61,6 +62,8 @@ int RunGame(AppOptions options) {
     // Back ends, in the order their frame hooks run.
     InputSystem input;
     engine.AddSystem(&input);
+    UiSystem ui;  // routes touches after the input system, fills the overlay before the renderer draws it
+    engine.AddSystem(&ui);
     Renderer renderer(window ? &window->Backend() : nullptr);  // the null back end headless
     engine.AddSystem(&renderer);
     PhysicsSystem physics;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/widget.h"
+
+namespace sl {
+
+// Where text sits in its label's rectangle.
+enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+// Text in the label's rectangle. `text` may carry colour mark-up: "[RRGGBBAA]" (or "[RRGGBB]") starts a
+// colour that replaces the label's own, "[-]" returns to the colour before it; tags nest. Anything that is
+// not a well-formed tag is shown as written.
+class Label : public Widget {
+    SL_COMPONENT(Label)
+public:
+    std::string text;
+    int fontSize = 24;  // canvas units from line to line, roughly
+    Color color = Color::White();
+    TextAlign alignment = TextAlign::Center;
+    bool bold = false;
+    bool wrap = true;          // break lines at the rectangle's width
+    bool shrinkToFit = false;  // make the font smaller until the text fits the rectangle
+    bool shadow = false;       // a soft dark copy behind the text, for text over busy backgrounds
+    bool supportMarkup = true;
+
+    // The text as the player reads it: mark-up tags removed.
+    std::string processedText() const;
+
+    void Fill(DrawList2D& list, const RectTransform::Layout& layout) const override;
+};
+
+}  // namespace sl

@@ -1,0 +1,170 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/draw_list_2d.h"
+#include "platform/ui/text_input.h"
+
+namespace sl {
+namespace {
+UiSystem* gCurrent = nullptr;
+
+// `prepare`: bring each widget up to date before laying out what is below it (a bar places its thumb,
+// a field its label's text).
+void CollectFrom(GameObject* o, const RectTransform::Layout& parent, std::vector<UiSystem::Entry>& out, bool prepare) {
+    if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
+    RectTransform::Layout l = RectTransform::Resolve(*o, parent);
+    for (const auto& c : o->Components()) {
+        if (!c->Enabled() || c->IsDestroying()) continue;
+        auto* w = dynamic_cast<Widget*>(c.get());
+        if (!w) continue;
+        if (prepare) {
+            try {
+                w->BeforeDraw();
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("widget update failed: ") + ex.what());
+            }
+        }
+        out.push_back({w, l});
+    }
+    for (GameObject* ch : o->Children()) CollectFrom(ch, l, out, prepare);
+}
+
+// Whether an object is part of the UI at all: only such trees are walked.
+bool HasUi(const GameObject* o) {
+    for (const auto& c : o->Components())
+        if (dynamic_cast<const Widget*>(c.get()) || dynamic_cast<const RectTransform*>(c.get())) return true;
+    return false;
+}
+
+void CollectTree(GameObject* root, std::vector<UiSystem::Entry>& out, bool prepare) {
+    if (!root->ActiveInHierarchy() || root->IsDestroying()) return;
+    if (HasUi(root)) {
+        CollectFrom(root, RectTransform::CanvasLayout(), out, prepare);
+        return;
+    }
+    // A 3D object may still hold a UI tree below it (a car's name tag); look further down.
+    for (GameObject* ch : root->Children()) CollectTree(ch, out, prepare);
+}
+
+UiPointer PointerFor(int finger, Vector2 canvas, const RectTransform::Layout& l) {
+    return {finger, canvas, l.toCanvas.Inverse().Apply(canvas)};
+}
+}  // namespace
+
+void RegisterWidgetLocator() {
+    Input::SetWidgetLocator([](GameObject* o, Vector2& centre) {
+        if (!o || !o->ActiveInHierarchy() || o->IsDestroying() || !HasUi(o)) return false;
+        centre = LayoutCenter(RectTransform::LayoutOf(*o));
+        return true;
+    });
+}
+
+UiSystem::UiSystem() : previous_(gCurrent) {
+    gCurrent = this;
+    RegisterWidgetLocator();
+}
+
+UiSystem::~UiSystem() {
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+UiSystem* UiSystem::Current() { return gCurrent; }
+
+void UiSystem::Collect(std::vector<Entry>& out) { CollectWidgets(out, false); }
+
+void UiSystem::CollectWidgets(std::vector<Entry>& out, bool prepare) {
+    out.clear();
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) return;
+    for (GameObject* root : e->Objects())
+        if (!root->Parent()) CollectTree(root, out, prepare);
+}
+
+Widget* UiSystem::WidgetAt(Vector2 p) {
+    std::vector<Entry> entries;
+    Collect(entries);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->widget->AcceptsTouch() && ContainsPoint(it->layout, p)) return it->widget;
+    return nullptr;
+}
+
+Widget* UiSystem::HitTest(Vector2 p) const {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (it->widget->AcceptsTouch() && it->widget->IsActiveAndEnabled() && ContainsPoint(it->layout, p))
+            return it->widget;
+    return nullptr;
+}
+
+void UiSystem::BeginFrame() { RouteTouches(); }
+
+void UiSystem::RouteTouches() {
+    Collect(entries_);
+    // Handlers may destroy or deactivate widgets: every widget is reached through a reference, and a
+    // widget that went away in the middle of a press gets nothing more.
+    auto layoutOf = [](Widget* w) { return w->Layout(); };
+    for (const Touch& t : Input::Touches()) {
+        Vector2 p = Input::PixelsToCanvas(t.position);
+        auto cap = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.fingerId == t.fingerId; });
+        if (t.phase == TouchPhase::Began) {
+            if (cap != captures_.end()) captures_.erase(cap);  // a lost release: start over
+            Widget* w = HitTest(p);
+            // A press anywhere else takes the keyboard from a selected text field.
+            if (Engine* e = Engine::CurrentOrNull())
+                for (TextInput* field : e->FindObjectsOfType<TextInput>())
+                    if (field != w && field->isSelected()) field->Deselect();
+            if (!w) continue;
+            captures_.push_back({t.fingerId, Ref<Widget>(w)});
+            w->OnPointerDown(PointerFor(t.fingerId, p, layoutOf(w)));
+            continue;
+        }
+        if (cap == captures_.end()) continue;
+        Widget* w = cap->widget.Get();
+        if (!w || !w->IsActiveAndEnabled()) {
+            captures_.erase(cap);
+            continue;
+        }
+        bool over = HitTest(p) == w;
+        UiPointer ptr = PointerFor(t.fingerId, p, layoutOf(w));
+        if (t.phase == TouchPhase::Moved) {
+            w->OnPointerDrag(ptr, over);
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            captures_.erase(cap);
+            w->OnPointerUp(ptr, over && t.phase == TouchPhase::Ended);
+        }
+    }
+    Vector2 mouse = Input::MousePosition();
+    if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) {
+        if (lastMouse_.x >= 0) mouseMoved_ = true;
+        lastMouse_ = mouse;
+    }
+    HoverWith(Input::PixelsToCanvas(mouse), mouseMoved_);
+}
+
+void UiSystem::HoverWith(Vector2 p, bool mouseKnown) {
+    Widget* now = mouseKnown ? HitTest(p) : nullptr;
+    Widget* before = hovered_.Get();
+    if (now == before) return;
+    if (before) before->OnHover(false);
+    hovered_ = now;
+    if (now) now->OnHover(true);
+}
+
+void UiSystem::SceneUnloading() {
+    captures_.clear();
+    hovered_.Reset();
+}
+
+void UiSystem::Render() { FillDrawList(OverlayDrawList()); }
+
+void UiSystem::FillDrawList(DrawList2D& list) {
+    CollectWidgets(entries_, true);
+    for (const Entry& e : entries_) e.widget->Fill(list, e.layout);
+    entries_.clear();
+}
+
+}  // namespace sl

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/widget.h"
+
+namespace sl {
+
+class DrawList2D;
+
+// The widget toolkit's engine system. At the start of each frame (after the input system) it routes
+// the touches: the topmost active widget with an enabled touch area under a finger that goes down gets
+// the press and keeps that finger until it lifts; lifting over the same widget is a click. The mouse
+// (finger 0) hovers widgets while no button is held. In the render hook (before the renderer's) it
+// fills the frame's overlay draw list with every active widget in hierarchy order.
+//
+// It also registers the widget locator the script driver taps with.
+class UiSystem : public EngineSystem {
+public:
+    UiSystem();
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    void BeginFrame() override;
+    void Render() override;
+    void SceneUnloading() override;
+
+    static UiSystem* Current();
+
+    // One laid-out widget of the current frame, in drawing order.
+    struct Entry {
+        Widget* widget;
+        RectTransform::Layout layout;
+    };
+    // Every active, enabled widget of the current engine in drawing order.
+    static void Collect(std::vector<Entry>& out);
+    // The same, bringing each widget up to date for drawing (Widget::BeforeDraw) on the way.
+    static void CollectWidgets(std::vector<Entry>& out, bool prepare);
+    // The widget a touch at this canvas point goes to: the last drawn one with an enabled touch area
+    // that contains the point. Null when none.
+    static Widget* WidgetAt(Vector2 canvasPoint);
+
+    // The work of each hook, for tests and benchmarks.
+    void RouteTouches();
+    void FillDrawList(DrawList2D& list);
+
+private:
+    struct Capture {
+        int fingerId;
+        Ref<Widget> widget;
+    };
+    Widget* HitTest(Vector2 canvasPoint) const;
+    void HoverWith(Vector2 canvasPoint, bool mouseKnown);
+
+    std::vector<Capture> captures_;
+    std::vector<Entry> entries_;  // reused every frame
+    Ref<Widget> hovered_;
+    Vector2 lastMouse_{-1, -1};
+    bool mouseMoved_ = false;
+    UiSystem* previous_ = nullptr;
+};
+
+// Registers the locator that gives the script driver a widget's centre (UiSystem does this itself).
+void RegisterWidgetLocator();
+
+}  // namespace sl

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+#include "ui_fixture.h"
+
+namespace sl {
+namespace {
+
+// Counts the operations buttons call by name.
+class ClickTarget : public Component {
+    SL_COMPONENT(ClickTarget)
+public:
+    int clicks = 0;
+    void OnClick() { ++clicks; }
+};
+SL_REGISTER(ClickTarget)
+void ClickTarget::Reflect(ClassInfo<ClickTarget>& c) { c.Name("ClickTarget").Message("OnClick", &ClickTarget::OnClick); }
+
+class RoutingTest : public UiTest {
+protected:
+    // Two overlapping buttons: "Back" under "Front", which is drawn later.
+    RoutingTest() {
+        back = ui::MakeButton(nullptr, "Back", ui::At(100, 100, 200, 100), "BACK");
+        front = ui::MakeButton(nullptr, "Front", ui::At(150, 120, 100, 60), "FRONT");
+        back->AddOnClick([this] { log.push_back("back"); });
+        front->AddOnClick([this] { log.push_back("front"); });
+        front->AddOnPress([this] { log.push_back("front down"); });
+        front->AddOnRelease([this] { log.push_back("front up"); });
+        Frame();
+    }
+    const Vector2 kOverlap{200, 150};
+    const Vector2 kBackOnly{120, 110};
+    Button* back = nullptr;
+    Button* front = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(RoutingTest, TopmostWidgetTakesTheTouch) {
+    Tap(kOverlap);
+    EXPECT_EQ(log, (std::vector<std::string>{"front down", "front up", "front"}));
+    log.clear();
+    Tap(kBackOnly);
+    EXPECT_EQ(log, std::vector<std::string>{"back"});
+}
+
+TEST_F(RoutingTest, ClickNeedsTheReleaseOverTheSameWidget) {
+    Down(kOverlap);
+    EXPECT_TRUE(front->isPressed());
+    Move(kBackOnly);
+    Up(kBackOnly);
+    EXPECT_EQ(log, (std::vector<std::string>{"front down", "front up"}));
+    EXPECT_FALSE(front->isPressed());
+
+    log.clear();
+    Down(kOverlap);
+    Move({500, 500});
+    Move(kOverlap);  // back over it before lifting: still a click
+    Up(kOverlap);
+    EXPECT_EQ(log, (std::vector<std::string>{"front down", "front up", "front"}));
+}
+
+TEST_F(RoutingTest, TouchAreaOffPassesTouchesThrough) {
+    front->touchEnabled = false;
+    Tap(kOverlap);
+    EXPECT_EQ(log, std::vector<std::string>{"back"});
+}
+
+TEST_F(RoutingTest, DisabledButtonCoversButDoesNothing) {
+    front->isEnabled = false;
+    Tap(kOverlap);
+    EXPECT_TRUE(log.empty());
+    back->isEnabled = false;
+    Tap(kBackOnly);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(RoutingTest, InputBlockerSwallowsWhatIsBeneath) {
+    GameObject* popup = ui::MakeNode(nullptr, "Popup", ui::Fill());
+    ui::MakeInputBlocker(popup, "Blocker");
+    Button* ok = ui::MakeButton(popup, "OK", ui::At(600, 400, 100, 50), "OK");
+    ok->AddOnClick([this] { log.push_back("ok"); });
+    Tap(kOverlap);
+    Tap(kBackOnly);
+    Tap({650, 425});
+    EXPECT_EQ(log, std::vector<std::string>{"ok"});
+
+    popup->SetActive(false);
+    Tap(kBackOnly);
+    EXPECT_EQ(log, (std::vector<std::string>{"ok", "back"}));
+}
+
+TEST_F(RoutingTest, InactiveOrDisabledWidgetsAreSkipped) {
+    front->gameObject()->SetActive(false);
+    Tap(kOverlap);
+    front->gameObject()->SetActive(true);
+    front->SetEnabled(false);
+    Tap(kOverlap);
+    EXPECT_EQ(log, (std::vector<std::string>{"back", "back"}));
+}
+
+TEST_F(RoutingTest, WidgetDeactivatedWhileHeldGetsNoClick) {
+    Down(kOverlap);
+    front->gameObject()->SetActive(false);
+    Up(kOverlap);
+    EXPECT_EQ(log, std::vector<std::string>{"front down"});
+}
+
+TEST_F(RoutingTest, FingersAreRoutedIndependently) {
+    Down(kOverlap, 0);
+    Down(kBackOnly, 1);
+    Up(kBackOnly, 1);
+    Up(kOverlap, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"front down", "back", "front up", "front"}));
+}
+
+TEST_F(RoutingTest, BoundOperationIsCalledByName) {
+    GameObject* manager = GameObject::Create("Manager");
+    auto* target = manager->AddComponent<ClickTarget>();
+    back->AddOnClick(manager, "OnClick");
+    back->AddOnClick(manager, "NoSuchOperation");
+    Tap(kBackOnly);
+    EXPECT_EQ(target->clicks, 1);
+    EXPECT_TRUE(Log::Contains("NoSuchOperation"));
+
+    Destroy(manager);
+    Frame();
+    Tap(kBackOnly);  // the bound object is gone: nothing happens, nothing breaks
+    EXPECT_EQ(log, (std::vector<std::string>{"back", "back"}));
+}
+
+TEST_F(RoutingTest, StateColoursFollowHoverPressAndDisable) {
+    Sprite* bg = front->GetComponent<Sprite>();
+    front->fadeSeconds = 0;
+    front->SetColors(Color::White(), Color::Yellow(), Color::Red(), Color::Black());
+    Frame();
+    EXPECT_EQ(bg->color, Color::White());
+    Input::SetMousePosition(Input::CanvasToPixels({10, 10}));
+    Frame();
+    Input::SetMousePosition(Input::CanvasToPixels(kOverlap));
+    Frame();
+    Frame();
+    EXPECT_TRUE(front->isHovered());
+    EXPECT_EQ(bg->color, Color::Yellow());
+    Down(kOverlap);
+    Frame();
+    EXPECT_EQ(bg->color, Color::Red());
+    Up(kOverlap);
+    front->isEnabled = false;
+    Frame();
+    EXPECT_EQ(bg->color, Color::Black());
+}
+
+TEST_F(RoutingTest, SliderFollowsTheFinger) {
+    ProgressBar* bar = ui::MakeProgressBar(nullptr, "Volume", ui::At(400, 500, 400, 20), 0.0f, Color::White(),
+                                           Color::Black(), true);
+    std::vector<float> seen;
+    bar->AddOnChange([&] { seen.push_back(bar->value); });
+    Down({500, 510});
+    EXPECT_NEAR(bar->value, 0.25f, 1e-4f);
+    Move({900, 600});  // off the bar: a grabbed slider still follows, clamped
+    EXPECT_FLOAT_EQ(bar->value, 1.0f);
+    Up({900, 600});
+    Frame();
+    EXPECT_FLOAT_EQ(bar->foreground->fillAmount, 1.0f);
+    EXPECT_EQ(seen.size(), 2u);
+
+    bar->numberOfSteps = 5;
+    bar->SetValue(0.3f);
+    EXPECT_FLOAT_EQ(bar->value, 0.25f);
+}
+
+TEST_F(RoutingTest, TextInputTakesTypedTextWhileSelected) {
+    TextInput* name = ui::MakeTextInput(nullptr, "Name", ui::At(400, 300, 300, 50), "Your name");
+    name->maxLength = 5;
+    std::string submitted;
+    name->onSubmit.Add([&] { submitted = name->text; });
+    Frame();
+    auto* label = name->label.Get();
+    EXPECT_EQ(label->text, "Your name");
+
+    Input::PushText("ignored");
+    Frame();
+    EXPECT_EQ(name->text, "");
+    Tap({450, 320});
+    ASSERT_TRUE(name->isSelected());
+    Input::PushText("Ab\x01" "cdefg");
+    Frame();
+    EXPECT_EQ(name->text, "Abcde");  // control character dropped, cut at the length
+    Input::PushKey(Key::Backspace, true);
+    Frame();
+    Input::PushKey(Key::Backspace, false);
+    Input::PushKey(Key::Enter, true);
+    Frame();
+    EXPECT_EQ(submitted, "Abcd");
+    EXPECT_FALSE(name->isSelected());
+    EXPECT_EQ(label->text, "Abcd");
+
+    Tap({450, 320});
+    EXPECT_TRUE(name->isSelected());
+    Tap(kBackOnly);  // a press elsewhere leaves the field
+    EXPECT_FALSE(name->isSelected());
+}
+
+}  // namespace
+}  // namespace sl
