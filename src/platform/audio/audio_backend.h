@@ -36,7 +36,7 @@ public:
     int VoiceCount() const override { return mixer_.VoiceCount(); }
     void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params) override { mixer_.Start(voice, clip, params); }
     void Update(int voice, const VoiceParams& params) override { mixer_.Update(voice, params); }
-    void Stop(int voice) override { mixer_.Stop(voice); }
+    void Stop(int voice) override;
     bool IsPlaying(int voice) const override { return mixer_.IsPlaying(voice); }
     float Position(int voice) const override { return mixer_.Position(voice); }
     void SetDevicePaused(bool paused) override { devicePaused_ = paused; }

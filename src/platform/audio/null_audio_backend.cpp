@@ -6,6 +6,12 @@ namespace sl {
 
 NullAudioBackend::NullAudioBackend(int sampleRate, int voices) : mixer_(voices) { mixer_.SetOutputRate(sampleRate); }
 
+// As on a device: a sound that plays fades out rather than stopping mid-wave.
+void NullAudioBackend::Stop(int voice) {
+    if (mixer_.IsPlaying(voice)) mixer_.Release(voice);
+    else mixer_.Stop(voice);
+}
+
 void NullAudioBackend::SetCapture(bool on) {
     capture_ = on;
     captured_.clear();

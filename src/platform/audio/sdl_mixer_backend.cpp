@@ -122,8 +122,21 @@ void SdlMixerBackend::Start(int voice, const AudioClipPtr& clip, const VoicePara
 
 void SdlMixerBackend::Stop(int voice) {
     if (voice < 0 || voice >= VoiceCount()) return;
+    // A sound still playing fades out first; Advance halts its channel once it is silent.
+    if (mixer_.IsPlaying(voice) && Mix_Playing(voice)) {
+        mixer_.Release(voice);
+        return;
+    }
     Mix_HaltChannel(voice);
     mixer_.Stop(voice);
+}
+
+void SdlMixerBackend::Advance(float) {
+    for (int v = 0; v < VoiceCount(); ++v)
+        if (!mixer_.IsPlaying(v) && Mix_Playing(v)) {
+            Mix_HaltChannel(v);
+            mixer_.Stop(v);
+        }
 }
 
 void SdlMixerBackend::SetDevicePaused(bool paused) {

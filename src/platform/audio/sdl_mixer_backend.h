@@ -28,6 +28,8 @@ public:
     bool IsPlaying(int voice) const override { return mixer_.IsPlaying(voice); }
     float Position(int voice) const override { return mixer_.Position(voice); }
     void SetDevicePaused(bool paused) override;
+    // Halts the channels of voices that have finished or faded out.
+    void Advance(float realSeconds) override;
 
     int DeviceRate() const { return rate_; }
     int DeviceChannels() const { return channels_; }

@@ -10,6 +10,8 @@ constexpr float kEase = 0.0045f;
 // A one-pole DC blocker (about 10 Hz at 44.1 kHz): a sound slowed toward pitch 0 drifts instead of
 // oscillating, and without it the speaker would take that drift as a thump.
 constexpr float kDcPole = 0.9986f;
+// Gain below which a fading voice counts as silent (-60 dB).
+constexpr float kSilent = 1e-3f;
 }  // namespace
 
 VoiceMixer::VoiceMixer(int voices) : voices_(static_cast<size_t>(std::max(voices, 1))) {}
@@ -25,9 +27,11 @@ void VoiceMixer::Start(int voice, const AudioClipPtr& clip, const VoiceParams& p
     v.step = clip && outputRate_ > 0 ? static_cast<double>(clip->frequency()) / outputRate_ : 1.0;
     v.position = 0.0;
     v.pitchNow = std::max(params.pitch, 0.0f);
-    v.gainNow = std::max(params.gain, 0.0f);
+    // A loop does not start at silence as a one-shot does: fade it in (and a paused start waits silent).
+    v.gainNow = (clip && clip->loopable()) || params.paused ? 0.0f : std::max(params.gain, 0.0f);
+    v.releasing = false;
     v.pitch = v.pitchNow;
-    v.gain = v.gainNow;
+    v.gain = std::max(params.gain, 0.0f);
     v.loop = params.loop;
     v.paused = params.paused;
     v.finished = v.data == nullptr;
@@ -43,6 +47,10 @@ void VoiceMixer::Update(int voice, const VoiceParams& params) {
     v.gain = std::max(params.gain, 0.0f);
     v.loop = params.loop;
     v.paused = params.paused;
+}
+
+void VoiceMixer::Release(int voice) {
+    if (Valid(voice)) voices_[static_cast<size_t>(voice)].releasing = true;
 }
 
 void VoiceMixer::Stop(int voice) {
@@ -68,11 +76,15 @@ bool VoiceMixer::Render(int voice, float* out, int frames, int channels) {
     if (!Valid(voice)) return false;
     Voice& v = voices_[static_cast<size_t>(voice)];
     if (!v.active || v.finished) return false;
-    if (v.paused) return true;
+    const bool releasing = v.releasing;
+    const bool paused = v.paused && !releasing;
+    // Pausing and stopping fade out over a few milliseconds instead of cutting the wave mid-swing.
+    if (paused && v.gainNow < kSilent) return true;
     const float* data = v.data;
     const int len = v.length;
     const float pitchTarget = v.pitch;
-    const float gainTarget = v.gain;
+    const bool fadingOut = paused || releasing;
+    const float gainTarget = fadingOut ? 0.0f : v.gain.load();
     const bool loop = v.loop;
     double pos = v.position;
     float pitch = v.pitchNow, gain = v.gainNow;
@@ -81,6 +93,11 @@ bool VoiceMixer::Render(int voice, float* out, int frames, int channels) {
     for (int f = 0; f < frames; ++f) {
         pitch += (pitchTarget - pitch) * kEase;
         gain += (gainTarget - gain) * kEase;
+        if (fadingOut && gain < kSilent) {
+            gain = 0.0f;
+            if (releasing) more = false;
+            break;
+        }
         if (pos >= len) {
             if (!loop) {
                 more = false;

@@ -30,8 +30,12 @@ public:
 
     void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params);
     void Update(int voice, const VoiceParams& params);
+    // Fades the voice out over a few milliseconds; it then reads as finished.
+    void Release(int voice);
+    // Ends the voice at once.
     void Stop(int voice);
-    // Playing: started, not stopped, and (unless looping) not yet past the clip's end. Paused counts.
+    // Playing: started, not stopped, (unless looping) not yet past the clip's end, and not faded out
+    // after a release. Paused counts.
     bool IsPlaying(int voice) const;
     float Position(int voice) const;  // seconds into the clip
 
@@ -57,6 +61,7 @@ private:
         std::atomic<bool> paused{false};
         std::atomic<bool> active{false};
         std::atomic<bool> finished{false};
+        std::atomic<bool> releasing{false};
         std::atomic<float> positionSeconds{0.0f};
     };
     bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(voices_.size()); }

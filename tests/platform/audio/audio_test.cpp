@@ -169,7 +169,7 @@ TEST_F(AudioTest, GlobalPauseHoldsEverySoundExceptThoseThatIgnoreIt) {
     menu->Play();
     Frames(60);
     EXPECT_TRUE(source->isPlaying()) << "paused, not stopped";
-    EXPECT_FLOAT_EQ(source->time(), held);
+    EXPECT_NEAR(source->time(), held, 0.05f) << "holds after a short fade";
     EXPECT_FALSE(menu->isPlaying()) << "ignores the pause and played to its end";
     AudioListener::SetPause(false);
     Frames(6);
@@ -178,7 +178,31 @@ TEST_F(AudioTest, GlobalPauseHoldsEverySoundExceptThoseThatIgnoreIt) {
     Frames(30);
     EXPECT_TRUE(source->isPlaying());
     engine.AppPause(false);
-    EXPECT_NEAR(FramesUntilStopped(), 18, 1);
+    EXPECT_NEAR(FramesUntilStopped(), 18, 3);
+}
+
+// Cutting a wave mid-swing clicks: stopping and pausing fade out within a few tens of milliseconds.
+TEST_F(AudioTest, StopAndPauseFadeOutInsteadOfClicking) {
+    for (bool pause : {false, true}) {
+        source->clip = Sine("Tone", 300, 1.0f);
+        source->loop = true;
+        backend->SetCapture(true);
+        source->Play();
+        Frames(6);
+        const auto& out = backend->Captured();
+        const size_t cut = out.size();
+        if (pause) AudioListener::SetPause(true);
+        else source->Stop();
+        EXPECT_EQ(source->isPlaying(), pause);
+        Frames(6);
+        ASSERT_GE(out.size(), cut + 4410);
+        EXPECT_GT(Rms(out, cut, 110), 0.1f) << "the first few milliseconds still sound";
+        EXPECT_LT(Rms(out, cut + 1100, 220), Rms(out, cut, 220)) << "and fade";
+        EXPECT_EQ(Rms(out, cut + 3000, 1000), 0.0f) << "to silence";
+        AudioListener::SetPause(false);
+        source->Stop();
+        Frames(6);
+    }
 }
 
 TEST_F(AudioTest, OneShotsOverlapAndStopEndsThemAll) {

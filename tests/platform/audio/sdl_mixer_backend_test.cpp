@@ -55,7 +55,8 @@ TEST_F(SdlMixerBackendTest, LoopingVoiceRunsUntilStoppedAndPausedVoiceHolds) {
     EXPECT_TRUE(backend->IsPlaying(2));
     EXPECT_FLOAT_EQ(backend->Position(2), 0.0f);
     backend->Stop(1);
-    EXPECT_FALSE(backend->IsPlaying(1));
+    EXPECT_TRUE(WaitUntilFinished(1)) << "fades out, then stops";
+    backend->Advance(0.0f);
     backend->Update(2, VoiceParams{});
     EXPECT_TRUE(WaitUntilFinished(2));
 }
