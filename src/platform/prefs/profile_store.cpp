@@ -36,7 +36,9 @@ bool CommitSlot(PrefSlot& slot) {
 }
 
 void ResetSlotToMemory(PrefSlot& slot) {
-    if (slot.backend) CommitSlot(slot);
+    if (slot.backend && !CommitSlot(slot))
+        Log::Error(slot.cache.StoreName() + " store: " + std::to_string(slot.cache.Pending().size()) +
+                   " changes could not be saved to " + slot.backend->Describe() + " before it was closed");
     slot.backend.reset();
     slot.commitFailing = false;
     slot.cache.Clear();

@@ -238,7 +238,12 @@ TEST_F(Persistence, AFailingCommitKeepsTheWritesAndRetries) {
     EXPECT_EQ(disk->written[0].key, "Money");
     EXPECT_EQ(disk->written[1].key, "Gold");
     EXPECT_TRUE(Log::Contains("saving works again"));
-    slot.backend.reset();
+
+    // A disk still failing when the game closes: the loss is said plainly, not passed over.
+    disk->failuresLeft = 100;
+    ProfileStore::SetInt("Token", 4);
+    ProfileStore::UseInMemory();
+    EXPECT_TRUE(Log::Contains("1 changes could not be saved to flaky.db before it was closed"));
 }
 
 }  // namespace
