@@ -127,6 +127,12 @@ AnimationClip FadeIn(const std::string& name, const std::string& colorField, flo
     return c;
 }
 
+AnimationClip FadePanel(const std::string& name, float seconds, const std::string& path) {
+    AnimationClip c(name, seconds);
+    c.Track(path, "RectTransform.alpha").Key(0, 0.0f).Key(seconds, 1.0f);
+    return c;
+}
+
 AnimationClip ScalePop(const std::string& name, float seconds, float overshoot, const std::string& path) {
     AnimationClip c(name, seconds);
     c.Track(path, "Transform.localScale", Interpolation::Smooth)

@@ -96,6 +96,8 @@ AnimationClip SlideIn(const std::string& name, Vector3 rest, Vector3 offset, flo
 // Colour alpha from 0 to `alpha` of a widget ("Sprite.color", "Label.color").
 AnimationClip FadeIn(const std::string& name, const std::string& colorField, float seconds, float alpha = 1.0f,
                      const std::string& path = "");
+// A whole panel's opacity from 0 to 1 (its RectTransform's alpha multiplies every widget below it).
+AnimationClip FadePanel(const std::string& name, float seconds, const std::string& path = "");
 // Scale 0 → overshoot → 1 (a pop).
 AnimationClip ScalePop(const std::string& name, float seconds, float overshoot = 1.15f, const std::string& path = "");
 // A camera move between two local poses (position and Euler angles), eased at both ends.
