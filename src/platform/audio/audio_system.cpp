@@ -38,12 +38,15 @@ VoiceParams AudioSystem::ParamsFor(const Slot& slot) const {
 int AudioSystem::StartVoice(AudioSource* source, const AudioClipPtr& clip, float volumeScale, bool mainVoice) {
     if (!source || !clip || clip->samples() == 0) return -1;
     int chosen = -1;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i].owner || !backend_->IsPlaying(static_cast<int>(i))) {
-            chosen = static_cast<int>(i);
-            break;
+    // A silent voice first; then one whose sound has ended or is fading out after a stop.
+    for (int pass = 0; pass < 2 && chosen < 0; ++pass)
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            const bool playing = backend_->IsPlaying(static_cast<int>(i));
+            if (pass == 0 ? (!slots_[i].owner && !playing) : (!slots_[i].owner || !playing)) {
+                chosen = static_cast<int>(i);
+                break;
+            }
         }
-    }
     if (chosen < 0) {
         // Every voice is busy: the oldest one-shot gives way, else the oldest sound.
         uint64_t oldest = UINT64_MAX;
