@@ -38,7 +38,7 @@ public:
     float radius = 7.2f;
     float height = 2.3f;
     float degreesPerSecond = -4.0f;
-    float angle = 215.0f;
+    float angle = 35.0f;
     Vector3 target{0, 0.75f, 0};
     void LateUpdate() override {
         angle += degreesPerSecond * Time::deltaTime;

@@ -148,6 +148,12 @@ struct GlRenderBackend::Impl {
     int canvasX = 0, canvasY = 0, canvasW = 1280, canvasH = 720;
     SceneTarget scene;
     int maxSamples = 0;
+    bool defaultHasDepth = false;
+    // Where this frame's 3D view goes: straight into the canvas rectangle of the window when the
+    // preset needs neither scaling nor multisampling, else the off-screen target.
+    bool direct = false;
+    GLuint target = 0;
+    int originX = 0, originY = 0, targetW = 1, targetH = 1;
 
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -477,6 +483,48 @@ struct GlRenderBackend::Impl {
         glActiveTexture(GL_TEXTURE0);
     }
 
+    // The off-screen 3D view resolved and scaled into the canvas rectangle, black bars around it.
+    void ComposeScene() {
+        GLuint source = scene.fbo;
+        if (scene.samples > 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.resolveFbo);
+            glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = scene.resolveFbo;
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawableW, drawableH);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        bool scaled = scene.width != canvasW || scene.height != canvasH;
+        glBlitFramebuffer(0, 0, scene.width, scene.height, canvasX, canvasY, canvasX + canvasW, canvasY + canvasH,
+                          GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    }
+
+    // At the far plane, behind everything drawn so far.
+    void DrawSky(const CameraView& v, const Matrix4x4& viewProj) {
+        Program& sky = programs["sky"];
+        glUseProgram(sky.id);
+        sky.Mat4("uInvViewProj", viewProj.Inverse());
+        sky.Vec3("uCameraPos", v.position);
+        sky.Rgb("uSkyTop", RenderSettings::skyTopColor);
+        sky.Rgb("uSkyHorizon", RenderSettings::skyHorizonColor);
+        sky.Rgb("uGround", RenderSettings::groundColor);
+        sky.Vec3("uSunDir", v.hasSun ? v.sunDirection : Vector3{0, -1, 0});
+        sky.Rgb("uSunColor", v.hasSun ? v.sunColor : Color::Black(), v.hasSun ? std::min(v.sunIntensity, 1.5f) : 0.0f);
+        sky.Int("uFogMode", RenderSettings::fog ? 1 : 0);
+        sky.Rgb("uFogColor", RenderSettings::fogColor);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
     static const char* ProgramName(ShaderKind k, bool shadows) {
         switch (k) {
         case ShaderKind::CarPaint: return shadows ? "scene.carpaint.shadows" : "scene.carpaint";
@@ -509,6 +557,11 @@ bool GlRenderBackend::Init(ShaderDialect dialect, std::string& error) {
     }
     glUseProgram(0);
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, dialect == ShaderDialect::Es300 ? GL_BACK : GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    s.defaultHasDepth = depthBits >= 16 && glGetError() == GL_NO_ERROR;
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &s.whiteTex);
@@ -562,12 +615,28 @@ void GlRenderBackend::BeginFrame() {
     const QualityPreset& q = QualitySettings::Current();
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.canvasW) * q.resolutionScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.canvasH) * q.resolutionScale)));
-    s.EnsureSceneTarget(w, h, q.antiAliasing);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
-    glViewport(0, 0, w, h);
+    s.direct = s.defaultHasDepth && w == s.canvasW && h == s.canvasH && std::min(q.antiAliasing, s.maxSamples) <= 1;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
+    if (s.direct) {
+        s.scene.Release();
+        s.target = 0;
+        s.originX = s.canvasX;
+        s.originY = s.canvasY;
+        s.targetW = s.canvasW;
+        s.targetH = s.canvasH;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, s.drawableW, s.drawableH);
+    } else {
+        s.EnsureSceneTarget(w, h, q.antiAliasing);
+        s.target = s.scene.fbo;
+        s.originX = s.originY = 0;
+        s.targetW = w;
+        s.targetH = h;
+        glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
+        glViewport(0, 0, w, h);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -608,11 +677,11 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
         ++current_.shadowPasses;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
-    int vx = static_cast<int>(v.viewport[0] * static_cast<float>(s.scene.width));
-    int vy = static_cast<int>(v.viewport[1] * static_cast<float>(s.scene.height));
-    int vw = std::max(1, static_cast<int>(v.viewport[2] * static_cast<float>(s.scene.width)));
-    int vh = std::max(1, static_cast<int>(v.viewport[3] * static_cast<float>(s.scene.height)));
+    glBindFramebuffer(GL_FRAMEBUFFER, s.target);
+    int vx = s.originX + static_cast<int>(v.viewport[0] * static_cast<float>(s.targetW));
+    int vy = s.originY + static_cast<int>(v.viewport[1] * static_cast<float>(s.targetH));
+    int vw = std::max(1, static_cast<int>(v.viewport[2] * static_cast<float>(s.targetW)));
+    int vh = std::max(1, static_cast<int>(v.viewport[3] * static_cast<float>(s.targetH)));
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -622,29 +691,9 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
         glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case CameraClear::Skybox: {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        Program& sky = s.programs["sky"];
-        glUseProgram(sky.id);
-        sky.Mat4("uInvViewProj", viewProj.Inverse());
-        sky.Vec3("uCameraPos", v.position);
-        sky.Rgb("uSkyTop", RenderSettings::skyTopColor);
-        sky.Rgb("uSkyHorizon", RenderSettings::skyHorizonColor);
-        sky.Rgb("uGround", RenderSettings::groundColor);
-        sky.Vec3("uSunDir", v.hasSun ? v.sunDirection : Vector3{0, -1, 0});
-        sky.Rgb("uSunColor", v.hasSun ? v.sunColor : Color::Black(), v.hasSun ? std::min(v.sunIntensity, 1.5f) : 0.0f);
-        sky.Int("uFogMode", RenderSettings::fog ? 1 : 0);
-        sky.Rgb("uFogColor", RenderSettings::fogColor);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glBindVertexArray(s.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++current_.drawCalls;
-        glDepthMask(GL_TRUE);
+    case CameraClear::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what the opaque pass leaves empty
         break;
-    }
     case CameraClear::DepthOnly:
         glClear(GL_DEPTH_BUFFER_BIT);
         break;
@@ -705,6 +754,11 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
     };
     glDisable(GL_BLEND);
     drawList(v.opaque, false);
+    if (v.clear == CameraClear::Skybox) {
+        s.DrawSky(v, viewProj);
+        ++current_.drawCalls;
+        bound = nullptr;
+    }
     drawList(v.transparent, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -715,23 +769,8 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
 
 void GlRenderBackend::DrawOverlay(const DrawList2D& list) {
     Impl& s = *impl_;
-    // The 3D view into the canvas rectangle, black bars around it.
-    GLuint source = s.scene.fbo;
     glDisable(GL_SCISSOR_TEST);
-    if (s.scene.samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scene.resolveFbo);
-        glBlitFramebuffer(0, 0, s.scene.width, s.scene.height, 0, 0, s.scene.width, s.scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = s.scene.resolveFbo;
-    }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, s.drawableW, s.drawableH);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    bool scaled = s.scene.width != s.canvasW || s.scene.height != s.canvasH;
-    glBlitFramebuffer(0, 0, s.scene.width, s.scene.height, s.canvasX, s.canvasY, s.canvasX + s.canvasW, s.canvasY + s.canvasH,
-                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    if (!s.direct) s.ComposeScene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (list.Indices().empty()) return;
