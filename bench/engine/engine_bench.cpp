@@ -1,10 +1,10 @@
 // Per-item costs of the engine's hot paths: Update dispatch, sequence resumes and messages.
-#include <benchmark/benchmark.h>
-
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+
+#include <benchmark/benchmark.h>
 
 namespace sl {
 namespace {

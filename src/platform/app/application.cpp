@@ -1,14 +1,13 @@
 #include "platform/app/application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
-
-#include "platform/core/log.h"
-#include "platform/core/time.h"
 
 extern char** environ;
 
@@ -69,7 +68,9 @@ bool Application::OpenURL(const std::string& url) {
     return LaunchBrowser(url);
 }
 
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().urlOpener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    State().urlOpener = std::move(opener);
+}
 
 void Application::Quit() { State().quit = true; }
 bool Application::QuitRequested() { return State().quit; }
@@ -159,8 +160,10 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!need(i, a, o.logFile)) return false;
         } else if (a == "--platform") {
             if (!need(i, a, v)) return false;
-            if (v == "android") o.platform = PlatformKind::Android;
-            else if (v == "desktop") o.platform = PlatformKind::Desktop;
+            if (v == "android")
+                o.platform = PlatformKind::Android;
+            else if (v == "desktop")
+                o.platform = PlatformKind::Desktop;
             else {
                 error = "--platform: expected android or desktop, got \"" + v + "\"";
                 return false;

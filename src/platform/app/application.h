@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/engine.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/engine.h"
 
 namespace sl {
 
@@ -15,15 +15,15 @@ enum class PlatformKind { Desktop, Android };
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;
-    bool window = false;            // with --script: drive the window instead of running headless
+    bool window = false;  // with --script: drive the window instead of running headless
     bool seedSet = false;
     uint64_t seed = 0;
-    float frameDt = 1.0f / 60.0f;   // headless frame time
-    float runSeconds = -1.0f;       // headless without a script: stop after this much game time
+    float frameDt = 1.0f / 60.0f;  // headless frame time
+    float runSeconds = -1.0f;      // headless without a script: stop after this much game time
     std::string profileDir;
     std::string scriptFile;
     std::string logFile;
-    std::string startScene;         // empty: the game's start scene
+    std::string startScene;  // empty: the game's start scene
     PlatformKind platform = PlatformKind::Desktop;
     struct Screenshot {
         float seconds = 0;

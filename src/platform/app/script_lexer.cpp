@@ -74,9 +74,12 @@ bool ParseScriptFloat(const std::string& text, double& out) {
     bool digits = false, dot = false;
     for (size_t k = i; k < text.size(); ++k) {
         char c = text[k];
-        if (std::isdigit(static_cast<unsigned char>(c))) digits = true;
-        else if (c == '.' && !dot) dot = true;
-        else return false;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits = true;
+        else if (c == '.' && !dot)
+            dot = true;
+        else
+            return false;
     }
     if (!digits) return false;
     out = std::strtod(text.c_str(), nullptr);
@@ -112,9 +115,12 @@ bool ParseScriptValue(const ScriptToken& t, Value& out) {
             if (comma == std::string::npos) break;
             start = comma + 1;
         }
-        if (count == 2) out = Value(Vector2{parts[0], parts[1]});
-        else if (count == 3) out = Value(Vector3{parts[0], parts[1], parts[2]});
-        else return false;
+        if (count == 2)
+            out = Value(Vector2{parts[0], parts[1]});
+        else if (count == 3)
+            out = Value(Vector3{parts[0], parts[1], parts[2]});
+        else
+            return false;
         return true;
     }
     long long i = 0;

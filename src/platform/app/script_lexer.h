@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/value.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/core/value.h"
 
 namespace sl {
 

@@ -1,13 +1,5 @@
 #include "platform/app/script_runner.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <vector>
-
 #include "platform/app/application.h"
 #include "platform/app/script_lexer.h"
 #include "platform/app/script_record.h"
@@ -19,6 +11,14 @@
 #include "platform/input/input.h"
 #include "platform/prefs/pref_slot.h"
 #include "platform/prefs/profile_store.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
 
 namespace sl {
 namespace {
@@ -71,7 +71,8 @@ struct Expected {
 Value ParseValueWord(const ScriptToken& t, const std::string& what) {
     Value v;
     if (!ParseScriptValue(t, v))
-        Error(what + ": \"" + t.text + "\" is not a value (an integer, a float with a dot, true, false, \"text\", none or (x, y, z))");
+        Error(what + ": \"" + t.text +
+              "\" is not a value (an integer, a float with a dot, true, false, \"text\", none or (x, y, z))");
     return v;
 }
 
@@ -135,9 +136,12 @@ struct Store {
 
 Value PrefToValue(const PrefValue& p) {
     switch (p.type) {
-        case PrefType::Int: return Value(p.i);
-        case PrefType::Float: return Value(p.f);
-        case PrefType::String: return Value(p.s);
+        case PrefType::Int:
+            return Value(p.i);
+        case PrefType::Float:
+            return Value(p.f);
+        case PrefType::String:
+            return Value(p.s);
     }
     return {};
 }
@@ -172,8 +176,10 @@ struct ScriptRunner::Impl {
     Impl(Engine& e, float dt) : engine(e), frameDt(dt) {}
 
     void Print(const std::string& s) {
-        if (out) out(s);
-        else std::printf("%s\n", s.c_str());
+        if (out)
+            out(s);
+        else
+            std::printf("%s\n", s.c_str());
     }
 
     // ---- Frames ----
@@ -261,8 +267,10 @@ struct ScriptRunner::Impl {
             need(3, kind == "active" ? "expect active TARGET true|false" : "expect exists TARGET true|false");
             ScriptToken target = w[at + 1];
             bool want = false;
-            if (!ParseBoolWord(w[at + 2], want)) Error("expect " + kind + ": expected true or false, got \"" + w[at + 2].text + "\"");
-            if (TargetLookup r = ResolveScriptTarget(engine, target.text, TargetScope::Any); r.status == TargetStatus::Malformed)
+            if (!ParseBoolWord(w[at + 2], want))
+                Error("expect " + kind + ": expected true or false, got \"" + w[at + 2].text + "\"");
+            if (TargetLookup r = ResolveScriptTarget(engine, target.text, TargetScope::Any);
+                r.status == TargetStatus::Malformed)
                 Error(r.reason);
             bool exists = kind == "exists";
             return [this, target, want, exists] {
@@ -303,9 +311,12 @@ struct ScriptRunner::Impl {
         if (kind == "log") {
             need(2, "expect log \"TEXT\"");
             std::string text = w[at + 1].text;
-            return [text] { return Check{Log::Contains(text) ? Check::Held : Check::NotHeld, "no log line contains it"}; };
+            return [text] {
+                return Check{Log::Contains(text) ? Check::Held : Check::NotHeld, "no log line contains it"};
+            };
         }
-        Error("\"" + kind + "\" is not something to expect (record, pref, plain, field, active, exists, label, scene, log)");
+        Error("\"" + kind +
+              "\" is not something to expect (record, pref, plain, field, active, exists, label, scene, log)");
     }
 
     static std::string UnknownRecordField(const std::string& field) {
@@ -320,16 +331,20 @@ struct ScriptRunner::Impl {
     void Seed(const Line& l) {
         Arity(l, 2, 2, "seed N");
         long long n = 0;
-        if (l.words[1].quoted || !ParseScriptInt(l.words[1].text, n) || n < 0) Error("seed: \"" + l.words[1].text + "\" is not a whole number");
+        if (l.words[1].quoted || !ParseScriptInt(l.words[1].text, n) || n < 0)
+            Error("seed: \"" + l.words[1].text + "\" is not a whole number");
         Random::Seed(static_cast<uint64_t>(n));
     }
 
     void Platform(const Line& l) {
         Arity(l, 2, 2, "platform android|desktop");
         const std::string& p = l.words[1].text;
-        if (p == "android") Application::SetPlatform(PlatformKind::Android);
-        else if (p == "desktop") Application::SetPlatform(PlatformKind::Desktop);
-        else Error("platform: expected android or desktop, got \"" + p + "\"");
+        if (p == "android")
+            Application::SetPlatform(PlatformKind::Android);
+        else if (p == "desktop")
+            Application::SetPlatform(PlatformKind::Desktop);
+        else
+            Error("platform: expected android or desktop, got \"" + p + "\"");
     }
 
     void FrameDt(const Line& l) {
@@ -372,7 +387,8 @@ struct ScriptRunner::Impl {
     void Frames(const Line& l) {
         Arity(l, 2, 2, "frames N");
         long long n = 0;
-        if (l.words[1].quoted || !ParseScriptInt(l.words[1].text, n) || n < 0) Error("frames: \"" + l.words[1].text + "\" is not a count of frames");
+        if (l.words[1].quoted || !ParseScriptInt(l.words[1].text, n) || n < 0)
+            Error("frames: \"" + l.words[1].text + "\" is not a count of frames");
         for (long long i = 0; i < n; ++i) Step();
     }
 
@@ -386,7 +402,8 @@ struct ScriptRunner::Impl {
             Check c = check();
             if (c.state == Check::Held) return;
             if (passed + kTimeSlack >= timeout)
-                Failure("until " + cond.Text(1) + ": not met within " + l.words.back().text + " s (actual: " + c.actual + ")");
+                Failure("until " + cond.Text(1) + ": not met within " + l.words.back().text +
+                        " s (actual: " + c.actual + ")");
             Step();
         }
     }
@@ -416,8 +433,8 @@ struct ScriptRunner::Impl {
         const ScriptToken& word = l.words[3];
         PrefType t;
         if (!ParsePrefTypeName(type, t) || (!profile && t == PrefType::Float))
-            Error(cmd + ": expected " + (profile ? "int, float or string" : "int or string") + ", got \"" + type + "\"" +
-                  (profile ? "" : " (plain keys hold no floats)"));
+            Error(cmd + ": expected " + (profile ? "int, float or string" : "int or string") + ", got \"" + type +
+                  "\"" + (profile ? "" : " (plain keys hold no floats)"));
         if (const PrefValue* held = store.Find(key); held && held->type != t)
             Error(cmd + ": " + key + " holds " + PrefTypeName(held->type) + " " + held->ToString() +
                   "; a key keeps one type");
@@ -430,7 +447,8 @@ struct ScriptRunner::Impl {
                 profile ? ProfileStore::SetInt(key, static_cast<int>(i)) : PlainPrefs::SetInt(key, static_cast<int>(i));
                 break;
             case PrefType::Float:
-                if (word.quoted || !ParseScriptFloat(word.text, f)) Error(cmd + ": \"" + word.text + "\" is not a float");
+                if (word.quoted || !ParseScriptFloat(word.text, f))
+                    Error(cmd + ": \"" + word.text + "\" is not a float");
                 ProfileStore::SetFloat(key, static_cast<float>(f));
                 break;
             case PrefType::String:
@@ -446,7 +464,8 @@ struct ScriptRunner::Impl {
         const std::string& message = l.words[2].text;
         Value arg = l.words.size() == 4 ? ParseValueWord(l.words[3], "send") : Value();
         bool receiver = false;
-        for (const auto& c : o->Components()) receiver |= !c->IsDestroying() && c->Type().FindMessage(message) != nullptr;
+        for (const auto& c : o->Components())
+            receiver |= !c->IsDestroying() && c->Type().FindMessage(message) != nullptr;
         if (!receiver) Error("send: no component on " + l.words[1].text + " receives \"" + message + "\"");
         if (!o->ActiveInHierarchy()) Error("send: " + l.words[1].text + " is inactive and receives no messages");
         o->SendMessage(message, arg);
@@ -498,7 +517,8 @@ struct ScriptRunner::Impl {
         // The finger lifts where the widget is now, or where it went down when the widget is gone.
         TargetLookup r = ResolveScriptTarget(engine, l.words[1].text);
         Vector2 centre;
-        if (r.status == TargetStatus::Found && Input::LocateWidget(r.object, centre)) p.pixels = Input::CanvasToPixels(centre);
+        if (r.status == TargetStatus::Found && Input::LocateWidget(r.object, centre))
+            p.pixels = Input::CanvasToPixels(centre);
         Input::PushTouch(p.finger, TouchPhase::Ended, p.pixels);
         Step();
     }
@@ -519,7 +539,8 @@ struct ScriptRunner::Impl {
         Value v;
         std::string why;
         if (!ReadScriptField(o, path, v, why)) Error("print: " + why);
-        Print(file + ":" + std::to_string(line) + ": " + l.words[1].text + " " + path.ToString() + " = " + v.ToString());
+        Print(file + ":" + std::to_string(line) + ": " + l.words[1].text + " " + path.ToString() + " = " +
+              v.ToString());
     }
 
     void Screenshot(const Line& l) {
@@ -537,12 +558,24 @@ struct ScriptRunner::Impl {
     void Execute(const Line& l) {
         using Handler = void (Impl::*)(const Line&);
         static const std::map<std::string, Handler> kCommands = {
-            {"seed", &Impl::Seed},          {"platform", &Impl::Platform},   {"frame-dt", &Impl::FrameDt},
-            {"load", &Impl::Load},          {"wait", &Impl::WaitScaled},     {"waitreal", &Impl::WaitReal},
-            {"frames", &Impl::Frames},      {"until", &Impl::Until},         {"expect", &Impl::Expect},
-            {"record", &Impl::Record},      {"pref", &Impl::WriteStore},     {"plain", &Impl::WriteStore},
-            {"send", &Impl::Send},          {"tap", &Impl::Tap},             {"press", &Impl::PressWidget},
-            {"release", &Impl::ReleaseWidget}, {"set", &Impl::Set},          {"print", &Impl::PrintField},
+            {"seed", &Impl::Seed},
+            {"platform", &Impl::Platform},
+            {"frame-dt", &Impl::FrameDt},
+            {"load", &Impl::Load},
+            {"wait", &Impl::WaitScaled},
+            {"waitreal", &Impl::WaitReal},
+            {"frames", &Impl::Frames},
+            {"until", &Impl::Until},
+            {"expect", &Impl::Expect},
+            {"record", &Impl::Record},
+            {"pref", &Impl::WriteStore},
+            {"plain", &Impl::WriteStore},
+            {"send", &Impl::Send},
+            {"tap", &Impl::Tap},
+            {"press", &Impl::PressWidget},
+            {"release", &Impl::ReleaseWidget},
+            {"set", &Impl::Set},
+            {"print", &Impl::PrintField},
             {"screenshot", &Impl::Screenshot},
         };
         const ScriptToken& cmd = l.words[0];

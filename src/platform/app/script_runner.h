@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/engine.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "platform/core/engine.h"
 
 namespace sl {
 

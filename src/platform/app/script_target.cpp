@@ -56,7 +56,8 @@ bool SplitClassOrdinal(const std::string& text, std::string& cls, int& ordinal, 
 
 // Reads `path.field` (and its list entry) of one component. `shortList` tells a list without that entry
 // (which may grow later) from a field that is not there at all.
-bool ReadComponentField(const Component* c, const FieldPath& path, Value& out, std::string& why, bool* shortList = nullptr) {
+bool ReadComponentField(const Component* c, const FieldPath& path, Value& out, std::string& why,
+                        bool* shortList = nullptr) {
     const TypeInfo::FieldInfo* f = c->Type().FindField(path.field);
     if (!f) {
         why = path.className + " has no field " + path.field;
@@ -97,14 +98,16 @@ TargetLookup FieldTarget(const Engine& engine, const std::string& target, const 
             }
         if (comp) break;
     }
-    if (!comp) return Fail(TargetStatus::Unmatched, "no component " + path.className + "#" + std::to_string(path.ordinal));
+    if (!comp)
+        return Fail(TargetStatus::Unmatched, "no component " + path.className + "#" + std::to_string(path.ordinal));
     Value v;
     std::string why;
     bool shortList = false;
     if (!ReadComponentField(comp, path, v, why, &shortList))
         return Fail(shortList ? TargetStatus::Unmatched : TargetStatus::Malformed, why);
     if (v.kind() != Value::Kind::Object && !v.IsNone())
-        return Fail(TargetStatus::Malformed, path.ToString() + " is a " + ValueKindName(v.kind()) + ", not an object reference");
+        return Fail(TargetStatus::Malformed,
+                    path.ToString() + " is a " + ValueKindName(v.kind()) + ", not an object reference");
     GameObject* o = v.AsObject();
     if (!Live(o)) return Fail(TargetStatus::Unmatched, path.ToString() + " refers to no object");
     return {TargetStatus::Found, o, {}};
@@ -149,7 +152,8 @@ bool ParseFieldPath(const std::string& text, FieldPath& out, std::string& error)
 TargetLookup ResolveScriptTarget(const Engine& engine, const std::string& target, TargetScope scope) {
     size_t colon = target.find(':');
     if (colon == std::string::npos || colon + 1 >= target.size())
-        return Fail(TargetStatus::Malformed, "\"" + target + "\" is not a target (name:, path:, tag:, type: or field:)");
+        return Fail(TargetStatus::Malformed,
+                    "\"" + target + "\" is not a target (name:, path:, tag:, type: or field:)");
     const std::string kind = target.substr(0, colon);
     const std::string rest = target.substr(colon + 1);
     GameObject* found = nullptr;
@@ -173,7 +177,8 @@ TargetLookup ResolveScriptTarget(const Engine& engine, const std::string& target
     } else if (kind == "field") {
         return FieldTarget(engine, target, rest);
     } else {
-        return Fail(TargetStatus::Malformed, "\"" + kind + ":\" is not a kind of target (name:, path:, tag:, type: or field:)");
+        return Fail(TargetStatus::Malformed,
+                    "\"" + kind + ":\" is not a kind of target (name:, path:, tag:, type: or field:)");
     }
     if (!Live(found)) return Fail(TargetStatus::Unmatched, "no object matches " + target);
     return {TargetStatus::Found, found, {}};
@@ -182,7 +187,8 @@ TargetLookup ResolveScriptTarget(const Engine& engine, const std::string& target
 bool ReadScriptField(GameObject* object, const FieldPath& path, Value& out, std::string& why) {
     Component* c = NthComponentOn(object, path.className, path.ordinal);
     if (!c) {
-        why = object->Name() + " has no component " + path.className + (path.ordinal > 1 ? "#" + std::to_string(path.ordinal) : "");
+        why = object->Name() + " has no component " + path.className +
+              (path.ordinal > 1 ? "#" + std::to_string(path.ordinal) : "");
         return false;
     }
     return ReadComponentField(c, path, out, why);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "platform/core/engine.h"
 #include "platform/core/value.h"
+
+#include <string>
 
 namespace sl {
 
@@ -29,7 +29,8 @@ struct TargetLookup {
 };
 
 // Resolves `name:NAME`, `path:A/B/C`, `tag:TAG`, `type:CLASS[#N]` or `field:CLASS[#N].FIELD[[I]]`.
-TargetLookup ResolveScriptTarget(const Engine& engine, const std::string& target, TargetScope scope = TargetScope::Active);
+TargetLookup ResolveScriptTarget(const Engine& engine, const std::string& target,
+                                 TargetScope scope = TargetScope::Active);
 
 // Reads or writes a reflected field of the component named by `path` on `object`; false with a reason.
 bool ReadScriptField(GameObject* object, const FieldPath& path, Value& out, std::string& why);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/object.h"
+#include "platform/core/value.h"
+
 #include <cstdint>
 #include <string>
 #include <type_traits>
-
-#include "platform/core/object.h"
-#include "platform/core/value.h"
 
 namespace sl {
 
@@ -21,18 +21,18 @@ class ClassInfo;
 // which also needs a definition of `static void Reflect(ClassInfo<Class>& c)`.
 // It also tells the engine which per-frame handlers the class overrides, so that the frame loop
 // visits only the components that have work in each pass.
-#define SL_COMPONENT(T)                                                                               \
-public:                                                                                               \
-    static const ::sl::TypeInfo& StaticType();                                                        \
-    const ::sl::TypeInfo& Type() const override;                                                      \
-    static void Reflect(::sl::ClassInfo<T>& c);                                                       \
-    using SlReflectedClass = T;                                                                       \
-    static constexpr unsigned SlFrameHandlers() {                                                     \
-        return ::sl::FrameHandlerBit<decltype(&T::FixedUpdate)>(::sl::kFixedUpdateHandler) |          \
-               ::sl::FrameHandlerBit<decltype(&T::Update)>(::sl::kUpdateHandler) |                    \
-               ::sl::FrameHandlerBit<decltype(&T::LateUpdate)>(::sl::kLateUpdateHandler);             \
-    }                                                                                                 \
-                                                                                                      \
+#define SL_COMPONENT(T)                                                                      \
+public:                                                                                      \
+    static const ::sl::TypeInfo& StaticType();                                               \
+    const ::sl::TypeInfo& Type() const override;                                             \
+    static void Reflect(::sl::ClassInfo<T>& c);                                              \
+    using SlReflectedClass = T;                                                              \
+    static constexpr unsigned SlFrameHandlers() {                                            \
+        return ::sl::FrameHandlerBit<decltype(&T::FixedUpdate)>(::sl::kFixedUpdateHandler) | \
+               ::sl::FrameHandlerBit<decltype(&T::Update)>(::sl::kUpdateHandler) |           \
+               ::sl::FrameHandlerBit<decltype(&T::LateUpdate)>(::sl::kLateUpdateHandler);    \
+    }                                                                                        \
+                                                                                             \
 private:
 
 // Base of every game and engine component. Handlers are optional; the engine calls them in the order

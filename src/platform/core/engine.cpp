@@ -1,14 +1,14 @@
 #include "platform/core/engine.h"
 
-#include <algorithm>
-#include <cassert>
-#include <chrono>
-#include <map>
-
 #include "platform/core/frame_stats.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <map>
 
 namespace sl {
 namespace {
@@ -141,8 +141,10 @@ void Engine::OnComponentAttached(Component* c) {
 
 void Engine::OnComponentEnabledChanged(Component* c) {
     if (!c->awoken_ || !c->gameObject_->activeInHierarchy_ || c->dead_) return;
-    if (c->enabled_) ActivateComponent(c);
-    else DeactivateComponent(c);
+    if (c->enabled_)
+        ActivateComponent(c);
+    else
+        DeactivateComponent(c);
 }
 
 static void CollectChanged(GameObject* o, bool parentActive, std::vector<GameObject*>& changed) {
@@ -233,8 +235,10 @@ void Engine::AddToDispatch(Component* c) {
         if (!(c->frameHandlers_ & bits[l])) continue;
         auto& list = dispatch_[l];
         // New objects come last, so this is almost always an append.
-        if (list.empty() || list.back() < entry) list.push_back(entry);
-        else list.insert(std::upper_bound(list.begin(), list.end(), entry), entry);
+        if (list.empty() || list.back() < entry)
+            list.push_back(entry);
+        else
+            list.insert(std::upper_bound(list.begin(), list.end(), entry), entry);
     }
 }
 
@@ -300,7 +304,9 @@ void Engine::Frame(float unscaledDt) {
     ++Time::frameCount;
 
     using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     auto t0 = Clock::now();
     for (EngineSystem* s : systems_) s->BeginFrame();
     RunStarts();
@@ -408,8 +414,10 @@ void Engine::EndFrame() {
         pendingDestroy_.clear();
         for (auto& t : batch) {
             if (!t->target) continue;
-            if (auto* go = dynamic_cast<GameObject*>(t->target)) DestroyNow(go);
-            else if (auto* c = dynamic_cast<Component*>(t->target)) DestroyComponentNow(c);
+            if (auto* go = dynamic_cast<GameObject*>(t->target))
+                DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(t->target))
+                DestroyComponentNow(c);
         }
     }
     for (auto it = asyncOps_.begin(); it != asyncOps_.end();) {
@@ -433,11 +441,12 @@ void Engine::EndFrame() {
     if (anyDead_) {
         anyDead_ = false;
         for (auto& list : dispatch_)
-            list.erase(std::remove_if(list.begin(), list.end(), [](const DispatchEntry& e) { return e.component->dead_; }),
-                       list.end());
-        dispatchPending_.erase(std::remove_if(dispatchPending_.begin(), dispatchPending_.end(),
-                                              [](Component* c) { return c->dead_; }),
-                               dispatchPending_.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [](const DispatchEntry& e) { return e.component->dead_; }),
+                list.end());
+        dispatchPending_.erase(
+            std::remove_if(dispatchPending_.begin(), dispatchPending_.end(), [](Component* c) { return c->dead_; }),
+            dispatchPending_.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                            [](Component* c) { return c->dead_ || c->gameObject_->dead_; }),
                             pendingStart_.end());
@@ -525,9 +534,9 @@ void Engine::SwitchScene(const std::string& name) {
     for (EngineSystem* s : systems_) s->SceneUnloading();
     for (GameObject* o : RootObjects())
         if (!o->dontDestroy_) DestroyNow(o);
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [](Object* o) { return o->dead_; }),
-                          pendingDestroy_.end());
+    pendingDestroy_.erase(
+        std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(), [](Object* o) { return o->dead_; }),
+        pendingDestroy_.end());
     // Loads still in progress are overtaken by this switch.
     for (auto& op : asyncOps_) {
         op->error = "overtaken by the switch to \"" + name + "\"";
@@ -577,9 +586,15 @@ void Engine::Suspend(SequenceTask* task, std::coroutine_handle<> leaf, const Wai
     task->leaf = leaf;
     task->wait = request;
     switch (request.kind) {
-        case WaitKind::Scaled: task->deadline = scaledTime_ + request.seconds; break;
-        case WaitKind::Realtime: task->deadline = realTime_ + request.seconds; break;
-        default: task->deadline = 0.0; break;
+        case WaitKind::Scaled:
+            task->deadline = scaledTime_ + request.seconds;
+            break;
+        case WaitKind::Realtime:
+            task->deadline = realTime_ + request.seconds;
+            break;
+        default:
+            task->deadline = 0.0;
+            break;
     }
     task->frameRequested = request.kind == WaitKind::NextFixedStep ? gFixedStepCount : Time::frameCount;
 }
@@ -636,14 +651,18 @@ void Engine::ResumeSequences(bool fixedStep) {
         switch (w.kind) {
             case WaitKind::Scaled:
                 // A wait ends in the frame nearest to its deadline (within half a frame).
-                if (scaledTime_ + 0.5 * Time::deltaTime + 1e-9 >= t->deadline && (Time::deltaTime > 0 || w.seconds <= 0))
+                if (scaledTime_ + 0.5 * Time::deltaTime + 1e-9 >= t->deadline &&
+                    (Time::deltaTime > 0 || w.seconds <= 0))
                     due.push_back({t->deadline, t->id, t});
                 break;
             case WaitKind::Realtime:
-                if (realTime_ + 0.5 * Time::unscaledDeltaTime + 1e-9 >= t->deadline) due.push_back({frameStart, t->id, t});
+                if (realTime_ + 0.5 * Time::unscaledDeltaTime + 1e-9 >= t->deadline)
+                    due.push_back({frameStart, t->id, t});
                 break;
             case WaitKind::NextFrame:
-            case WaitKind::None: due.push_back({frameStart, t->id, t}); break;
+            case WaitKind::None:
+                due.push_back({frameStart, t->id, t});
+                break;
             case WaitKind::Until: {
                 bool ok = false;
                 try {
@@ -658,7 +677,8 @@ void Engine::ResumeSequences(bool fixedStep) {
                 if (ok) due.push_back({frameStart, t->id, t});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     auto earlier = [](const Due& a, const Due& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; };
@@ -676,7 +696,9 @@ std::vector<GameObject*> FindAllWithTag(const std::string& tag) { return Engine:
 void Destroy(Object* object) { Engine::Current().Destroy(object); }
 void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
 void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
-std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) { return Engine::Current().LoadSceneAsync(name); }
+std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
+    return Engine::Current().LoadSceneAsync(name);
+}
 const std::string& ActiveSceneName() { return Engine::Current().ActiveSceneName(); }
 
 }  // namespace sl

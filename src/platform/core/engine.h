@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/game_object.h"
+#include "platform/core/sequence.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/game_object.h"
-#include "platform/core/sequence.h"
 
 namespace sl {
 
@@ -18,15 +18,15 @@ class Component;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}                 // before anything else: input, platform events
-    virtual void PhysicsStep(float /*dt*/) {}    // after every FixedUpdate of one fixed step
-    virtual void AfterPhysicsStep() {}           // trigger events of that step
-    virtual void AfterUpdate() {}                // after Update and the due sequences, before LateUpdate
-    virtual void Render() {}                     // after LateUpdate
-    virtual void EndOfFrame() {}                 // after destroys and the scene switch (profile commit)
+    virtual void BeginFrame() {}               // before anything else: input, platform events
+    virtual void PhysicsStep(float /*dt*/) {}  // after every FixedUpdate of one fixed step
+    virtual void AfterPhysicsStep() {}         // trigger events of that step
+    virtual void AfterUpdate() {}              // after Update and the due sequences, before LateUpdate
+    virtual void Render() {}                   // after LateUpdate
+    virtual void EndOfFrame() {}               // after destroys and the scene switch (profile commit)
     virtual void AppPause(bool /*paused*/) {}
     virtual void AfterAppPause(bool /*paused*/) {}  // after every component's OnAppPause
-    virtual void SceneUnloading() {}             // before the objects of the old scene go
+    virtual void SceneUnloading() {}                // before the objects of the old scene go
     virtual void ObjectDestroyed(GameObject*) {}
 };
 
@@ -64,7 +64,7 @@ struct SequenceTask {
     std::coroutine_handle<> root;
     std::coroutine_handle<> leaf;
     WaitRequest wait;
-    double deadline = 0.0;       // scaled or real time, per wait kind
+    double deadline = 0.0;  // scaled or real time, per wait kind
     long frameRequested = 0;
     double dueKey = 0.0;
     bool running = false;
@@ -183,7 +183,7 @@ private:
     friend struct WaitAwaiter;
     friend class Sequence;
 
-    std::vector<GameObject*> objects_;               // creation order
+    std::vector<GameObject*> objects_;                // creation order
     std::vector<std::unique_ptr<GameObject>> owned_;  // same order
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;

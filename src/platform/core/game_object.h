@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/component.h"
-#include "platform/core/transform.h"
 
 namespace sl {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 
@@ -36,7 +36,9 @@ public:
     bool IsNumber() const { return kind_ == Kind::Int || kind_ == Kind::Float; }
 
     bool AsBool() const { return kind_ == Kind::Bool ? b_ : (kind_ == Kind::Int ? i_ != 0 : false); }
-    int AsInt() const { return kind_ == Kind::Int ? i_ : (kind_ == Kind::Float ? static_cast<int>(f_) : (kind_ == Kind::Bool ? b_ : 0)); }
+    int AsInt() const {
+        return kind_ == Kind::Int ? i_ : (kind_ == Kind::Float ? static_cast<int>(f_) : (kind_ == Kind::Bool ? b_ : 0));
+    }
     float AsFloat() const { return kind_ == Kind::Float ? f_ : (kind_ == Kind::Int ? static_cast<float>(i_) : 0.0f); }
     const std::string& AsString() const { return s_; }
     Color AsColor() const { return {v_[0], v_[1], v_[2], v_[3]}; }

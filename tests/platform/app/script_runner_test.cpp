@@ -1,9 +1,5 @@
 #include "platform/app/script_runner.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "platform/app/application.h"
 #include "platform/app/script_record.h"
 #include "platform/core/log.h"
@@ -13,6 +9,10 @@
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/profile_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace sl {
 namespace {
@@ -201,8 +201,10 @@ TEST_P(ScriptCases, ExitCodeAndReport) {
 const ScriptCase kCases[] = {
     // Lines, comments, words.
     {"EmptyScriptPasses", "\n# nothing but a comment\n   \n", 0, "lab.scn: passed (0 commands, 0 frames)"},
-    {"TrailingCommentIsIgnored", "frames 1   # one frame\nexpect scene Lab # still here", 0, "passed (2 commands, 1 frames)"},
-    {"HashInsideAWordIsNotAComment", "send type:Gauge#2 AddLap #2 is CarA\nexpect field name:CarA Gauge.Laps 1", 0, "passed"},
+    {"TrailingCommentIsIgnored", "frames 1   # one frame\nexpect scene Lab # still here", 0,
+     "passed (2 commands, 1 frames)"},
+    {"HashInsideAWordIsNotAComment", "send type:Gauge#2 AddLap #2 is CarA\nexpect field name:CarA Gauge.Laps 1", 0,
+     "passed"},
     {"QuotedTargetKeepsSpaces", "expect exists \"name:Interstitial Ad\" true", 0, "passed"},
     {"UnclosedQuote", "frames 1\nexpect label name:Title \"Lap 1", 2, "lab.scn:2: error: a quoted word is not closed"},
     {"UnknownCommand", "frames 1\n\njump 3", 2, "lab.scn:3: error: unknown command \"jump\""},
@@ -212,69 +214,112 @@ const ScriptCase kCases[] = {
     {"PlatformAndroid", "platform android\nexpect field name:Panel Gauge.Android true", 0, "passed"},
     {"PlatformDesktop", "platform android\nplatform desktop\nexpect field name:Panel Gauge.Android false", 0, "passed"},
     {"PlatformUnknown", "platform ios", 2, "expected android or desktop, got \"ios\""},
-    {"FrameDtSetsTheFrameTime", "set name:Panel Gauge.Frames 0\nframe-dt 0.1\nwait 1.0\nexpect field name:Panel Gauge.Frames 10", 0, "passed"},
+    {"FrameDtSetsTheFrameTime",
+     "set name:Panel Gauge.Frames 0\nframe-dt 0.1\nwait 1.0\nexpect field name:Panel Gauge.Frames 10", 0, "passed"},
     {"FrameDtMustBePositive", "frame-dt 0", 2, "above 0"},
-    {"LoadSwitchesAndRunsAFrame", "load Other\nexpect scene Other\nexpect exists name:Panel false\nexpect exists name:Elsewhere true", 0, "(4 commands, 1 frames)"},
+    {"LoadSwitchesAndRunsAFrame",
+     "load Other\nexpect scene Other\nexpect exists name:Panel false\nexpect exists name:Elsewhere true", 0,
+     "(4 commands, 1 frames)"},
     {"LoadUnknownScene", "load Nowhere", 2, "load: there is no scene \"Nowhere\""},
     // wait, waitreal, frames.
-    {"WaitAdvancesGameTime", "set name:Panel Gauge.Frames 0\nwait 0.5\nexpect field name:Panel Gauge.Frames 30", 0, "passed"},
+    {"WaitAdvancesGameTime", "set name:Panel Gauge.Frames 0\nwait 0.5\nexpect field name:Panel Gauge.Frames 30", 0,
+     "passed"},
     {"WaitAtTimeScaleZero", "send name:Panel Freeze\nwait 1.0", 2, "lab.scn:2: error: wait: the time scale is 0"},
-    {"WaitRealRunsWhileFrozen", "send name:Panel Freeze\nset name:Panel Gauge.Frames 0\nwaitreal 0.5\nexpect field name:Panel Gauge.Frames 30", 0, "passed"},
+    {"WaitRealRunsWhileFrozen",
+     "send name:Panel Freeze\nset name:Panel Gauge.Frames 0\nwaitreal 0.5\nexpect field name:Panel Gauge.Frames 30", 0,
+     "passed"},
     {"WaitNeedsSeconds", "wait soon", 2, "wait: \"soon\" is not a number of seconds"},
     {"WaitUsage", "wait", 2, "usage: wait SECONDS"},
     {"FramesCount", "set name:Panel Gauge.Frames 0\nframes 7\nexpect field name:Panel Gauge.Frames 7", 0, "passed"},
     {"FramesNotACount", "frames 2.5", 2, "frames: \"2.5\" is not a count of frames"},
     // until.
-    {"UntilWaitsForTheCondition", "send name:Panel StartCountdown\nuntil field name:Panel Gauge.Laps 3 2.0\nexpect field name:Panel Gauge.Laps 3", 0, "passed"},
+    {"UntilWaitsForTheCondition",
+     "send name:Panel StartCountdown\nuntil field name:Panel Gauge.Laps 3 2.0\nexpect field name:Panel Gauge.Laps 3", 0,
+     "passed"},
     {"UntilHeldAlreadyRunsNoFrame", "until scene Lab 5", 0, "(1 commands, 0 frames)"},
-    {"UntilTimesOut", "until field name:Panel Gauge.Laps 99 0.5", 1, "lab.scn:1: expectation failed: until field name:Panel Gauge.Laps 99: not met within 0.5 s (actual: 0)"},
-    {"UntilWaitsForATargetToAppear", "send name:Panel SpawnLater\nuntil field name:Spawned Gauge.Laps 0 2\nexpect active name:Spawned true", 0, "passed"},
+    {"UntilTimesOut", "until field name:Panel Gauge.Laps 99 0.5", 1,
+     "lab.scn:1: expectation failed: until field name:Panel Gauge.Laps 99: not met within 0.5 s (actual: 0)"},
+    {"UntilWaitsForATargetToAppear",
+     "send name:Panel SpawnLater\nuntil field name:Spawned Gauge.Laps 0 2\nexpect active name:Spawned true", 0,
+     "passed"},
     {"UntilTimeoutNamesTheMissingTarget", "until field name:Ghost Gauge.Laps 0 0.1", 1, "no object matches name:Ghost"},
     {"UntilMalformedCondition", "until weather sunny 1", 2, "\"weather\" is not something to expect"},
     {"UntilNeedsATimeout", "until scene", 2, "usage: until CONDITION TIMEOUT"},
     // record.
-    {"RecordWriteAndRead", "record LevelName \"DragTrack\"\nrecord PlayerIndex 4\nexpect record LevelName \"DragTrack\"\nexpect record PlayerIndex 4", 0, "passed"},
-    {"RecordUnknownField", "record Nope 1", 2, "the race setup record has no field \"Nope\" (fields: LevelName, PlayerIndex)"},
+    {"RecordWriteAndRead",
+     "record LevelName \"DragTrack\"\nrecord PlayerIndex 4\nexpect record LevelName \"DragTrack\"\nexpect record "
+     "PlayerIndex 4",
+     0, "passed"},
+    {"RecordUnknownField", "record Nope 1", 2,
+     "the race setup record has no field \"Nope\" (fields: LevelName, PlayerIndex)"},
     {"RecordValueDoesNotFit", "record PlayerIndex \"two\"", 2, "record: \"two\" does not fit PlayerIndex"},
-    {"ExpectRecordFails", "expect record PlayerIndex 5", 1, "expectation failed: expect record PlayerIndex 5 (actual: 0)"},
+    {"ExpectRecordFails", "expect record PlayerIndex 5", 1,
+     "expectation failed: expect record PlayerIndex 5 (actual: 0)"},
     // pref and plain.
-    {"PrefEachType", "pref Money int 500\npref Grip float 1.5\npref CarName string \"ZR3 GT\"\npref ZR3Built string Built\n"
-                     "expect pref Money 500\nexpect pref Grip 1.5\nexpect pref CarName \"ZR3 GT\"\nexpect pref ZR3Built \"Built\"\nexpect pref Gold absent", 0, "passed"},
+    {"PrefEachType",
+     "pref Money int 500\npref Grip float 1.5\npref CarName string \"ZR3 GT\"\npref ZR3Built string Built\n"
+     "expect pref Money 500\nexpect pref Grip 1.5\nexpect pref CarName \"ZR3 GT\"\nexpect pref ZR3Built "
+     "\"Built\"\nexpect pref Gold absent",
+     0, "passed"},
     {"PrefIntMatchesARange", "pref Money int 500\nexpect pref Money 100..1000", 0, "passed"},
     {"PrefFloatWithinTolerance", "pref Grip float 0.30004\nexpect pref Grip 0.3", 0, "passed"},
     {"ExpectPrefAbsentFails", "pref Money int 1\nexpect pref Money absent", 1, "expect pref Money absent (actual: 1)"},
     {"ExpectPrefOfAnAbsentKey", "expect pref Money 0", 1, "(actual: absent)"},
     {"ExpectPrefWrongValue", "pref CarName string ZR3\nexpect pref CarName \"GT\"", 1, "(actual: \"ZR3\")"},
-    {"ExpectPrefNotAStoredKind", "expect pref Money true", 2, "a stored value is an int, a float or a string, not true"},
+    {"ExpectPrefNotAStoredKind", "expect pref Money true", 2,
+     "a stored value is an int, a float or a string, not true"},
     {"PrefUnknownType", "pref Money double 1", 2, "pref: expected int, float or string, got \"double\""},
     {"PrefIntNeedsAnInt", "pref Money int 1.5", 2, "pref: \"1.5\" is not an int"},
     {"PrefFloatNeedsANumber", "pref Grip float \"fast\"", 2, "pref: \"fast\" is not a float"},
-    {"PrefKeyKeepsItsType", "pref Money int 5\npref Money string \"five\"", 2, "lab.scn:2: error: pref: Money holds int 5; a key keeps one type"},
+    {"PrefKeyKeepsItsType", "pref Money int 5\npref Money string \"five\"", 2,
+     "lab.scn:2: error: pref: Money holds int 5; a key keeps one type"},
     {"PrefUsage", "pref Money int", 2, "usage: pref KEY int|float|string VALUE"},
-    {"PlainWriteAndExpect", "plain PhysicsType int 1\nplain PauseAd string Shown\nexpect plain PhysicsType 1\nexpect plain PauseAd \"Shown\"\nexpect plain Quality absent", 0, "passed"},
-    {"PlainHoldsNoFloats", "plain Quality float 1.5", 2, "plain: expected int or string, got \"float\" (plain keys hold no floats)"},
+    {"PlainWriteAndExpect",
+     "plain PhysicsType int 1\nplain PauseAd string Shown\nexpect plain PhysicsType 1\nexpect plain PauseAd "
+     "\"Shown\"\nexpect plain Quality absent",
+     0, "passed"},
+    {"PlainHoldsNoFloats", "plain Quality float 1.5", 2,
+     "plain: expected int or string, got \"float\" (plain keys hold no floats)"},
     {"PlainFails", "plain PhysicsType int 1\nexpect plain PhysicsType 2", 1, "expect plain PhysicsType 2 (actual: 1)"},
-    {"TheStoresAreApart", "pref Money int 5\nplain Money int 7\nexpect plain Money 7\nexpect pref Money 5", 0, "passed"},
-    {"UntilAPrefIsWritten", "send name:Panel SaveLater\nuntil pref Saved 1 2\nexpect field name:Panel Gauge.Frames 31..32", 0, "passed"},
+    {"TheStoresAreApart", "pref Money int 5\nplain Money int 7\nexpect plain Money 7\nexpect pref Money 5", 0,
+     "passed"},
+    {"UntilAPrefIsWritten",
+     "send name:Panel SaveLater\nuntil pref Saved 1 2\nexpect field name:Panel Gauge.Frames 31..32", 0, "passed"},
     // send.
-    {"SendWithoutArgument", "send name:Panel AddLap\nsend name:Panel AddLap\nexpect field name:Panel Gauge.Laps 2", 0, "passed"},
+    {"SendWithoutArgument", "send name:Panel AddLap\nsend name:Panel AddLap\nexpect field name:Panel Gauge.Laps 2", 0,
+     "passed"},
     {"SendWithArgument", "send name:Panel SetSpeed 12.5\nexpect field name:Panel Gauge.Speed 12.5", 0, "passed"},
-    {"SendStartsASequence", "send name:Panel StartCountdown\nwait 0.5\nexpect field name:Panel Gauge.Laps 1", 0, "passed"},
+    {"SendStartsASequence", "send name:Panel StartCountdown\nwait 0.5\nexpect field name:Panel Gauge.Laps 1", 0,
+     "passed"},
     {"SendWithoutReceiver", "send name:Panel Explode", 2, "send: no component on name:Panel receives \"Explode\""},
     {"SendToAnInactiveObject", "send field:Gauge.Target AddLap", 2, "is inactive and receives no messages"},
     {"SendBadValue", "send name:Panel SetSpeed fast", 2, "send: \"fast\" is not a value"},
     // tap, press, release.
-    {"TapClicksTheButton", "tap name:Button\nexpect field name:Button TouchButton.Clicks 1", 0, "(2 commands, 2 frames)"},
-    {"TapADisabledButtonDoesNothing", "set name:Button TouchButton.enabled false\ntap name:Button\nexpect field name:Button TouchButton.Clicks 0", 0, "passed"},
-    {"PressThenRelease", "press name:Button\nexpect field name:Button TouchButton.Held true\nexpect field name:Button TouchButton.Clicks 0\nrelease name:Button\nexpect field name:Button TouchButton.Clicks 1", 0, "passed"},
+    {"TapClicksTheButton", "tap name:Button\nexpect field name:Button TouchButton.Clicks 1", 0,
+     "(2 commands, 2 frames)"},
+    {"TapADisabledButtonDoesNothing",
+     "set name:Button TouchButton.enabled false\ntap name:Button\nexpect field name:Button TouchButton.Clicks 0", 0,
+     "passed"},
+    {"PressThenRelease",
+     "press name:Button\nexpect field name:Button TouchButton.Held true\nexpect field name:Button TouchButton.Clicks "
+     "0\nrelease name:Button\nexpect field name:Button TouchButton.Clicks 1",
+     0, "passed"},
     {"TapWithoutWidget", "tap name:Panel", 2, "tap: name:Panel has no widget to touch"},
     {"ReleaseWithoutPress", "release name:Button", 2, "release: name:Button was not pressed"},
-    {"PressTwice", "press name:Button\npress name:Button", 2, "lab.scn:2: error: press: name:Button is already pressed"},
+    {"PressTwice", "press name:Button\npress name:Button", 2,
+     "lab.scn:2: error: press: name:Button is already pressed"},
     // set and print.
-    {"SetEachKind", "set name:Panel Gauge.Title \"Hi there\"\nset name:Panel Gauge.Flag true\nset name:Panel Gauge.Speed 3\nset name:Panel Gauge.Tint \"00FF00FF\"\n"
-                    "expect field name:Panel Gauge.Title \"Hi there\"\nexpect field name:Panel Gauge.Flag true\nexpect field name:Panel Gauge.Speed 3.0\nexpect field name:Panel Gauge.Tint \"00FF00FF\"", 0, "passed"},
-    {"SetAndExpectAVector", "set name:Panel Transform.position (1, 2.5, -3)\nexpect field name:Panel Transform.position (1,2.5,-3)\n"
-                            "expect field path:Panel/Inner Transform.position (1.0, 2.5, -3.0)\nexpect field name:Panel Transform.localScale (1, 1, 1)", 0, "passed"},
+    {"SetEachKind",
+     "set name:Panel Gauge.Title \"Hi there\"\nset name:Panel Gauge.Flag true\nset name:Panel Gauge.Speed 3\nset "
+     "name:Panel Gauge.Tint \"00FF00FF\"\n"
+     "expect field name:Panel Gauge.Title \"Hi there\"\nexpect field name:Panel Gauge.Flag true\nexpect field "
+     "name:Panel Gauge.Speed 3.0\nexpect field name:Panel Gauge.Tint \"00FF00FF\"",
+     0, "passed"},
+    {"SetAndExpectAVector",
+     "set name:Panel Transform.position (1, 2.5, -3)\nexpect field name:Panel Transform.position (1,2.5,-3)\n"
+     "expect field path:Panel/Inner Transform.position (1.0, 2.5, -3.0)\nexpect field name:Panel Transform.localScale "
+     "(1, 1, 1)",
+     0, "passed"},
     {"VectorDiffers", "expect field name:Panel Transform.position (0, 0, 1)", 1, "(actual: (0.0, 0.0, 0.0))"},
     {"VectorMalformed", "set name:Panel Transform.position (1, x, 3)", 2, "set: \"(1, x, 3)\" is not a value"},
     {"VectorTooLong", "set name:Panel Transform.position (1, 2, 3, 4)", 2, "is not a value"},
@@ -288,10 +333,13 @@ const ScriptCase kCases[] = {
     {"SetNotAValue", "set name:Panel Gauge.Laps banana", 2, "set: \"banana\" is not a value"},
     {"PrintUnknownField", "print name:Panel Gauge.Nope", 2, "print: Gauge has no field Nope"},
     // expect field.
-    {"FloatsEqualWithinTolerance", "set name:Panel Gauge.Speed 1.00005\nexpect field name:Panel Gauge.Speed 1.0", 0, "passed"},
-    {"FloatsDifferBeyondTolerance", "set name:Panel Gauge.Speed 1.001\nexpect field name:Panel Gauge.Speed 1.0", 1, "(actual: 1.001)"},
+    {"FloatsEqualWithinTolerance", "set name:Panel Gauge.Speed 1.00005\nexpect field name:Panel Gauge.Speed 1.0", 0,
+     "passed"},
+    {"FloatsDifferBeyondTolerance", "set name:Panel Gauge.Speed 1.001\nexpect field name:Panel Gauge.Speed 1.0", 1,
+     "(actual: 1.001)"},
     {"IntMatchesARange", "set name:Panel Gauge.Laps 20\nexpect field name:Panel Gauge.Laps 10..20", 0, "passed"},
-    {"FloatOutsideARange", "set name:Panel Gauge.Speed 1.6\nexpect field name:Panel Gauge.Speed 0.5..1.5", 1, "expect field name:Panel Gauge.Speed 0.5..1.5 (actual: 1.6)"},
+    {"FloatOutsideARange", "set name:Panel Gauge.Speed 1.6\nexpect field name:Panel Gauge.Speed 0.5..1.5", 1,
+     "expect field name:Panel Gauge.Speed 0.5..1.5 (actual: 1.6)"},
     {"EmptyRange", "expect field name:Panel Gauge.Speed 5..1", 2, "the range 5..1 is empty"},
     {"StringIsNotANumber", "expect field name:Panel Gauge.Title 3", 1, "(actual: \"Lab\")"},
     {"ListEntry", "expect field name:Panel Gauge.Cars[1] none", 1, "(actual: object:CarB)"},
@@ -319,19 +367,23 @@ const ScriptCase kCases[] = {
     {"PathMissingStep", "expect active path:Panel/Outer/Deep true", 2, "no object matches path:Panel/Outer/Deep"},
     {"TagSeesActiveObjectsOnly", "send tag:Secret AddLap", 2, "no object matches tag:Secret"},
     {"TagForExists", "expect exists tag:Secret true", 0, "passed"},
-    {"TypeNthInCreationOrder", "set type:Gauge#2 Gauge.Laps 7\nexpect field name:CarA Gauge.Laps 7\nexpect field type:Gauge Gauge.Title \"Lab\"", 0, "passed"},
+    {"TypeNthInCreationOrder",
+     "set type:Gauge#2 Gauge.Laps 7\nexpect field name:CarA Gauge.Laps 7\nexpect field type:Gauge Gauge.Title \"Lab\"",
+     0, "passed"},
     {"TypeOrdinalTooLarge", "send type:Gauge#9 AddLap", 2, "no object matches type:Gauge#9"},
     {"TypeOrdinalFromOne", "send type:Gauge#0 AddLap", 2, "\"0\" after # is not a number from 1"},
     {"FieldTargetReachesInactiveObjects", "expect active field:Gauge.Target false", 0, "passed"},
     {"FieldTargetPastTheListEnd", "expect exists field:Gauge.Cars[2] false", 0, "passed"},
     {"FieldTargetListEntry", "send field:Gauge.Cars[1] AddLap\nexpect field name:CarB Gauge.Laps 1", 0, "passed"},
     {"FieldTargetOfNthComponent", "expect exists field:Gauge#2.Target false", 0, "passed"},
-    {"FieldTargetNotAReference", "send field:Gauge.Title AddLap", 2, "Gauge.Title is a string, not an object reference"},
+    {"FieldTargetNotAReference", "send field:Gauge.Title AddLap", 2,
+     "Gauge.Title is a string, not an object reference"},
     {"FieldTargetEmptyReference", "send field:Gauge#3.Target AddLap", 2, "Gauge#3.Target refers to no object"},
     {"UnknownTargetKind", "send id:Panel AddLap", 2, "\"id:\" is not a kind of target"},
     {"NotATarget", "send Panel AddLap", 2, "\"Panel\" is not a target"},
     // The game quitting ends the frames a script can run.
-    {"QuitStopsFrames", "send name:Panel QuitGame\nexpect scene Lab\nframes 1", 1, "lab.scn:3: expectation failed: the game has quit"},
+    {"QuitStopsFrames", "send name:Panel QuitGame\nexpect scene Lab\nframes 1", 1,
+     "lab.scn:3: expectation failed: the game has quit"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, ScriptCases, ::testing::ValuesIn(kCases),
@@ -340,14 +392,16 @@ INSTANTIATE_TEST_SUITE_P(Commands, ScriptCases, ::testing::ValuesIn(kCases),
 TEST_F(ScriptDriver, PrintWritesTheValueWithFileAndLine) {
     ASSERT_EQ(Run("send name:Panel AddLap\nprint name:Panel Gauge.Laps\nprint name:Panel Gauge.Cars"), 0);
     EXPECT_NE(output.find("lab.scn:2: name:Panel Gauge.Laps = 1\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("lab.scn:3: name:Panel Gauge.Cars = [object:CarA, object:CarB]\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("lab.scn:3: name:Panel Gauge.Cars = [object:CarA, object:CarB]\n"), std::string::npos)
+        << output;
 }
 
 TEST_F(ScriptDriver, SeedMakesDrawsRepeat) {
     Random::Seed(42);
     const int expected = Random::Range(0, 1000);
     Random::Seed(1);
-    ASSERT_EQ(Run("seed 42\nsend name:Panel Roll\nexpect field name:Panel Gauge.Laps " + std::to_string(expected)), 0) << report;
+    ASSERT_EQ(Run("seed 42\nsend name:Panel Roll\nexpect field name:Panel Gauge.Laps " + std::to_string(expected)), 0)
+        << report;
 }
 
 TEST_F(ScriptDriver, ScreenshotWithoutWindowWritesANoteAndNoFile) {

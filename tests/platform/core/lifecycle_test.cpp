@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

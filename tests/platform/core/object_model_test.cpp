@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
+
 #include "probe.h"
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {
@@ -86,7 +86,12 @@ TEST_F(ObjectModel, OnEnableAndOnDisableFollowEveryActivationChange) {
         {"grandparent on, parent still off", [&] { grand->SetActive(true); }, {}},
         {"parent on", [&] { parent->SetActive(true); }, {"c.OnEnable"}},
         {"component disabled", [&] { c->SetEnabled(false); }, {"c.OnDisable"}},
-        {"grandparent off and on while disabled", [&] { grand->SetActive(false); grand->SetActive(true); }, {}},
+        {"grandparent off and on while disabled",
+         [&] {
+             grand->SetActive(false);
+             grand->SetActive(true);
+         },
+         {}},
         {"component enabled", [&] { c->SetEnabled(true); }, {"c.OnEnable"}},
         {"enabled again: no change", [&] { c->SetEnabled(true); }, {}},
         {"object off", [&] { child->SetActive(false); }, {"c.OnDisable"}},
@@ -379,7 +384,8 @@ TEST_F(ObjectModel, SendMessageCarriesOneArgumentOfEachKind) {
         const char* message;
         Value arg;
     };
-    const Case cases[] = {{"TakeInt", 7}, {"TakeFloat", 2.5f}, {"TakeBool", true}, {"TakeString", "Gold"}, {"TakeObject", other}};
+    const Case cases[] = {
+        {"TakeInt", 7}, {"TakeFloat", 2.5f}, {"TakeBool", true}, {"TakeString", "Gold"}, {"TakeObject", other}};
     // A component passed as the argument stands for its object.
     Probe* onOther = other->AddComponent<Probe>("onOther");
     p->gameObject()->SendMessage("TakeObject", onOther);

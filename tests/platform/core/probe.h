@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/engine.h"
+#include "platform/core/reflection.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/core/engine.h"
-#include "platform/core/reflection.h"
 
 namespace sl::testing {
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+
 #include "probe.h"
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {
@@ -81,8 +81,8 @@ TEST_F(Sequences, WaitEndsInTheFrameNearestItsDeadline) {
     };
     const Case cases[] = {
         {0.02f, 1 / 60.f, 1},  // at 60 frames a second: the next frame
-        {0.0f, 1 / 60.f, 1},   {1.0f, 1 / 60.f, 60}, {0.03f, 1 / 60.f, 2},
-        {0.5f, 0.1f, 5},       {0.26f, 0.1f, 3},     {0.24f, 0.1f, 2},
+        {0.0f, 1 / 60.f, 1},  {1.0f, 1 / 60.f, 60}, {0.03f, 1 / 60.f, 2},
+        {0.5f, 0.1f, 5},      {0.26f, 0.1f, 3},     {0.24f, 0.1f, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "Wait(" << c.seconds << ") at dt " << c.dt);
@@ -189,7 +189,12 @@ TEST_F(Sequences, StopWithDeactivationAndDestructionButNotWithDisabling) {
     const Case cases[] = {
         {"component disabled", [](Probe* p) { p->SetEnabled(false); }, true},
         {"object deactivated", [](Probe* p) { p->gameObject()->SetActive(false); }, false},
-        {"object deactivated and activated again", [](Probe* p) { p->gameObject()->SetActive(false); p->gameObject()->SetActive(true); }, false},
+        {"object deactivated and activated again",
+         [](Probe* p) {
+             p->gameObject()->SetActive(false);
+             p->gameObject()->SetActive(true);
+         },
+         false},
         {"parent deactivated", [](Probe* p) { p->transform()->parent()->gameObject()->SetActive(false); }, false},
         {"object destroyed", [](Probe* p) { Destroy(p->gameObject()); }, false},
         {"parent destroyed", [](Probe* p) { Destroy(p->transform()->parent()->gameObject()); }, false},

@@ -1,12 +1,11 @@
 #include "platform/core/time.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/core/engine.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {
-
 
 struct StepCounter : Component {
     const TypeInfo& Type() const override { return Component::StaticType(); }

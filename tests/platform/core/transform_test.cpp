@@ -1,9 +1,9 @@
 #include "platform/core/transform.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {
@@ -43,8 +43,8 @@ TEST_F(Transforms, EulerAnglesApplyRollThenPitchThenYaw) {
 }
 
 TEST_F(Transforms, EulerAnglesRoundTrip) {
-    const Vector3 cases[] = {{0, 0, 0},     {10, 20, 30},  {0, 270, 0},   {45, 0, 0},    {300, 200, 100},
-                             {80, 10, 350}, {0, 0, 180},   {359, 1, 2},   {30, 180, 90}};
+    const Vector3 cases[] = {{0, 0, 0},     {10, 20, 30}, {0, 270, 0}, {45, 0, 0},   {300, 200, 100},
+                             {80, 10, 350}, {0, 0, 180},  {359, 1, 2}, {30, 180, 90}};
     for (Vector3 e : cases) {
         SCOPED_TRACE(::testing::Message() << e.x << ", " << e.y << ", " << e.z);
         Quaternion q = Quaternion::Euler(e);
