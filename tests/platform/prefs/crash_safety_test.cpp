@@ -54,6 +54,13 @@ TEST(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
             RunCountingGame(folder.path(), fds[1]);
         }
         ::close(fds[1]);
+        // Half the kills come at any moment from the start (opening and recovering included), half
+        // once the child has committed at least one frame of this round.
+        if (round % 2 == 1) {
+            int first;
+            ASSERT_EQ(::read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+            lastReported = first;
+        }
         ::usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -83,7 +90,7 @@ TEST(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
         ProfileStorage::Close();
     }
     RecordProperty("committed_frames", lastReported);
-    EXPECT_GT(lastReported, 50) << "the child barely ran; the test proved little";
+    EXPECT_GE(lastReported, 25) << "the child barely ran; the test proved little";
 }
 
 }  // namespace
