@@ -232,20 +232,35 @@ uint64_t ContactKey(const btCollisionObject* other, int childIndex) {
 
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<World>()) {
     for (uint32_t& row : layerMatrix_) row = kAllLayers;
-    world_->config = std::make_unique<btDefaultCollisionConfiguration>();
-    world_->dispatcher = std::make_unique<btCollisionDispatcher>(world_->config.get());
-    world_->broadphase = std::make_unique<btDbvtBroadphase>();
-    world_->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_->world = std::make_unique<btDiscreteDynamicsWorld>(world_->dispatcher.get(), world_->broadphase.get(),
-                                                               world_->solver.get(), world_->config.get());
-    world_->filter = std::make_unique<PairFilter>(this);
-    world_->world->getPairCache()->setOverlapFilterCallback(world_->filter.get());
-    world_->world->setGravity(ToBt(gravity_));
-    // Same results for the same inputs: no randomised solver order.
-    world_->world->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    MakeWorld();
     previous_ = gInstance;
     gInstance = this;
     MarkDirty();
+}
+
+void PhysicsSystem::MakeWorld() {
+    auto& w = *world_;
+    for (auto& b : w.bodies) Detach(*w.world, *b);
+    for (auto* list : {&w.statics, &w.triggers})
+        for (auto& l : *list) w.world->removeCollisionObject(l->object.get());
+    w.bodies.clear();
+    w.statics.clear();
+    w.triggers.clear();
+    w.world.reset();
+    w.solver.reset();
+    w.broadphase.reset();
+    w.dispatcher.reset();
+    w.config.reset();
+    w.config = std::make_unique<btDefaultCollisionConfiguration>();
+    w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
+    w.broadphase = std::make_unique<btDbvtBroadphase>();
+    w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(), w.config.get());
+    if (!w.filter) w.filter = std::make_unique<PairFilter>(this);
+    w.world->getPairCache()->setOverlapFilterCallback(w.filter.get());
+    w.world->setGravity(ToBt(gravity_));
+    // Same results for the same inputs: no randomised solver order.
+    w.world->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -322,7 +337,12 @@ bool PhysicsSystem::LayersCollide(Layer a, Layer b) const {
     return (layerMatrix_[static_cast<int>(a)] >> static_cast<int>(b)) & 1u;
 }
 
-void PhysicsSystem::SceneUnloading() { MarkDirty(); }
+// A new scene starts from a fresh Bullet world, so that its run does not depend on what came before
+// (Bullet's caches and pair order carry history).
+void PhysicsSystem::SceneUnloading() {
+    freshWorld_ = true;
+    MarkDirty();
+}
 
 namespace {
 
@@ -420,6 +440,10 @@ void PhysicsSystem::Sync() {
     if (!engine) return;
     auto& w = *world_;
     seenEpoch_ = gEpoch.load(std::memory_order_relaxed);
+    if (freshWorld_) {
+        freshWorld_ = false;
+        MakeWorld();
+    }
 
     // What the scene holds now, in creation order.
     std::vector<Rigidbody*> wantBodies;

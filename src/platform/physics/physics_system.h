@@ -91,7 +91,9 @@ public:
     struct World;  // Bullet's objects and the bookkeeping behind them (physics_system.cpp)
 
 private:
+    void MakeWorld();
     std::unique_ptr<World> world_;
+    bool freshWorld_ = false;
     Vector3 gravity_{0, -9.81f, 0};
     uint32_t layerMatrix_[kLayerCount];
     uint64_t stepCount_ = 0;

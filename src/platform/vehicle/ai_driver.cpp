@@ -178,17 +178,67 @@ void AiDriver::FollowWaypoints(CarController& car, float dt) {
     float steer = SteerTowards(car, aim);
 
     const float cap = car.maxSpeed * speedFactor / 3.6f;
-    const float allowed = std::min(cap, CornerSpeedLimit(pos, speedMs));
+    Vector3 aimAround = aim;
+    const float allowed = AvoidTraffic(car, aimAround, std::min(cap, CornerSpeedLimit(pos, speedMs)));
+    steer = SteerTowards(car, aimAround);
     targetSpeed = allowed * 3.6f;
     float throttle = mathf::Clamp01((allowed - speedMs) / 1.5f + 0.2f);
     float brake = 0;
-    if (speedMs > allowed + 0.8f) {
+    if (speedMs > allowed + 0.5f) {
         throttle = 0;
-        brake = mathf::Clamp01((speedMs - allowed) / 3.0f);
+        brake = mathf::Clamp01((speedMs - allowed) / 1.5f);
     }
     if (speedMs >= allowed) throttle = std::min(throttle, 0.3f);
     if (Recover(car, dt, throttle, brake, steer)) return;
     car.SetDriverInput(throttle, brake, steer);
+}
+
+float AiDriver::AvoidTraffic(const CarController& car, Vector3& aim, float allowed) const {
+    const Transform& self = *transform();
+    const Vector3 pos = self.position();
+    const float speedMs = std::max(car.speed(), 0.0f) / 3.6f;
+    const float range = 8.0f + speedMs * 1.1f;
+    const int n = static_cast<int>(waypoints_.size());
+    float shift = 0;
+    Vector3 shiftDir = self.right();
+    // How far this car is off its line now; it closes that gap over its look-ahead distance.
+    int hereSeg = currentWaypoint;
+    const Vector3 hereOnLine = PointAhead(pos, 0.0f, hereSeg);
+    const Vector3 hereDir = Flat(waypoints_[hereSeg]->position() - waypoints_[(hereSeg - 1 + n) % n]->position()).Normalized();
+    const float selfLateral = Vector3::Dot(Flat(pos - hereOnLine), Vector3::Cross(Vector3::Up(), hereDir));
+    const float lookAhead = std::clamp(5.0f + speedMs * 0.55f, 7.0f, 28.0f);
+    for (CarController* other : Engine::Current().FindObjectsOfType<CarController>()) {
+        if (other == &car) continue;
+        const Vector3 at = other->transform()->position();
+        const Vector3 local = self.InverseTransformPoint(at);
+        const float dist = Flat(at - pos).Length();
+        if (local.z < 1.0f || dist > range) continue;
+        // Where this car's own line will be that far ahead, and how far the other car sits off it.
+        int seg = currentWaypoint;
+        const Vector3 onLine = PointAhead(pos, dist, seg);
+        const Vector3 lineDir = Flat(waypoints_[seg]->position() - waypoints_[(seg - 1 + n) % n]->position()).Normalized();
+        const Vector3 lineRight = Vector3::Cross(Vector3::Up(), lineDir);
+        const float lateral = Vector3::Dot(Flat(at - onLine), lineRight) - selfLateral * mathf::Clamp01(1.0f - dist / lookAhead);
+        if (std::fabs(lateral) > 4.6f) continue;
+        // In the way or close beside it: aim to the other side, harder the closer it is.
+        const float urgency = std::min((1.0f - dist / range) * 1.5f, 1.0f);
+        const float want = (lateral > 0 ? -1.0f : 1.0f) * (4.6f - std::fabs(lateral)) * urgency;
+        if (std::fabs(want) > std::fabs(shift)) {
+            shift = want;
+            shiftDir = lineRight;
+        }
+        // Still in the path: arrive no faster than it can stop behind it, then crawl round it.
+        const float otherMs = std::max(other->speed(), 0.0f) / 3.6f;
+        // Close by, what counts is whether it overlaps straight ahead; further on, whether it sits on the line.
+        const bool inPath = dist < 12.0f ? std::fabs(local.x) < 2.1f : std::fabs(lateral) < 2.2f;
+        if (inPath) {
+            const float room = dist - 7.0f;
+            const float stopIn = std::sqrt(otherMs * otherMs + 2.0f * 0.7f * brakingDecel * std::max(room, 0.0f));
+            allowed = std::min(allowed, std::max(stopIn, room > 1.0f ? 2.5f : 0.0f));
+        }
+    }
+    aim += shiftDir * shift;
+    return std::max(allowed, 0.0f);
 }
 
 void AiDriver::Chase(CarController& car, GameObject& target, float dt) {
@@ -234,7 +284,8 @@ bool AiDriver::Recover(CarController& car, float dt, float& throttle, float& bra
         return true;
     }
     const float speedMs = std::fabs(car.speed()) / 3.6f;
-    if (throttle > 0.5f && car.canControl && speedMs < kStuckSpeed) {
+    // Blocked: the pedal is down but the car does not move, or a car in front holds it up.
+    if ((throttle > 0.5f || targetSpeed < 1.0f) && car.canControl && speedMs < kStuckSpeed) {
         stuckTime_ += dt;
     } else {
         stuckTime_ = 0;

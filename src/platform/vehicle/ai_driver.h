@@ -22,7 +22,7 @@ class AiDriver : public Component {
 public:
     std::string waypointContainerName = "WayPoint Container";
     float reachDistance = 6.0f;     // m: a waypoint this close counts as passed
-    float corneringGrip = 7.0f;     // m/s^2 of sideways acceleration it plans corners for
+    float corneringGrip = 9.0f;     // m/s^2 of sideways acceleration it plans corners for
     float brakingDecel = 7.5f;      // m/s^2 it plans braking with
     float speedFactor = 1.0f;       // share of the car's maximum speed it aims for
     Ref<GameObject> chaseTarget;    // when set, hunt this car instead of following the waypoints
@@ -53,6 +53,8 @@ private:
     Vector3 PointAhead(Vector3 from, float distance, int& segmentEnd) const;
     float CornerSpeedLimit(Vector3 carPos, float speedMs) const;
     float SteerTowards(const CarController& car, Vector3 point) const;
+    // Moves the aim point to pass a car ahead and lowers the speed when one is close; returns the speed.
+    float AvoidTraffic(const CarController& car, Vector3& aim, float allowed) const;
     void PutBackOnRoad(CarController& car);
 
     std::vector<Transform*> waypoints_;

@@ -92,10 +92,29 @@ void CarController::Awake() {
     // its wheels until it is switched on.
     PhysicsSystem::AddStepListener(this);
     registered_ = true;
-    wheelObjects_.clear();
-    for (const char* name : kWheelNames) {
-        Transform* t = transform()->Find(name);
-        wheelObjects_.emplace_back(t ? t->gameObject() : nullptr);
+    if (wheelVisuals_.empty()) {
+        std::vector<GameObject*> found;
+        for (const char* name : kWheelNames) {
+            Transform* t = transform()->Find(name);
+            found.push_back(t ? t->gameObject() : nullptr);
+        }
+        SetWheelObjects(found);
+    }
+}
+
+void CarController::SetWheelObjects(const std::vector<GameObject*>& wheels) {
+    wheelVisuals_.clear();
+    for (GameObject* w : wheels) {
+        WheelVisual v;
+        v.wheel = Ref<GameObject>(w);
+        if (w) {
+            v.rest = w->transform()->localRotation();
+            Transform* spin = w->transform()->Find("Spin");
+            v.spin = Ref<GameObject>(spin ? spin->gameObject() : nullptr);
+            // A wheel turned round to face outwards rolls the other way about its own axis.
+            v.spinSign = Vector3::Dot(v.rest * Vector3::Right(), Vector3::Right()) < 0 ? -1.0f : 1.0f;
+        }
+        wheelVisuals_.push_back(v);
     }
 }
 
@@ -384,19 +403,22 @@ void CarController::DetectCrash(Rigidbody& rb) {
 }
 
 void CarController::PlaceWheels() {
-    const Vector3 com = body_->centerOfMass;
-    (void)com;
-    for (int i = 0; i < 4 && i < static_cast<int>(wheelObjects_.size()); ++i) {
-        GameObject* wheel = wheelObjects_[i].Get();
+    for (int i = 0; i < 4 && i < static_cast<int>(wheelVisuals_.size()); ++i) {
+        const WheelVisual& v = wheelVisuals_[i];
+        GameObject* wheel = v.wheel.Get();
         if (!wheel) continue;
         const btWheelInfo& w = vehicle_->getWheelInfo(i);
-        const float travel = w.m_raycastInfo.m_suspensionLength;
         const float x = i % 2 == 0 ? -halfTrack : halfTrack;
         const float z = i < 2 ? frontAxle : rearAxle;
-        wheel->transform()->SetLocalPosition({x, wheelMountHeight - travel, z});
-        const float spin = w.m_rotation * kRad2Deg;
-        wheel->transform()->SetLocalRotation(Quaternion::AngleAxis(w.m_steering * kRad2Deg, Vector3::Up()) *
-                                             Quaternion::AngleAxis(spin, Vector3::Right()));
+        wheel->transform()->SetLocalPosition({x, wheelMountHeight - w.m_raycastInfo.m_suspensionLength, z});
+        const Quaternion steer = Quaternion::AngleAxis(w.m_steering * kRad2Deg, Vector3::Up());
+        const Quaternion roll = Quaternion::AngleAxis(v.spinSign * w.m_rotation * kRad2Deg, Vector3::Right());
+        if (GameObject* spin = v.spin.Get()) {
+            wheel->transform()->SetLocalRotation(steer * v.rest);
+            spin->transform()->SetLocalRotation(roll);
+        } else {
+            wheel->transform()->SetLocalRotation(steer * v.rest * roll);
+        }
     }
 }
 

@@ -37,7 +37,7 @@ const HandlingParams& HandlingFor(HandlingPreset preset);
 // The component can be disabled (the car stays parked on its wheels with the brakes on) and its controls
 // can be switched off (the messages "EnableControls" / "DisableControls"; `canControl`), which stops the
 // car where it is. Wheel objects named "Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR" below the car follow
-// the simulated wheels.
+// the simulated wheels (or those given to SetWheelObjects).
 class CarController : public Component, public PhysicsStepListener {
     SL_COMPONENT(CarController)
 public:
@@ -63,6 +63,10 @@ public:
     float suspensionStiffness = 30.0f;  // per unit of mass
     float suspensionCompression = 2.8f;
     float suspensionRelaxation = 3.6f;
+
+    // Objects that show the wheels: front left, front right, rear left, rear right. Each is placed and
+    // steered; its child "Spin" (or the object itself) turns about its x axis as the wheel rolls.
+    void SetWheelObjects(const std::vector<GameObject*>& wheels);
 
     // ---- Operations ----
     void EnableControls() { canControl = true; }
@@ -118,7 +122,13 @@ private:
     uint32_t bodyGeneration_ = 0;
     HandlingPreset appliedPreset_ = HandlingPreset::Racing;
     bool presetApplied_ = false;
-    std::vector<Ref<GameObject>> wheelObjects_;
+    struct WheelVisual {
+        Ref<GameObject> wheel;
+        Ref<GameObject> spin;
+        Quaternion rest;   // the wheel object's own turn (a left wheel faces outwards)
+        float spinSign = 1;
+    };
+    std::vector<WheelVisual> wheelVisuals_;
 
     float steer_ = 0, throttle_ = 0, brake_ = 0;
     bool handbrake_ = false;

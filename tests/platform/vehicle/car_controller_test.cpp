@@ -99,11 +99,14 @@ TEST_F(VehicleWorld, ResetCarMessageRightsACarOnItsRoof) {
     car->transform()->SetRotation(Quaternion::AngleAxis(60, Vector3::Up()) * Quaternion::AngleAxis(180, Vector3::Forward()));
     Run(3);
     ASSERT_LT(car->transform()->up().y, 0);
+    const float heading = Heading(*car->transform());
+    const Vector3 where = car->transform()->position();
     car->gameObject()->SendMessage("ResetCar");
     Run(1.5f);
     EXPECT_GT(car->transform()->up().y, 0.99f);
-    EXPECT_NEAR(car->transform()->position().x, 5.0f, 0.5f);
-    EXPECT_NEAR(mathf::DeltaAngle(Heading(*car->transform()), 60.0f), 0.0f, 2.0f);
+    EXPECT_NEAR(car->transform()->position().x, where.x, 0.1f);
+    EXPECT_NEAR(car->transform()->position().z, where.z, 0.1f);
+    EXPECT_NEAR(mathf::DeltaAngle(Heading(*car->transform()), heading), 0.0f, 1.0f);
     EXPECT_EQ(car->WheelsOnGround(), 4);
 }
 
