@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/widget.h"
 
@@ -27,8 +30,18 @@ public:
 
     // The text as the player reads it: mark-up tags removed.
     std::string processedText() const;
+    // Size of the laid-out text in the label's units, the lines as broken, and the font size used
+    // after shrinking, as of now.
+    Vector2 printedSize() const;
+    std::vector<std::string> printedLines() const;
+    int printedFontSize() const;
 
     void Fill(DrawList2D& list, const RectTransform::Layout& layout) const override;
+
+private:
+    struct Cache;
+    const Cache& LaidOut(const RectTransform::Layout& layout) const;
+    mutable std::shared_ptr<Cache> cache_;
 };
 
 }  // namespace sl

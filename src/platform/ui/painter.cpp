@@ -65,4 +65,26 @@ void Painter::Quad(Vector2 tl, Vector2 br, Vector2 uv0, Vector2 uv1, Color color
     list_.AddTriangles(verts_, idx_, image, alphaTexture);
 }
 
+void Painter::Glyphs(const std::vector<PlacedGlyph>& glyphs, Vector2 offset, Color color, bool flat,
+                     const std::shared_ptr<Image>& atlas) {
+    if (glyphs.empty()) return;
+    verts_.clear();
+    idx_.clear();
+    verts_.reserve(glyphs.size() * 4);
+    idx_.reserve(glyphs.size() * 6);
+    Color own = Faded(color);
+    for (const PlacedGlyph& g : glyphs) {
+        Color c = own;
+        if (g.markupColor && !flat) c = {g.color.r, g.color.g, g.color.b, g.color.a * own.a};
+        Vector2 p0 = g.p0 + offset, p1 = g.p1 + offset;
+        auto base = static_cast<uint32_t>(verts_.size());
+        verts_.push_back({layout_.toCanvas.Apply(p0), g.uv0, c});
+        verts_.push_back({layout_.toCanvas.Apply({p1.x, p0.y}), {g.uv1.x, g.uv0.y}, c});
+        verts_.push_back({layout_.toCanvas.Apply(p1), g.uv1, c});
+        verts_.push_back({layout_.toCanvas.Apply({p0.x, p1.y}), {g.uv0.x, g.uv1.y}, c});
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx_.push_back(base + k);
+    }
+    list_.AddTriangles(verts_, idx_, atlas, true);
+}
+
 }  // namespace sl

@@ -5,6 +5,7 @@
 
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_layout.h"
 
 namespace sl {
 
@@ -23,6 +24,10 @@ public:
     // A quad of a texture (glyphs): corners in layout space.
     void Quad(Vector2 topLeft, Vector2 bottomRight, Vector2 uv0, Vector2 uv1, Color color,
               const std::shared_ptr<Image>& image, bool alphaTexture);
+
+    // Laid-out glyphs moved by `offset`, in `color`; mark-up colours replace it unless `flat` (shadows).
+    void Glyphs(const std::vector<PlacedGlyph>& glyphs, Vector2 offset, Color color, bool flat,
+                const std::shared_ptr<Image>& atlas);
 
     // Canvas units per layout unit, and layout units per screen pixel (for hairline feathering).
     float Scale() const { return layout_.toCanvas.UniformScale(); }
