@@ -609,6 +609,11 @@ struct ScriptRunner::Impl {
                      (stop.code == kFailed ? "expectation failed: " : "error: ") + stop.reason;
             Print(report);
             return stop.code;
+        } catch (const std::exception& e) {
+            // Nothing in a script may bring the game down; this is the driver's own fault.
+            report = file + ":" + std::to_string(line) + ": error: the script driver failed on this line: " + e.what();
+            Print(report);
+            return kScriptError;
         }
         report = file + ": passed (" + std::to_string(commands) + " commands, " + std::to_string(frames) + " frames)";
         Print(report);
