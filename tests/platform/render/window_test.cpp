@@ -14,7 +14,9 @@
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/light.h"
 #include "platform/render/png_file.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/procedural_mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
@@ -248,6 +250,138 @@ TEST_F(WindowTest, FeedsKeysMouseFingersAndPadsIntoInput) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(20, 10));
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+}
+
+// Mean colour of a square around a canvas point of the frame.
+Rgb MeanAround(const Image& img, int cx, int cy, int half) {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = cy - half; y <= cy + half; ++y)
+        for (int x = cx - half; x <= cx + half; ++x) {
+            Rgb p = PixelAt(img, x, y);
+            r += p.r;
+            g += p.g;
+            b += p.b;
+            ++n;
+        }
+    return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+}
+
+int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+TEST_F(WindowTest, MainTexOffsetAndScaleMoveTheTexture) {
+    MakeCamera(Color::Black());
+    // Left half red, right half green.
+    auto img = Image::Create(2, 1);
+    img->SetPixel(0, 0, 255, 0, 0, 255);
+    img->SetPixel(1, 0, 0, 255, 0, 255);
+    img->filterLinear = false;
+    img->repeat = true;
+    auto mat = Material::Create(ShaderKind::Unlit);
+    mat->SetTexture("_MainTex", Texture::FromImage(img));
+    mat->doubleSided = true;
+    GameObject* quad = GameObject::Create("Quad");
+    quad->transform()->SetEulerAngles({-90, 0, 0});  // the plane faces the camera
+    AddMeshRenderer(quad, Mesh::Create(meshgen::Plane(4, 4)), mat);
+    // Seen from behind -z the plane's u runs with screen x.
+    Rgb left = PixelAt(Frame(), 560, 360), right = PixelAt(Frame(), 720, 360);
+    EXPECT_GT(left.r, 200);
+    EXPECT_GT(right.g, 200);
+    mat->SetTextureOffset("_MainTex", {0.5f, 0});
+    Image shifted = Frame();
+    EXPECT_GT(PixelAt(shifted, 560, 360).g, 200) << "half a texture to the side swaps the halves";
+    EXPECT_GT(PixelAt(shifted, 720, 360).r, 200);
+    mat->SetTextureOffset("_MainTex", {0, 0});
+    mat->SetTextureScale("_MainTex", {0.5f, 1});
+    Image scaled = Frame();
+    EXPECT_GT(PixelAt(scaled, 560, 360).r, 200) << "half the texture stretched over the plane";
+    EXPECT_GT(PixelAt(scaled, 720, 360).r, 200);
+}
+
+// Each shader reads its own named properties: changing one changes what the player sees.
+TEST_F(WindowTest, ShadersReadTheirNamedProperties) {
+    struct Case {
+        ShaderKind shader;
+        const char* property;
+        float low, high;
+    };
+    const Case cases[] = {{ShaderKind::CarPaint, "_RefIntensity", 0.02f, 1.02f},
+                          {ShaderKind::Rim, "_Reflection", 0.0f, 0.9f},
+                          {ShaderKind::Rim, "_FrezPow", 0.0f, 0.75f},
+                          {ShaderKind::Lit, "_Glossiness", 0.0f, 1.0f}};
+    MakeCamera(Color::Black());
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({30, 20, 0});
+    sun->AddComponent<Light>();
+    RenderSettings::skyTopColor = {0.2f, 0.5f, 1.0f, 1};
+    GameObject* ball = GameObject::Create("Ball");
+    auto* r = AddMeshRenderer(ball, Mesh::Create(meshgen::Sphere(1.5f, 32)), nullptr);
+    for (const Case& c : cases) {
+        r->material = Material::Create(c.shader, Color(0.5f, 0.1f, 0.1f));
+        r->material->SetFloat(c.property, c.low);
+        Rgb low = MeanAround(Frame(), 640, 360, 120);
+        r->material->SetFloat(c.property, c.high);
+        Rgb high = MeanAround(Frame(), 640, 360, 120);
+        EXPECT_GT(std::abs(Brightness(high) - Brightness(low)), 6) << c.property;
+    }
+    RenderSettings::Reset();
+}
+
+TEST_F(WindowTest, TheSunCastsShadowsOnHighOnly) {
+    Camera* cam = MakeCamera(Color::Black());
+    cam->transform()->SetPosition({0, 12, -0.5f});
+    cam->transform()->LookAt({0, 0, 0});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({90, 0, 0});  // straight down
+    sun->AddComponent<Light>();
+    GameObject* floor = GameObject::Create("Floor");
+    AddMeshRenderer(floor, Mesh::Create(meshgen::Plane(20, 20)), Material::Create(ShaderKind::Lit));
+    GameObject* roof = GameObject::Create("Roof");
+    roof->transform()->SetPosition({0, 3, 3});
+    AddMeshRenderer(roof, Mesh::Create(meshgen::Box({3, 0.2f, 3})), Material::Create(ShaderKind::Lit));
+    // The floor under the roof, seen past the roof's edge from above: the camera looks down at the
+    // origin, the roof hangs over z = 3 and its shadow falls straight below it.
+    Vector3 underRoof = cam->WorldToViewportPoint({0, 0, 1.8f}, 16.0f / 9.0f);
+    Vector3 open = cam->WorldToViewportPoint({0, 0, -3}, 16.0f / 9.0f);
+    auto px = [](Vector3 vp) { return std::pair<int, int>{static_cast<int>(vp.x * 1280), static_cast<int>((1 - vp.y) * 720)}; };
+    QualitySettings::SetQualityLevel(0);
+    Image low = Frame();
+    QualitySettings::SetQualityLevel(4);
+    Image high = Frame();
+    QualitySettings::SetQualityLevel(1);
+    auto [ux, uy] = px(underRoof);
+    auto [ox, oy] = px(open);
+    EXPECT_GT(window_->Backend().LastFrameStats().shadowPasses, 0);
+    int lowUnder = Brightness(MeanAround(low, ux, uy, 3)), highUnder = Brightness(MeanAround(high, ux, uy, 3));
+    int highOpen = Brightness(MeanAround(high, ox, oy, 3));
+    EXPECT_LT(highUnder, highOpen * 3 / 4) << "shadowed floor is darker than open floor";
+    EXPECT_LT(highUnder, lowUnder * 3 / 4) << "Low draws no shadows";
+}
+
+TEST_F(WindowTest, FogTurnsDistantThingsToTheFogColour) {
+    MakeCamera(Color::Black());
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 0, 60});
+    AddMeshRenderer(wall, Mesh::Create(meshgen::Box({200, 200, 1})), Material::Create(ShaderKind::Unlit, Color::Red()));
+    Rgb clear = PixelAt(Frame(), 640, 360);
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = {0, 0, 1, 1};
+    RenderSettings::fogStartDistance = 0;
+    RenderSettings::fogEndDistance = 80;
+    Rgb fogged = PixelAt(Frame(), 640, 360);
+    RenderSettings::Reset();
+    EXPECT_GT(clear.r, 240);
+    EXPECT_LT(fogged.r, 100);
+    EXPECT_GT(fogged.b, 150);
+}
+
+TEST_F(WindowTest, ScreenSleepFollowsTheApplicationSwitch) {
+    Application::SetScreenSleepTimeout(true);
+    window_->PumpEvents();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Application::SetScreenSleepTimeout(false);
+    window_->PumpEvents();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
 TEST_F(WindowTest, ClosingTheWindowQuits) {
