@@ -2,6 +2,14 @@
 // and swaps the same window. Prints both and their ratio per quality preset.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/render/bench_render
 
+#include "platform/core/engine.h"
+#include "platform/core/frame_stats.h"
+#include "platform/core/time.h"
+#include "platform/input/input_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sdl_window.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -11,14 +19,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-#include "platform/core/engine.h"
-#include "platform/core/frame_stats.h"
-#include "platform/core/time.h"
-#include "platform/input/input_system.h"
-#include "platform/render/render_settings.h"
-#include "platform/render/renderer.h"
-#include "platform/render/sdl_window.h"
 
 namespace sl {
 namespace {

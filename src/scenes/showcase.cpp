@@ -2,9 +2,6 @@
 // night-time hall of neon lamps, with a panel of widgets of every kind, an animated panel and a
 // playing sound. Tests take screenshots of it and the render benchmark measures it.
 
-#include <cmath>
-#include <string>
-
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -19,6 +16,9 @@
 #include "platform/render/procedural_mesh.h"
 #include "platform/render/procedural_texture.h"
 #include "platform/render/render_settings.h"
+
+#include <cmath>
+#include <string>
 
 namespace sl {
 namespace {
@@ -66,8 +66,8 @@ void ShowcaseOrbit::Reflect(ClassInfo<ShowcaseOrbit>& c) {
 
 namespace {
 
-GameObject* Prop(const std::string& name, GameObject* parent, const MeshData& mesh, const std::shared_ptr<Material>& mat,
-                 Vector3 pos, Vector3 euler = {}) {
+GameObject* Prop(const std::string& name, GameObject* parent, const MeshData& mesh,
+                 const std::shared_ptr<Material>& mat, Vector3 pos, Vector3 euler = {}) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(pos);
     go->transform()->SetLocalEulerAngles(euler);
@@ -103,14 +103,16 @@ void BuildStage() {
 
     // The hall floor: polished tiles.
     auto floor = Material::Create(ShaderKind::Lit, Color(0.55f, 0.56f, 0.6f));
-    floor->SetTexture("_MainTex", Texture::FromImage(texgen::Grid(256, 4, {0.16f, 0.16f, 0.18f, 1}, {0.3f, 0.3f, 0.34f, 1}, 0.03f)));
+    floor->SetTexture(
+        "_MainTex", Texture::FromImage(texgen::Grid(256, 4, {0.16f, 0.16f, 0.18f, 1}, {0.3f, 0.3f, 0.34f, 1}, 0.03f)));
     floor->SetFloat("_Glossiness", 0.6f);
     // In tiles, so that each tile is lit only by the lamps near it.
     GameObject* floorRoot = GameObject::Create("Floor");
     MeshData tile = meshgen::Plane(15, 15, 3.75f);
     for (int x = -4; x < 4; ++x)
         for (int z = -4; z < 4; ++z)
-            Prop("FloorTile", floorRoot, tile, floor, {(static_cast<float>(x) + 0.5f) * 15, 0, (static_cast<float>(z) + 0.5f) * 15});
+            Prop("FloorTile", floorRoot, tile, floor,
+                 {(static_cast<float>(x) + 0.5f) * 15, 0, (static_cast<float>(z) + 0.5f) * 15});
 
     // Turntable with a lit rim.
     auto plinth = Material::Create(ShaderKind::Rim, Color(0.18f, 0.18f, 0.2f));
@@ -139,7 +141,8 @@ void BuildStage() {
     engineSound->volume = 0.35f;
     engineSound->pitch = 0.8f;
     engineSound->playOnAwake = true;
-    car.bodyMaterial->SetTexture("_Cube", texgen::SkyCube(32, {0.1f, 0.12f, 0.3f, 1}, {0.9f, 0.55f, 0.6f, 1}, {0.1f, 0.1f, 0.12f, 1}));
+    car.bodyMaterial->SetTexture(
+        "_Cube", texgen::SkyCube(32, {0.1f, 0.12f, 0.3f, 1}, {0.9f, 0.55f, 0.6f, 1}, {0.1f, 0.1f, 0.12f, 1}));
 
     // Neon lamps around the hall: 20 point lights in two colours on slim posts.
     auto post = Material::Create(ShaderKind::Lit, Color(0.1f, 0.1f, 0.12f));
@@ -162,8 +165,9 @@ void BuildStage() {
 
     // A skyline beyond the hall.
     auto facade = Material::Create(ShaderKind::Lit, Color(1, 1, 1));
-    facade->SetTexture("_MainTex", Texture::FromImage(texgen::Facade(128, 128, 4, 4, {0.12f, 0.12f, 0.15f, 1}, {0.05f, 0.06f, 0.08f, 1},
-                                                                     {1.0f, 0.82f, 0.5f, 1}, 0.35f)));
+    facade->SetTexture("_MainTex",
+                       Texture::FromImage(texgen::Facade(128, 128, 4, 4, {0.12f, 0.12f, 0.15f, 1},
+                                                         {0.05f, 0.06f, 0.08f, 1}, {1.0f, 0.82f, 0.5f, 1}, 0.35f)));
     facade->SetTextureScale("_MainTex", {0.25f, 0.25f});
     facade->SetColor("_Emission", Color(0.02f, 0.02f, 0.03f));
     for (int i = 0; i < 14; ++i) {

@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <set>
-
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <unistd.h>
 
 namespace sl {
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/render/camera.h"
 
-#include <cmath>
-
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
+
+#include <cmath>
 
 namespace sl {
 

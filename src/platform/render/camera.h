@@ -31,7 +31,7 @@ public:
 
     // Width over height of what it draws into, given the frame's size in pixels.
     float Aspect(int frameWidth, int frameHeight) const;
-    Matrix4x4 ViewMatrix() const;                 // world to the renderer's eye space
+    Matrix4x4 ViewMatrix() const;  // world to the renderer's eye space
     Matrix4x4 ProjectionMatrix(float aspect) const;
     // A world point in viewport coordinates: x, y 0..1 from the bottom-left, z the distance ahead.
     Vector3 WorldToViewportPoint(Vector3 world, float aspect) const;

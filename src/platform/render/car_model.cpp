@@ -7,8 +7,8 @@
 namespace sl {
 namespace {
 
-GameObject* Part(const std::string& name, GameObject* parent, const MeshData& mesh, const std::shared_ptr<Material>& mat,
-                 Vector3 pos, Vector3 euler = {}) {
+GameObject* Part(const std::string& name, GameObject* parent, const MeshData& mesh,
+                 const std::shared_ptr<Material>& mat, Vector3 pos, Vector3 euler = {}) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(pos);
     go->transform()->SetLocalEulerAngles(euler);
@@ -36,7 +36,7 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
     auto taillight = Material::Create(ShaderKind::Unlit, Color(0.9f, 0.04f, 0.05f));
 
     const float L = s.length, W = s.width, H = s.height, R = s.wheelRadius;
-    const float c = R * 0.55f;          // ground clearance
+    const float c = R * 0.55f;               // ground clearance
     const float belt = c + (H - c) * 0.56f;  // where the glass starts
     const float hz = L * 0.5f;
 
@@ -69,17 +69,19 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
     Part("PillarR", car.body, meshgen::Box({0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
          {W * 0.39f, (belt + H) * 0.5f, (cabinFront + cabinBack) * 0.5f - 0.1f}, {0, 0, 9});
     // Bumpers, grille and lights.
-    Part("FrontBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim, {0, c + 0.1f, hz - 0.1f});
-    Part("RearBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim, {0, c + 0.1f, -hz + 0.1f});
+    Part("FrontBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim,
+         {0, c + 0.1f, hz - 0.1f});
+    Part("RearBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim,
+         {0, c + 0.1f, -hz + 0.1f});
     Part("Grille", car.body, meshgen::RoundedBox({W * 0.4f, 0.12f, 0.06f}, 0.02f, 2), trim, {0, c + 0.3f, hz - 0.02f});
     for (float side : {-1.0f, 1.0f}) {
         bool left = side < 0;
-        Part(left ? "HeadlightL" : "HeadlightR", car.body, meshgen::RoundedBox({W * 0.24f, 0.08f, 0.1f}, 0.03f, 2), headlight,
-             {side * W * 0.33f, belt - 0.2f, hz - 0.07f}, {-20, 0, 0});
-        Part(left ? "TaillightL" : "TaillightR", car.body, meshgen::RoundedBox({W * 0.3f, 0.09f, 0.06f}, 0.03f, 2), taillight,
-             {side * W * 0.3f, belt - 0.12f, -hz + 0.01f});
-        Part(left ? "MirrorL" : "MirrorR", car.body, meshgen::RoundedBox({0.18f, 0.1f, 0.14f}, 0.04f, 2), car.bodyMaterial,
-             {side * W * 0.49f, belt + 0.08f, cabinFront - 0.2f});
+        Part(left ? "HeadlightL" : "HeadlightR", car.body, meshgen::RoundedBox({W * 0.24f, 0.08f, 0.1f}, 0.03f, 2),
+             headlight, {side * W * 0.33f, belt - 0.2f, hz - 0.07f}, {-20, 0, 0});
+        Part(left ? "TaillightL" : "TaillightR", car.body, meshgen::RoundedBox({W * 0.3f, 0.09f, 0.06f}, 0.03f, 2),
+             taillight, {side * W * 0.3f, belt - 0.12f, -hz + 0.01f});
+        Part(left ? "MirrorL" : "MirrorR", car.body, meshgen::RoundedBox({0.18f, 0.1f, 0.14f}, 0.04f, 2),
+             car.bodyMaterial, {side * W * 0.49f, belt + 0.08f, cabinFront - 0.2f});
         Part(left ? "SkirtL" : "SkirtR", car.body, meshgen::RoundedBox({0.06f, 0.12f, L * 0.42f}, 0.03f, 2), trim,
              {side * W * 0.5f, c + 0.05f, 0});
     }
@@ -87,7 +89,8 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
         Part("Spoiler", car.body, meshgen::RoundedBox({W * 0.9f, 0.05f, 0.3f}, 0.02f, 2), car.bodyMaterial,
              {0, belt + 0.26f, -hz + 0.2f}, {-6, 0, 0});
         for (float side : {-1.0f, 1.0f})
-            Part("SpoilerStand", car.body, meshgen::Box({0.05f, 0.26f, 0.1f}), trim, {side * W * 0.3f, belt + 0.12f, -hz + 0.22f});
+            Part("SpoilerStand", car.body, meshgen::Box({0.05f, 0.26f, 0.1f}), trim,
+                 {side * W * 0.3f, belt + 0.12f, -hz + 0.22f});
     }
     const float wheelBase = L * 0.62f;
     const float tyreWidth = R * 0.68f;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/math.h"
+#include "platform/render/material.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/math.h"
-#include "platform/render/material.h"
 
 namespace sl {
 
@@ -19,7 +19,7 @@ struct CarModelStyle {
     Color glass{0.05f, 0.07f, 0.1f, 1};
     float length = 4.3f;
     float width = 1.85f;
-    float height = 1.3f;      // roof height above the ground
+    float height = 1.3f;  // roof height above the ground
     float wheelRadius = 0.34f;
     int rimSpokes = 5;
     bool spoiler = false;

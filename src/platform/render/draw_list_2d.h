@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/math.h"
+#include "platform/render/image.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "platform/core/math.h"
-#include "platform/render/image.h"
 
 namespace sl {
 

@@ -1,5 +1,9 @@
 #include "platform/render/gl_backend.h"
 
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/render_settings.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -8,10 +12,6 @@
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/core/log.h"
-#include "platform/input/input.h"
-#include "platform/render/render_settings.h"
 
 namespace sl {
 namespace {
@@ -247,9 +247,11 @@ struct GlRenderBackend::Impl {
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                     GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+                     d.indices.data(), GL_STATIC_DRAW);
         const GLsizei stride = 8 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -263,7 +265,8 @@ struct GlRenderBackend::Impl {
     }
 
     static void SetSampling(GLenum target, bool linear, bool repeat, bool mipmaps) {
-        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
+                        linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
@@ -288,7 +291,8 @@ struct GlRenderBackend::Impl {
             if (!g.id) glGenTextures(1, &g.id);
             glBindTexture(GL_TEXTURE_2D, g.id);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         img->pixels.data());
             bool mips = mipmaps && img->filterLinear;
             if (mips) glGenerateMipmap(GL_TEXTURE_2D);
             SetSampling(GL_TEXTURE_2D, img->filterLinear, img->repeat, mips);
@@ -309,15 +313,16 @@ struct GlRenderBackend::Impl {
             g.owner = tex;
         }
         bool stale = !g.id;
-        for (int i = 0; i < 6; ++i) stale = stale || g.versions[static_cast<size_t>(i)] != faces[static_cast<size_t>(i)]->version;
+        for (int i = 0; i < 6; ++i)
+            stale = stale || g.versions[static_cast<size_t>(i)] != faces[static_cast<size_t>(i)]->version;
         if (stale) {
             if (!g.id) glGenTextures(1, &g.id);
             glBindTexture(GL_TEXTURE_CUBE_MAP, g.id);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             for (int i = 0; i < 6; ++i) {
                 const Image& f = *faces[static_cast<size_t>(i)];
-                glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, f.width, f.height, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, f.pixels.data());
+                glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, f.width, f.height, 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, f.pixels.data());
                 g.versions[static_cast<size_t>(i)] = f.version;
             }
             glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
@@ -369,7 +374,8 @@ struct GlRenderBackend::Impl {
         }
         shadowSize = size;
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -395,11 +401,13 @@ struct GlRenderBackend::Impl {
         float texel = 2 * radius / static_cast<float>(size);
         f.x = std::floor(f.x / texel) * texel;
         f.y = std::floor(f.y / texel) * texel;
-        Matrix4x4 proj = Matrix4x4::Ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - 150.0f, -f.z + 150.0f);
+        Matrix4x4 proj =
+            Matrix4x4::Ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - 150.0f, -f.z + 150.0f);
         return proj * rot;
     }
 
-    void SetSceneUniforms(Program& p, const CameraView& v, const Matrix4x4& viewProj, const Matrix4x4& lightViewProj, bool shadows) {
+    void SetSceneUniforms(Program& p, const CameraView& v, const Matrix4x4& viewProj, const Matrix4x4& lightViewProj,
+                          bool shadows) {
         p.Mat4("uViewProj", viewProj);
         p.Mat4("uLightViewProj", lightViewProj);
         p.Vec3("uCameraPos", v.position);
@@ -413,7 +421,8 @@ struct GlRenderBackend::Impl {
         if (RenderSettings::fog) fogMode = 1 + static_cast<int>(RenderSettings::fogMode);
         p.Int("uFogMode", fogMode);
         p.Rgb("uFogColor", RenderSettings::fogColor);
-        glUniform3f(p.Loc("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+        glUniform3f(p.Loc("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                    RenderSettings::fogEndDistance);
         if (shadows) p.Float("uShadowTexel", 1.0f / static_cast<float>(std::max(shadowSize, 1)));
     }
 
@@ -450,35 +459,35 @@ struct GlRenderBackend::Impl {
         Vector2 off = main ? main->offset : Vector2{0, 0};
         glUniform4f(p.Loc("uMainST"), sc.x, sc.y, off.x, off.y);
         switch (m.shader) {
-        case ShaderKind::CarPaint: {
-            p.Float("uRefIntensity", m.GetFloat("_RefIntensity"));
-            p.Float("uEnvTimer", m.GetFloat("_EnvTimer"));
-            std::shared_ptr<Texture> cube = m.GetTexture("_Cube");
-            GLuint cubeTex = CubeTexture(cube);
-            glActiveTexture(GL_TEXTURE0 + kUnitCube);
-            glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex);
-            p.Float("uHasCube", cubeTex != blackCube ? 1.0f : 0.0f);
-            GLuint side = FlatTexture(m.FindTexture("_EnvSide"));
-            GLuint top = FlatTexture(m.FindTexture("_EnvTop"));
-            glActiveTexture(GL_TEXTURE0 + kUnitEnvSide);
-            glBindTexture(GL_TEXTURE_2D, side ? side : whiteTex);
-            glActiveTexture(GL_TEXTURE0 + kUnitEnvTop);
-            glBindTexture(GL_TEXTURE_2D, top ? top : whiteTex);
-            p.Float("uHasEnvSide", side ? 1.0f : 0.0f);
-            p.Float("uHasEnvTop", top ? 1.0f : 0.0f);
-            break;
-        }
-        case ShaderKind::Rim:
-            p.Float("uReflection", m.GetFloat("_Reflection"));
-            p.Float("uFrezPow", m.GetFloat("_FrezPow"));
-            break;
-        case ShaderKind::Lit:
-            p.Float("uGlossiness", m.GetFloat("_Glossiness"));
-            p.Rgb("uEmission", m.HasColor("_Emission") ? m.GetColor("_Emission") : Color::Black());
-            break;
-        case ShaderKind::Unlit:
-            p.Rgb("uEmission", m.HasColor("_Emission") ? m.GetColor("_Emission") : Color::Black());
-            break;
+            case ShaderKind::CarPaint: {
+                p.Float("uRefIntensity", m.GetFloat("_RefIntensity"));
+                p.Float("uEnvTimer", m.GetFloat("_EnvTimer"));
+                std::shared_ptr<Texture> cube = m.GetTexture("_Cube");
+                GLuint cubeTex = CubeTexture(cube);
+                glActiveTexture(GL_TEXTURE0 + kUnitCube);
+                glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex);
+                p.Float("uHasCube", cubeTex != blackCube ? 1.0f : 0.0f);
+                GLuint side = FlatTexture(m.FindTexture("_EnvSide"));
+                GLuint top = FlatTexture(m.FindTexture("_EnvTop"));
+                glActiveTexture(GL_TEXTURE0 + kUnitEnvSide);
+                glBindTexture(GL_TEXTURE_2D, side ? side : whiteTex);
+                glActiveTexture(GL_TEXTURE0 + kUnitEnvTop);
+                glBindTexture(GL_TEXTURE_2D, top ? top : whiteTex);
+                p.Float("uHasEnvSide", side ? 1.0f : 0.0f);
+                p.Float("uHasEnvTop", top ? 1.0f : 0.0f);
+                break;
+            }
+            case ShaderKind::Rim:
+                p.Float("uReflection", m.GetFloat("_Reflection"));
+                p.Float("uFrezPow", m.GetFloat("_FrezPow"));
+                break;
+            case ShaderKind::Lit:
+                p.Float("uGlossiness", m.GetFloat("_Glossiness"));
+                p.Rgb("uEmission", m.HasColor("_Emission") ? m.GetColor("_Emission") : Color::Black());
+                break;
+            case ShaderKind::Unlit:
+                p.Rgb("uEmission", m.HasColor("_Emission") ? m.GetColor("_Emission") : Color::Black());
+                break;
         }
         glActiveTexture(GL_TEXTURE0);
     }
@@ -489,7 +498,8 @@ struct GlRenderBackend::Impl {
         if (scene.samples > 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.resolveFbo);
-            glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
             source = scene.resolveFbo;
         }
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -527,10 +537,14 @@ struct GlRenderBackend::Impl {
 
     static const char* ProgramName(ShaderKind k, bool shadows) {
         switch (k) {
-        case ShaderKind::CarPaint: return shadows ? "scene.carpaint.shadows" : "scene.carpaint";
-        case ShaderKind::Rim: return shadows ? "scene.rim.shadows" : "scene.rim";
-        case ShaderKind::Lit: return shadows ? "scene.lit.shadows" : "scene.lit";
-        case ShaderKind::Unlit: return "scene.unlit";
+            case ShaderKind::CarPaint:
+                return shadows ? "scene.carpaint.shadows" : "scene.carpaint";
+            case ShaderKind::Rim:
+                return shadows ? "scene.rim.shadows" : "scene.rim";
+            case ShaderKind::Lit:
+                return shadows ? "scene.lit.shadows" : "scene.lit";
+            case ShaderKind::Unlit:
+                return "scene.unlit";
         }
         return "scene.lit";
     }
@@ -572,7 +586,8 @@ bool GlRenderBackend::Init(ShaderDialect dialect, std::string& error) {
     glGenTextures(1, &s.blackCube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, s.blackCube);
     for (int i = 0; i < 6; ++i)
-        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, black);
     Impl::SetSampling(GL_TEXTURE_CUBE_MAP, false, false, false);
 
     glGenVertexArrays(1, &s.emptyVao);
@@ -687,18 +702,18 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
     switch (v.clear) {
-    case CameraClear::SolidColor:
-        glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-    case CameraClear::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what the opaque pass leaves empty
-        break;
-    case CameraClear::DepthOnly:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
-    case CameraClear::Nothing:
-        break;
+        case CameraClear::SolidColor:
+            glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what the opaque pass leaves empty
+            break;
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
     }
 
     if (shadows) {
@@ -729,8 +744,10 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
             if (m.shader != ShaderKind::Unlit) Impl::SetObjectLights(p, v, item);
             if (transparent) {
                 glEnable(GL_BLEND);
-                if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                if (m.blend == BlendMode::Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
             }
             if (m.doubleSided) {
@@ -743,7 +760,8 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
             }
             p.Mat4("uModel", item.model);
             Matrix4x4 nm = NormalMatrix(item.model);
-            float n3[9] = {nm.At(0, 0), nm.At(1, 0), nm.At(2, 0), nm.At(0, 1), nm.At(1, 1), nm.At(2, 1), nm.At(0, 2), nm.At(1, 2), nm.At(2, 2)};
+            float n3[9] = {nm.At(0, 0), nm.At(1, 0), nm.At(2, 0), nm.At(0, 1), nm.At(1, 1),
+                           nm.At(2, 1), nm.At(0, 2), nm.At(1, 2), nm.At(2, 2)};
             glUniformMatrix3fv(p.Loc("uNormalMatrix"), 1, GL_FALSE, n3);
             GpuMesh& g = s.MeshFor(item);
             glBindVertexArray(g.vao);
@@ -784,9 +802,11 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list) {
     p.Vec2("uCanvasSize", kCanvasWidth, kCanvasHeight);
     glBindVertexArray(s.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)), list.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)),
+                 list.Vertices().data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)), list.Indices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+                 list.Indices().data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const DrawBatch2D& b : list.Batches()) {
         if (b.indexCount == 0) continue;

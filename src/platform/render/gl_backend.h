@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader_library.h"
+
+#include <memory>
+#include <string>
 
 namespace sl {
 

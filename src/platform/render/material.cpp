@@ -58,18 +58,18 @@ const TextureSlot* Material::FindTexture(const std::string& property) const {
 
 float DefaultShaderFloat(ShaderKind shader, const std::string& property) {
     switch (shader) {
-    case ShaderKind::CarPaint:
-        if (property == "_RefIntensity") return 1.0f;
-        break;
-    case ShaderKind::Rim:
-        if (property == "_Reflection") return 0.3f;
-        if (property == "_FrezPow") return 0.75f;
-        break;
-    case ShaderKind::Lit:
-        if (property == "_Glossiness") return 0.2f;
-        break;
-    case ShaderKind::Unlit:
-        break;
+        case ShaderKind::CarPaint:
+            if (property == "_RefIntensity") return 1.0f;
+            break;
+        case ShaderKind::Rim:
+            if (property == "_Reflection") return 0.3f;
+            if (property == "_FrezPow") return 0.75f;
+            break;
+        case ShaderKind::Lit:
+            if (property == "_Glossiness") return 0.2f;
+            break;
+        case ShaderKind::Unlit:
+            break;
     }
     return 0.0f;
 }

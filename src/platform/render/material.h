@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/math.h"
-#include "platform/render/texture.h"
 
 namespace sl {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "platform/core/math.h"
 #include "platform/render/mesh_data.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace sl {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/math.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "platform/core/math.h"
 
 namespace sl {
 

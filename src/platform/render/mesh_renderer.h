@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/core/component.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+
+#include <memory>
 
 namespace sl {
 

@@ -1,10 +1,9 @@
 #include "platform/render/png_file.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <png.h>
 #include <vector>
 
 namespace sl {
@@ -35,15 +34,16 @@ bool EncodeRows(FILE* f, const Image& img, std::string& error) {
     png_infop info = png_create_info_struct(png);
     std::vector<png_bytep> rows(static_cast<size_t>(img.height));
     for (int y = 0; y < img.height; ++y)
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width) * 4);
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width) * 4);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
         if (error.empty()) error = "cannot encode the picture";
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 3);
     png_write_info(png, info);
     png_write_image(png, rows.data());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/render/image.h"
+
+#include <string>
 
 namespace sl {
 

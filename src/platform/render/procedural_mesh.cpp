@@ -34,10 +34,12 @@ std::vector<float> RoundedAxis(float half, float radius, int segments) {
     std::vector<float> out;
     float inner = half - radius;
     if (radius <= 0 || segments <= 0) return {-half, half};
-    for (int k = segments; k >= 1; --k) out.push_back(-inner - radius * std::tan(kPi / 4 * static_cast<float>(k) / static_cast<float>(segments)));
+    for (int k = segments; k >= 1; --k)
+        out.push_back(-inner - radius * std::tan(kPi / 4 * static_cast<float>(k) / static_cast<float>(segments)));
     out.push_back(-inner);
     if (inner > 1e-6f) out.push_back(inner);
-    for (int k = 1; k <= segments; ++k) out.push_back(inner + radius * std::tan(kPi / 4 * static_cast<float>(k) / static_cast<float>(segments)));
+    for (int k = 1; k <= segments; ++k)
+        out.push_back(inner + radius * std::tan(kPi / 4 * static_cast<float>(k) / static_cast<float>(segments)));
     return out;
 }
 
@@ -53,7 +55,8 @@ void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, int segments
     const int ring = segments + 1;
     float along = 0;
     for (size_t i = 0; i < profile.size(); ++i) {
-        if (i > 0) along += std::hypot(profile[i].radial - profile[i - 1].radial, profile[i].axial - profile[i - 1].axial);
+        if (i > 0)
+            along += std::hypot(profile[i].radial - profile[i - 1].radial, profile[i].axial - profile[i - 1].axial);
         for (int s = 0; s <= segments; ++s) {
             float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
             float c = std::cos(a), sn = std::sin(a);
@@ -98,7 +101,7 @@ MeshData RoundedBox(Vector3 size, float radius, int segments) {
     std::vector<float> az = RoundedAxis(h.z, r, segments);
     Vector3 inner = h - Vector3{r, r, r};
     struct Face {
-        int axis;      // 0 x, 1 y, 2 z
+        int axis;  // 0 x, 1 y, 2 z
         float sign;
     };
     const Face faces[] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 1}, {2, -1}};
@@ -121,7 +124,8 @@ MeshData RoundedBox(Vector3 size, float radius, int segments) {
                 float fn[3] = {0, 0, 0};
                 fn[f.axis] = f.sign;
                 if (r > 0) {
-                    Vector3 core{std::clamp(pos.x, -in[0], in[0]), std::clamp(pos.y, -in[1], in[1]), std::clamp(pos.z, -in[2], in[2])};
+                    Vector3 core{std::clamp(pos.x, -in[0], in[0]), std::clamp(pos.y, -in[1], in[1]),
+                                 std::clamp(pos.z, -in[2], in[2])};
                     n = (pos - core).Normalized();
                     pos = core + n * r;
                 } else {
@@ -173,7 +177,8 @@ MeshData Wheel(float radius, float width, float rimRadius, int segments) {
     }
     for (int k = 0; k <= arc; ++k) {  // shoulder on -x
         float a = kPi / 2 + kPi / 2 * static_cast<float>(k) / arc;
-        p.push_back({radius - round + round * std::sin(a), -hw + round + round * std::cos(a), std::sin(a), std::cos(a)});
+        p.push_back(
+            {radius - round + round * std::sin(a), -hw + round + round * std::cos(a), std::sin(a), std::cos(a)});
     }
     p.push_back({rimRadius, -hw, 0, -1});
     // The lip of the rim recess on each side (facing inwards, towards the axle).
@@ -228,7 +233,10 @@ MeshData RoadStrip(const std::vector<Vector3>& points, float width, bool closed)
         if (dir.SqrLength() < 1e-12f) dir = d2.SqrLength() > 0 ? d2 : Vector3::Forward();
         Vector3 right = Vector3::Cross(Vector3::Up(), dir).Normalized();
         // Widen the corners so that the road keeps its width through a bend (capped for hairpins).
-        float miter = 1.0f / std::max(Vector3::Dot(Vector3::Cross(Vector3::Up(), d2.SqrLength() > 0 ? d2 : dir).Normalized(), right), 0.5f);
+        float miter =
+            1.0f /
+            std::max(Vector3::Dot(Vector3::Cross(Vector3::Up(), d2.SqrLength() > 0 ? d2 : dir).Normalized(), right),
+                     0.5f);
         if (i > 0) along += Vector3::Distance(p, points[(i - 1) % n]);
         float v = along / std::max(width, 1e-3f);
         AddVertex(m, p - right * (hw * miter), Vector3::Up(), {0, v});

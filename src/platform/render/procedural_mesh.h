@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/math.h"
 #include "platform/render/mesh_data.h"
+
+#include <vector>
 
 namespace sl::meshgen {
 

@@ -29,7 +29,8 @@ std::shared_ptr<Image> Grid(int size, int cells, Color bg, Color line, float lin
     float half = lineWidth * cell * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float fx = std::fmod(static_cast<float>(x) + 0.5f, cell), fy = std::fmod(static_cast<float>(y) + 0.5f, cell);
+            float fx = std::fmod(static_cast<float>(x) + 0.5f, cell),
+                  fy = std::fmod(static_cast<float>(y) + 0.5f, cell);
             float d = std::min({fx, cell - fx, fy, cell - fy});
             float t = std::clamp((half + 0.75f - d) / 1.5f, 0.0f, 1.0f);  // anti-aliased edge
             Put(*img, x, y, Color::Lerp(bg, line, t));
@@ -51,8 +52,8 @@ std::shared_ptr<Image> Asphalt(int size, Color base, uint32_t seed) {
     return img;
 }
 
-std::shared_ptr<Image> Facade(int width, int height, int floors, int windowsPerFloor, Color wall, Color window, Color lit,
-                              float litShare, uint32_t seed) {
+std::shared_ptr<Image> Facade(int width, int height, int floors, int windowsPerFloor, Color wall, Color window,
+                              Color lit, float litShare, uint32_t seed) {
     auto img = Image::Create(width, height);
     img->repeat = true;
     floors = std::max(floors, 1);
@@ -108,15 +109,28 @@ std::shared_ptr<Texture> SkyCube(int size, Color top, Color horizon, Color groun
                 // rows running down.
                 Vector3 d;
                 switch (f) {
-                case 0: d = {1, -v, -u}; break;
-                case 1: d = {-1, -v, u}; break;
-                case 2: d = {u, 1, v}; break;
-                case 3: d = {u, -1, -v}; break;
-                case 4: d = {u, -v, 1}; break;
-                default: d = {-u, -v, -1}; break;
+                    case 0:
+                        d = {1, -v, -u};
+                        break;
+                    case 1:
+                        d = {-1, -v, u};
+                        break;
+                    case 2:
+                        d = {u, 1, v};
+                        break;
+                    case 3:
+                        d = {u, -1, -v};
+                        break;
+                    case 4:
+                        d = {u, -v, 1};
+                        break;
+                    default:
+                        d = {-u, -v, -1};
+                        break;
                 }
                 d = d.Normalized();
-                Color c = d.y >= 0 ? Color::Lerp(horizon, top, std::sqrt(d.y)) : Color::Lerp(horizon, ground, std::min(1.0f, -d.y * 5));
+                Color c = d.y >= 0 ? Color::Lerp(horizon, top, std::sqrt(d.y))
+                                   : Color::Lerp(horizon, ground, std::min(1.0f, -d.y * 5));
                 Put(img, x, y, c);
             }
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/core/math.h"
 #include "platform/render/image.h"
 #include "platform/render/texture.h"
+
+#include <memory>
 
 namespace sl::texgen {
 

@@ -12,7 +12,7 @@ struct RenderSettings {
     static inline FogMode fogMode = FogMode::ExponentialSquared;
     static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     static inline float fogDensity = 0.01f;
-    static inline float fogStartDistance = 0.0f;   // linear fog
+    static inline float fogStartDistance = 0.0f;  // linear fog
     static inline float fogEndDistance = 300.0f;
     static inline Color ambientLight{0.2f, 0.2f, 0.22f, 1.0f};
     // Sky colours for materials without their own environment map (reflections on paint).
@@ -29,9 +29,9 @@ struct QualityPreset {
     const char* name = "Medium";
     float resolutionScale = 1.0f;  // 3D view size relative to the window
     bool shadows = false;
-    int antiAliasing = 0;          // multisample count, 0 off
+    int antiAliasing = 0;  // multisample count, 0 off
     int shadowMapSize = 0;
-    int maxPointLights = 16;       // point lights in play per frame (each object is lit by its nearest 8)
+    int maxPointLights = 16;  // point lights in play per frame (each object is lit by its nearest 8)
 };
 
 class QualitySettings {

@@ -1,15 +1,15 @@
 #include "platform/render/renderer.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <exception>
-
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
 
 namespace sl {
 namespace {
@@ -58,7 +58,8 @@ void FillLights(CameraView& v, const SceneGather& g) {
     auto score = [&](const PointLightData& p) { return Vector3::Distance(p.position, v.position) - p.range; };
     std::stable_sort(v.pointLights.begin(), v.pointLights.end(),
                      [&](const PointLightData& a, const PointLightData& b) { return score(a) < score(b); });
-    size_t limit = static_cast<size_t>(std::clamp(QualitySettings::Current().maxPointLights, 0, std::min(kMaxPointLights, 256)));
+    size_t limit =
+        static_cast<size_t>(std::clamp(QualitySettings::Current().maxPointLights, 0, std::min(kMaxPointLights, 256)));
     if (v.pointLights.size() > limit) v.pointLights.resize(limit);
 }
 
@@ -94,7 +95,9 @@ bool Visible(const Matrix4x4& viewProj, const Mesh& mesh, const Matrix4x4& model
     item.boundsCentre = centre;
     item.boundsRadius = radius;
     // Planes of the combined matrix (Gribb and Hartmann).
-    auto row = [&](int r) { return std::array<float, 4>{viewProj.At(r, 0), viewProj.At(r, 1), viewProj.At(r, 2), viewProj.At(r, 3)}; };
+    auto row = [&](int r) {
+        return std::array<float, 4>{viewProj.At(r, 0), viewProj.At(r, 1), viewProj.At(r, 2), viewProj.At(r, 3)};
+    };
     auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
     std::array<std::array<float, 4>, 5> planes;
     for (int i = 0; i < 4; ++i) {
@@ -153,15 +156,19 @@ void FillItems(CameraView& v, const SceneGather& g, uint32_t cullingMask) {
         item.model = g.models[i];
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
-        if (r->material->blend == BlendMode::Opaque) v.opaque.push_back(std::move(item));
-        else v.transparent.push_back(std::move(item));
+        if (r->material->blend == BlendMode::Opaque)
+            v.opaque.push_back(std::move(item));
+        else
+            v.transparent.push_back(std::move(item));
     }
     std::stable_sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         return a.viewDepth < b.viewDepth;
     });
     std::stable_sort(v.transparent.begin(), v.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         return a.viewDepth > b.viewDepth;
     });
 }
@@ -172,7 +179,8 @@ void PostRender(Camera* cam) {
         try {
             c->OnPostRender();
         } catch (const std::exception& e) {
-            Log::Error(std::string("OnPostRender of ") + c->Type().Name() + " on " + cam->gameObject()->Name() + ": " + e.what());
+            Log::Error(std::string("OnPostRender of ") + c->Type().Name() + " on " + cam->gameObject()->Name() + ": " +
+                       e.what());
         }
     }
 }
@@ -222,7 +230,8 @@ void Renderer::Render() {
         std::vector<Camera*> cams;
         for (Camera* c : engine->FindObjectsOfType<Camera>())
             if (c->Enabled()) cams.push_back(c);
-        std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        std::stable_sort(cams.begin(), cams.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
         if (!cams.empty()) {
             int w = 0, h = 0;
             backend_->FrameSize(w, h);

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/render/camera.h"
@@ -12,6 +7,11 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace sl {
 
@@ -26,7 +26,7 @@ struct DrawItem {
     Matrix4x4 model;
     bool castShadows = true;
     bool receiveShadows = true;
-    float viewDepth = 0;  // distance ahead of the camera, for sorting
+    float viewDepth = 0;   // distance ahead of the camera, for sorting
     Vector3 boundsCentre;  // world bounding sphere
     float boundsRadius = 0;
     std::array<uint8_t, kMaxLightsPerObject> lights{};  // indices into CameraView::pointLights
@@ -56,8 +56,8 @@ struct CameraView {
     float sunIntensity = 0;
     bool sunShadows = false;
     std::vector<PointLightData> pointLights;  // the lights in play this frame, nearest first
-    std::vector<DrawItem> opaque;              // front to back
-    std::vector<DrawItem> transparent;         // back to front
+    std::vector<DrawItem> opaque;             // front to back
+    std::vector<DrawItem> transparent;        // back to front
 };
 
 // The drawing side of the renderer: a GL back end in a window, or the null one headless.
@@ -82,7 +82,7 @@ public:
 
     int width = 1280, height = 720;
     long camerasDrawn = 0;
-    long itemsDrawn = 0;            // opaque and transparent items over all cameras
+    long itemsDrawn = 0;  // opaque and transparent items over all cameras
     size_t lastOverlayTriangles = 0;
 };
 

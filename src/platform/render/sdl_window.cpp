@@ -1,5 +1,11 @@
 #include "platform/render/sdl_window.h"
 
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/png_file.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -8,12 +14,6 @@
 #include <cmath>
 #include <map>
 #include <thread>
-
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/time.h"
-#include "platform/input/input.h"
-#include "platform/render/png_file.h"
 
 namespace sl {
 namespace {
@@ -26,57 +26,114 @@ double Now() {
 
 Key MapKey(SDL_Scancode sc) {
     switch (sc) {
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // Android's back button
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_N: return Key::N;
-    case SDL_SCANCODE_P: return Key::P;
-    case SDL_SCANCODE_R: return Key::R;
-    case SDL_SCANCODE_F3: return Key::F3;
-    case SDL_SCANCODE_F11: return Key::F11;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    default: return Key::Unknown;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Escape;  // Android's back button
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_N:
+            return Key::N;
+        case SDL_SCANCODE_P:
+            return Key::P;
+        case SDL_SCANCODE_R:
+            return Key::R;
+        case SDL_SCANCODE_F3:
+            return Key::F3;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        default:
+            return Key::Unknown;
     }
 }
 
 bool MapPadButton(Uint8 b, PadButton& out) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
-    default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            out = PadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = PadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = PadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = PadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = PadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = PadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = PadButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = PadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = PadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = PadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = PadButton::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool MapPadAxis(Uint8 a, PadAxis& out) {
     switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; return true;
-    case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::LeftTrigger; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::RightTrigger; return true;
-    default: return false;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            out = PadAxis::LeftX;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            out = PadAxis::LeftY;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            out = PadAxis::RightX;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            out = PadAxis::RightY;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            out = PadAxis::LeftTrigger;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            out = PadAxis::RightTrigger;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -124,7 +181,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& 
         return nullptr;
     }
     // Controllers and sensors are a bonus: a machine without them still gets its window.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("no game controller support: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("no game controller support: ") + SDL_GetError());
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) Log::Debug(std::string("no sensor support: ") + SDL_GetError());
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
@@ -153,7 +211,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& 
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        w->sdl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        w->sdl_->window =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!w->sdl_->window) {
             reasons += std::string(reasons.empty() ? "" : "; ") + "window: " + SDL_GetError();
             continue;
@@ -163,7 +222,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& 
             dialect = a.dialect;
             break;
         }
-        reasons += std::string(reasons.empty() ? "" : "; ") + "GL " + std::to_string(a.major) + "." + std::to_string(a.minor) + ": " + SDL_GetError();
+        reasons += std::string(reasons.empty() ? "" : "; ") + "GL " + std::to_string(a.major) + "." +
+                   std::to_string(a.minor) + ": " + SDL_GetError();
         SDL_DestroyWindow(w->sdl_->window);
         w->sdl_->window = nullptr;
     }
@@ -242,115 +302,133 @@ void SdlWindow::SetPause(bool focusLost, bool minimised) {
 void SdlWindow::HandleWindowEvent(const void* ev) {
     const SDL_WindowEvent& we = *static_cast<const SDL_WindowEvent*>(ev);
     switch (we.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED: UpdateTarget(); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: SetPause(true, pausedByMinimise_); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: SetPause(false, pausedByMinimise_); break;
-    case SDL_WINDOWEVENT_MINIMIZED: SetPause(pausedByFocus_, true); break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: SetPause(pausedByFocus_, false); break;
-    default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateTarget();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetPause(true, pausedByMinimise_);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetPause(false, pausedByMinimise_);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPause(pausedByFocus_, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            SetPause(pausedByFocus_, false);
+            break;
+        default:
+            break;
     }
 }
 
 bool SdlWindow::PumpEvents() {
     if (Application::ScreenNeverSleeps() != neverSleep_) {
         neverSleep_ = Application::ScreenNeverSleeps();
-        if (neverSleep_) SDL_DisableScreenSaver();
-        else SDL_EnableScreenSaver();
+        if (neverSleep_)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
     }
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            open = false;
-            break;
-        case SDL_WINDOWEVENT:
-            HandleWindowEvent(&e.window);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullscreen(!fullscreen_);
-            Key k = MapKey(e.key.keysym.scancode);
-            if (k != Key::Unknown) Input::PushKey(k, down);
-            break;
-        }
-        case SDL_TEXTINPUT:
-            Input::PushText(e.text.text);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
-            Input::SetMousePosition({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-            if (sdl_->mouseDown)
-                Input::PushTouch(0, TouchPhase::Moved, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            Vector2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-            Input::SetMousePosition(p);
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (down == sdl_->mouseDown) break;
-            sdl_->mouseDown = down;
-            SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);  // a drag may leave the window
-            Input::PushTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            Vector2 p{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
-            int id = sdl_->FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (id < 0) break;
-            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                        : TouchPhase::Moved;
-            Input::PushTouch(id, phase, p);
-            if (e.type == SDL_FINGERUP) sdl_->fingers.erase(e.tfinger.fingerId);
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                sdl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                Log::Info(std::string("game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(&e.window);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullscreen(!fullscreen_);
+                Key k = MapKey(e.key.keysym.scancode);
+                if (k != Key::Unknown) Input::PushKey(k, down);
+                break;
             }
-            Input::SetPadConnected(!sdl_->pads.empty());
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = sdl_->pads.find(e.cdevice.which);
-            if (it != sdl_->pads.end()) {
-                SDL_GameControllerClose(it->second);
-                sdl_->pads.erase(it);
+            case SDL_TEXTINPUT:
+                Input::PushText(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
+                Input::SetMousePosition({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                if (sdl_->mouseDown)
+                    Input::PushTouch(0, TouchPhase::Moved,
+                                     {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                Vector2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                Input::SetMousePosition(p);
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down == sdl_->mouseDown) break;
+                sdl_->mouseDown = down;
+                SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);  // a drag may leave the window
+                Input::PushTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
+                break;
             }
-            Input::SetPadConnected(!sdl_->pads.empty());
-            if (sdl_->pads.empty())
-                for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) Input::SetPadAxis(static_cast<PadAxis>(a), 0);
-            break;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            PadButton b;
-            if (MapPadButton(e.cbutton.button, b)) Input::PushPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            PadAxis a;
-            bool trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-            if (MapPadAxis(e.caxis.axis, a)) Input::SetPadAxis(a, AxisValue(e.caxis.value, trigger));
-            break;
-        }
-        case SDL_SENSORUPDATE: {
-            // SDL reports m/s^2 with gravity pointing away from the ground; the game reads g with
-            // gravity pointing down through the device (lying flat face up reads (0, 0, -1)).
-            const float* d = e.sensor.data;
-            Input::SetAcceleration({-d[0] / SDL_STANDARD_GRAVITY, -d[1] / SDL_STANDARD_GRAVITY, -d[2] / SDL_STANDARD_GRAVITY});
-            break;
-        }
-        default:
-            break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vector2 p{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
+                int id = sdl_->FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (id < 0) break;
+                TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                   : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                            : TouchPhase::Moved;
+                Input::PushTouch(id, phase, p);
+                if (e.type == SDL_FINGERUP) sdl_->fingers.erase(e.tfinger.fingerId);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    sdl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                    Log::Info(std::string("game controller connected: ") +
+                              (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+                }
+                Input::SetPadConnected(!sdl_->pads.empty());
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                auto it = sdl_->pads.find(e.cdevice.which);
+                if (it != sdl_->pads.end()) {
+                    SDL_GameControllerClose(it->second);
+                    sdl_->pads.erase(it);
+                }
+                Input::SetPadConnected(!sdl_->pads.empty());
+                if (sdl_->pads.empty())
+                    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a)
+                        Input::SetPadAxis(static_cast<PadAxis>(a), 0);
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                PadButton b;
+                if (MapPadButton(e.cbutton.button, b)) Input::PushPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                PadAxis a;
+                bool trigger =
+                    e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+                if (MapPadAxis(e.caxis.axis, a)) Input::SetPadAxis(a, AxisValue(e.caxis.value, trigger));
+                break;
+            }
+            case SDL_SENSORUPDATE: {
+                // SDL reports m/s^2 with gravity pointing away from the ground; the game reads g with
+                // gravity pointing down through the device (lying flat face up reads (0, 0, -1)).
+                const float* d = e.sensor.data;
+                Input::SetAcceleration(
+                    {-d[0] / SDL_STANDARD_GRAVITY, -d[1] / SDL_STANDARD_GRAVITY, -d[2] / SDL_STANDARD_GRAVITY});
+                break;
+            }
+            default:
+                break;
         }
     }
     if (!open) Application::Quit();

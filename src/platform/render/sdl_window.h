@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/app/application.h"
+#include "platform/render/gl_backend.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/app/application.h"
-#include "platform/render/gl_backend.h"
 
 namespace sl {
 

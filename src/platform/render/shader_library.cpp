@@ -354,7 +354,8 @@ std::vector<ShaderSource> AllShaderSources(ShaderDialect d) {
         for (bool shadows : {false, true}) {
             std::string name = std::string("scene.") + k.name + (shadows ? ".shadows" : "");
             out.push_back({name, ShaderStage::Vertex, Header(d) + Defines(shadows, k.define) + kSceneVertex});
-            out.push_back({name, ShaderStage::Fragment, Header(d) + Defines(shadows, k.define) + kSceneCommon + k.fragment});
+            out.push_back(
+                {name, ShaderStage::Fragment, Header(d) + Defines(shadows, k.define) + kSceneCommon + k.fragment});
         }
     }
     out.push_back({"shadow", ShaderStage::Vertex, Header(d) + kShadowVertex});

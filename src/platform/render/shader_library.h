@@ -13,7 +13,7 @@ enum class ShaderStage { Vertex, Fragment };
 struct ShaderSource {
     std::string program;  // "scene.carpaint.shadows", "overlay", ...
     ShaderStage stage;
-    std::string text;     // complete, with its #version line
+    std::string text;  // complete, with its #version line
 };
 
 // Point lights one object is lit by (the renderer picks the nearest for each object).

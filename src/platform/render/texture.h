@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/render/image.h"
+
 #include <array>
 #include <memory>
-
-#include "platform/render/image.h"
 
 namespace sl {
 

@@ -1,10 +1,11 @@
+#include "platform/render/procedural_mesh.h"
+
+#include "platform/render/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-#include "platform/render/mesh.h"
-#include "platform/render/procedural_mesh.h"
 
 namespace sl {
 namespace {
@@ -43,13 +44,29 @@ TEST_P(ProceduralMeshTest, TrianglesFaceOutwardAndFitTheSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Builders, ProceduralMeshTest,
-    ::testing::Values(MeshCase{"Box", [] { return meshgen::Box({2, 1, 4}); }, {2, 1, 4}},
-                      MeshCase{"RoundedBox", [] { return meshgen::RoundedBox({2, 1, 4}, 0.2f, 3); }, {2, 1, 4}},
-                      MeshCase{"RoundedBoxFullRadius", [] { return meshgen::RoundedBox({1, 1, 1}, 5.0f, 4); }, {1, 1, 1}},
+    ::testing::Values(MeshCase{"Box",
+                               [] {
+                                   return meshgen::Box({2, 1, 4});
+                               },
+                               {2, 1, 4}},
+                      MeshCase{"RoundedBox",
+                               [] {
+                                   return meshgen::RoundedBox({2, 1, 4}, 0.2f, 3);
+                               },
+                               {2, 1, 4}},
+                      MeshCase{"RoundedBoxFullRadius",
+                               [] {
+                                   return meshgen::RoundedBox({1, 1, 1}, 5.0f, 4);
+                               },
+                               {1, 1, 1}},
                       MeshCase{"Cylinder", [] { return meshgen::Cylinder(0.5f, 3, 12); }, {1, 3, 1}},
                       MeshCase{"Wheel", [] { return meshgen::Wheel(0.35f, 0.25f, 0.22f); }, {0.25f, 0.7f, 0.7f}},
                       MeshCase{"Rim", [] { return meshgen::Rim(0.22f, 0.2f, 5); }, {0.2f, 0.44f, 0.44f}},
-                      MeshCase{"RoadStraight", [] { return meshgen::RoadStrip({{0, 0, 0}, {0, 0, 10}, {0, 0, 30}}, 8); }, {8, 0, 30}},
+                      MeshCase{"RoadStraight",
+                               [] {
+                                   return meshgen::RoadStrip({{0, 0, 0}, {0, 0, 10}, {0, 0, 30}}, 8);
+                               },
+                               {8, 0, 30}},
                       MeshCase{"Building", [] { return meshgen::Building(10, 8, 20); }, {10, 20.4f, 8}},
                       MeshCase{"Plane", [] { return meshgen::Plane(6, 4); }, {6, 0, 4}},
                       MeshCase{"Sphere", [] { return meshgen::Sphere(1, 12); }, {2, 2, 2}}),

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "platform/render/renderer.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
@@ -8,7 +8,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
 #include "platform/render/render_settings.h"
-#include "platform/render/renderer.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

@@ -1,13 +1,13 @@
+#include "platform/render/shader_library.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "platform/render/shader_library.h"
+#include <unistd.h>
 
 namespace sl {
 namespace {

@@ -1,25 +1,24 @@
-#include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <functional>
-#include <memory>
-
 #include "platform/app/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/png_file.h"
-#include "platform/render/render_settings.h"
 #include "platform/render/procedural_mesh.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <unistd.h>
 
 namespace sl {
 namespace {
@@ -342,7 +341,9 @@ TEST_F(WindowTest, TheSunCastsShadowsOnHighOnly) {
     // origin, the roof hangs over z = 3 and its shadow falls straight below it.
     Vector3 underRoof = cam->WorldToViewportPoint({0, 0, 1.8f}, 16.0f / 9.0f);
     Vector3 open = cam->WorldToViewportPoint({0, 0, -3}, 16.0f / 9.0f);
-    auto px = [](Vector3 vp) { return std::pair<int, int>{static_cast<int>(vp.x * 1280), static_cast<int>((1 - vp.y) * 720)}; };
+    auto px = [](Vector3 vp) {
+        return std::pair<int, int>{static_cast<int>(vp.x * 1280), static_cast<int>((1 - vp.y) * 720)};
+    };
     QualitySettings::SetQualityLevel(0);
     Image low = Frame();
     QualitySettings::SetQualityLevel(4);
