@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sl {
@@ -35,7 +36,14 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(s.file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
         std::fflush(s.file);
     }
-    if (s.lines.size() >= kSinkLimit) s.lines.erase(s.lines.begin(), s.lines.begin() + kSinkLimit / 2);
+    if (s.lines.size() >= kSinkLimit) {
+        // Debug lines of the older half go first, so that the game's own lines stay readable
+        // (`expect log` looks back to the start); only when that frees too little do the oldest go.
+        auto half = s.lines.begin() + kSinkLimit / 2;
+        s.lines.erase(std::remove_if(s.lines.begin(), half, [](const Log::Line& l) { return l.level == LogLevel::Debug; }),
+                      half);
+        if (s.lines.size() >= kSinkLimit * 3 / 4) s.lines.erase(s.lines.begin(), s.lines.begin() + kSinkLimit / 4);
+    }
     s.lines.push_back({level, std::string(text)});
 }
 
