@@ -1,0 +1,195 @@
+#include "drag/ff_drag_car_controller.h"
+
+#include <algorithm>
+
+#include "core/profile_keys.h"
+#include "core/race_setup.h"
+#include "fx/clip_control.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/reflection.h"
+#include "platform/core/time.h"
+#include "platform/prefs/profile_store.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+
+namespace sl {
+
+DragUpgradeBonus DragUpgradeBonusFor(int level) {
+    switch (level) {
+        case 1: return {1, 0.2f, 0.1f};
+        case 2: return {2, 0.2f, 0.2f};
+        default: return {};
+    }
+}
+
+void FF_DragCarController::Awake() {
+    EngineLvl = ProfileStore::GetInt(keys::CarKey(CarName, keys::kEngineLvl));
+    GearLvl = ProfileStore::GetInt(keys::CarKey(CarName, keys::kGearLvl));
+    NosLevel = ProfileStore::GetInt(keys::CarKey(CarName, keys::kNitroLvl));
+    CarPR = ProfileStore::GetInt(keys::CarKey(CarName, keys::kCarPR));
+    if (CarPR == 0) CarPR = StockPR;
+    EnemyPR = GameManager::EnemyPR;
+    CheckWin();
+    for (size_t i = 0; i < Exhausts.size(); ++i)
+        if (Exhausts[i] && Exhausts[i]->ActiveSelf()) SelectedNos = static_cast<int>(i);
+}
+
+bool FF_DragCarController::CheckWin() {
+    // The bonuses are added on every call; a race calls this twice (here and when the opponent first
+    // runs), so a car races with its upgrades counted twice.
+    for (int level : {EngineLvl, GearLvl}) {
+        DragUpgradeBonus b = DragUpgradeBonusFor(level);
+        for (int& cap : GearSpeed) cap += b.gearSpeed;
+        Early_multiplier += b.early;
+        Perfect_multiplier += b.perfect;
+    }
+    isWin = CarPR >= EnemyPR;
+    return isWin;
+}
+
+int FF_DragCarController::CurrentGearSpeed() const {
+    if (currentgear < 1 || GearSpeed.empty()) return 0;
+    return GearSpeed[std::min<size_t>(currentgear - 1, GearSpeed.size() - 1)];
+}
+
+void FF_DragCarController::EnableControls() {
+    currentgear = 1;
+    move = true;
+    if (TireScreech) TireScreech->Play();
+    SetWheelSpeed(wheelSpeed, true);
+}
+
+void FF_DragCarController::EarlyShift() { Shifted(Early_multiplier); }
+void FF_DragCarController::PerfectShift() { Shifted(Perfect_multiplier); }
+void FF_DragCarController::LateShift() { Shifted(late_multiplier); }
+
+void FF_DragCarController::Shifted(float multiplier) {
+    StartSequence(GearChange());  // sees the gear before the shift
+    currentgear += 1;
+    RMP_Multiplier = multiplier;
+    if (auto* shiftSound = GetComponent<AudioSource>()) shiftSound->Play();
+    StartSequence(GearEffects());
+}
+
+Sequence FF_DragCarController::GearChange() {
+    changingGear = true;
+    wheelSpeed = 8;
+    // The launch and the 1-2 shift keep the body still; from 2-3 on it rocks.
+    if (currentgear > 1) fx::PlayClip(Anim.Get(), "CarShift", 4.5f);
+    co_await Wait(0.8f);
+    changingGear = false;
+}
+
+Sequence FF_DragCarController::GearEffects() {
+    ShowNosEffects(true);
+    co_await Wait(1.1f);
+    ShowNosEffects(false);
+}
+
+void FF_DragCarController::StopCar() {
+    isHandbrake = true;
+    fx::SetActive(SpeedFx, false);
+    fx::PlayClip(Anim.Get(), "CarBrake", 0.35f);
+}
+
+void FF_DragCarController::ShowNosEffects(bool on) {
+    for (auto& e : NosEffect) fx::SetActive(e, on);
+}
+
+void FF_DragCarController::SetWheelSpeed(float speed, bool play) {
+    for (auto& w : Wheeles) {
+        if (play) fx::PlayClip(w.Get(), "WheelRotate", speed);
+        else fx::SetClipSpeed(w.Get(), "WheelRotate", speed);
+    }
+}
+
+void FF_DragCarController::StopWheels() {
+    for (auto& w : Wheeles) fx::StopAnimation(w.Get());
+}
+
+void FF_DragCarController::MeasureProgress() {
+    if (!FinisObj) return;
+    distance = Vector3::Distance(transform()->position(), FinisObj->position());
+    distancePercentage = totalDistance > 0 ? distance / totalDistance * 100.0f : 0.0f;
+    fx::SetFill(PosFill, (100.0f - distancePercentage) / 100.0f);
+    percent = static_cast<int>(100.0f - distancePercentage);
+    fx::SetText(PercentageLabel, std::to_string(percent));
+}
+
+void FF_DragCarController::FixedUpdate() {
+    float dt = Time::deltaTime;
+    if (!DistanceCheck) {
+        if (FinisObj) totalDistance = Vector3::Distance(transform()->position(), FinisObj->position());
+        DistanceCheck = true;
+    }
+    if (!move) return;
+    float cap = static_cast<float>(CurrentGearSpeed());
+    if (!isHandbrake) {
+        if (!NosStarted) {
+            ShowNosEffects(false);
+            NosValue = 1;
+        } else if (!Nos_Multiplier.empty()) {
+            // A nitro level beyond the authored list burns the last one.
+            float& factor = Nos_Multiplier[std::clamp<size_t>(NosLevel < 0 ? 0 : NosLevel, 0, Nos_Multiplier.size() - 1)];
+            if (factor > 1) {
+                if (SelectedNos >= 0 && SelectedNos < static_cast<int>(NosEffect.size()))
+                    fx::SetActive(NosEffect[SelectedNos], true);
+                NosValue = factor;
+                factor -= NosSpeed * dt;
+            } else {
+                NosStarted = false;
+                ShowNosEffects(false);
+                NosValue = factor;
+            }
+        } else {
+            NosStarted = false;
+            NosValue = 1;
+        }
+        MeasureProgress();
+        // The speed only stops growing at the cap; it is never pulled down to it.
+        if (currentSpeed < cap && !changingGear) currentSpeed += RMP_Multiplier * dt * NosValue;
+        if (currentSpeed > 10 && !showFx) {
+            fx::SetActive(SpeedFx, true);
+            showFx = true;
+        }
+        transform()->Translate(Vector3::Forward() * (dt * cap * currentSpeed / 10.0f));
+    } else {
+        if (currentSpeed > 0.2f && !changingGear) currentSpeed -= BrakePower * dt;
+        transform()->Translate(Vector3::Forward() * (dt * cap * currentSpeed / 10.0f));
+        if (wheelSpeed > 0.01f) {
+            wheelSpeed -= 3.5f * dt;
+            SetWheelSpeed(wheelSpeed, false);
+        }
+        if (currentSpeed < 0.2f) {
+            StopWheels();
+            move = false;
+        }
+    }
+}
+
+SL_REGISTER(FF_DragCarController)
+void FF_DragCarController::Reflect(ClassInfo<FF_DragCarController>& c) {
+    using T = FF_DragCarController;
+    c.Name("FF_DragCarController")
+        .Field("CarName", &T::CarName).Field("StockPR", &T::StockPR).Field("CarPR", &T::CarPR)
+        .Field("isWin", &T::isWin).Field("move", &T::move).Field("isHandbrake", &T::isHandbrake)
+        .Field("BrakePower", &T::BrakePower).Field("MaxSpeed", &T::MaxSpeed).Field("currentSpeed", &T::currentSpeed)
+        .Field("RMP_Multiplier", &T::RMP_Multiplier).Field("GearSpeed", &T::GearSpeed)
+        .Field("currentgear", &T::currentgear).Field("Wheeles", &T::Wheeles).Field("changingGear", &T::changingGear)
+        .Field("Anim", &T::Anim).Field("wheelSpeed", &T::wheelSpeed).Field("SpeedFx", &T::SpeedFx)
+        .Field("showFx", &T::showFx).Field("Early_multiplier", &T::Early_multiplier)
+        .Field("Perfect_multiplier", &T::Perfect_multiplier).Field("late_multiplier", &T::late_multiplier)
+        .Field("FinisObj", &T::FinisObj).Field("distance", &T::distance).Field("totalDistance", &T::totalDistance)
+        .Field("DistanceCheck", &T::DistanceCheck).Field("distancePercentage", &T::distancePercentage)
+        .Field("PercentageLabel", &T::PercentageLabel).Field("percent", &T::percent).Field("PosFill", &T::PosFill)
+        .Field("Nos_Multiplier", &T::Nos_Multiplier).Field("NosLevel", &T::NosLevel)
+        .Field("NosStarted", &T::NosStarted).Field("NosSpeed", &T::NosSpeed).Field("NosValue", &T::NosValue)
+        .Field("Exhausts", &T::Exhausts).Field("NosEffect", &T::NosEffect).Field("SelectedNos", &T::SelectedNos)
+        .Field("MeterUp", &T::MeterUp).Field("TireScreech", &T::TireScreech).Field("EngineLvl", &T::EngineLvl)
+        .Field("GearLvl", &T::GearLvl).Field("EnemyPR", &T::EnemyPR)
+        .Message("CheckWin", &T::CheckWin).Message("EnableControls", &T::EnableControls)
+        .Message("EarlyShift", &T::EarlyShift).Message("PerfectShift", &T::PerfectShift)
+        .Message("LateShift", &T::LateShift).Message("StopCar", &T::StopCar);
+}
+
+}  // namespace sl
