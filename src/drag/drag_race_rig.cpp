@@ -24,6 +24,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/car_model.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/procedural_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -134,6 +139,21 @@ void AddBodyClips(Animation* anim) {
 
 // ---- Cars -----------------------------------------------------------------------------------------
 
+// Stock proportions of each kind of body.
+CarModelStyle StyleOf(const CarSpec& spec) {
+    CarModelStyle st;
+    Color paint;
+    if (Color::FromHex(spec.look.Paint, paint)) st.paint = paint;
+    const std::string& b = spec.look.Body;
+    if (b == "hatch") st.length = 3.95f, st.width = 1.76f, st.height = 1.42f, st.wheelRadius = 0.31f;
+    else if (b == "coupe") st.length = 4.4f, st.width = 1.86f, st.height = 1.26f;
+    else if (b == "muscle") st.length = 4.75f, st.width = 1.92f, st.height = 1.32f, st.wheelRadius = 0.36f, st.rimSpokes = 6;
+    else if (b == "super") st.length = 4.5f, st.width = 1.98f, st.height = 1.12f, st.spoiler = true, st.rimSpokes = 10;
+    else if (b == "wagon") st.length = 4.75f, st.width = 1.86f, st.height = 1.48f;
+    else if (b == "pickup") st.length = 5.1f, st.width = 1.96f, st.height = 1.62f, st.wheelRadius = 0.38f;
+    return st;
+}
+
 struct CarParts {
     GameObject* root = nullptr;
     std::vector<Ref<GameObject>> wheels;
@@ -145,7 +165,7 @@ struct CarParts {
     AudioSource* tyres = nullptr;
 };
 
-CarParts BuildCarModel(const CarSpec& spec, bool opponent, GameObject* holder, float laneX) {
+CarParts BuildDragCar(const CarSpec& spec, bool opponent, GameObject* holder, float laneX) {
     CarParts p;
     p.root = GameObject::Create((opponent ? "Opponent_" : "Player_") + spec.CarName, holder);
     p.root->SetActive(false);
@@ -161,21 +181,39 @@ CarParts BuildCarModel(const CarSpec& spec, bool opponent, GameObject* holder, f
     p.body->AddComponent<Collider>()->SetBox({1.9f, 1.3f, 4.4f}, {0, 0.65f, 0});
     AddBodyClips(p.body->AddComponent<Animation>());
 
-    const Vector3 wheelAt[] = {{-0.82f, 0.33f, 1.35f}, {0.82f, 0.33f, 1.35f}, {-0.82f, 0.33f, -1.3f}, {0.82f, 0.33f, -1.3f}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* w = GameObject::Create("Wheel" + std::to_string(i), p.body);
-        w->transform()->SetLocalPosition(wheelAt[i]);
+    CarModelStyle style = StyleOf(spec);
+    CarModel model = BuildCarModel("Model", p.body, style);
+    for (GameObject* w : model.wheels) {
         auto* a = w->AddComponent<Animation>();
         a->playAutomatically = false;
         a->AddClip(clips::Spin("WheelRotate", 0, 0.35f));
         p.wheels.push_back(w);
     }
     GameObject* exhaust = GameObject::Create("Exhaust", p.body);
-    exhaust->transform()->SetLocalPosition({0.45f, 0.3f, -2.2f});
+    exhaust->transform()->SetLocalPosition({style.width * 0.28f, 0.32f, -style.length * 0.5f - 0.05f});
+    GameObject* pipe = GameObject::Create("Pipe", exhaust);
+    pipe->transform()->SetLocalEulerAngles({90, 0, 0});
+    AddMeshRenderer(pipe, Mesh::Create(meshgen::Cylinder(0.06f, 0.18f, 12)),
+                    Material::Create(ShaderKind::Lit, Color{0.55f, 0.55f, 0.58f, 1}));
     p.exhausts.push_back(exhaust);
     GameObject* flames = Hidden(GameObject::Create("Flames", exhaust));
+    flames->transform()->SetLocalPosition({0, 0, -0.35f});
+    auto flameMat = Material::Create(ShaderKind::Unlit, Color{0.35f, 0.55f, 1.0f, 0.85f});
+    flameMat->blend = BlendMode::Additive;
+    GameObject* cone = GameObject::Create("Cone", flames);
+    cone->transform()->SetLocalScale({0.6f, 0.6f, 2.4f});
+    AddMeshRenderer(cone, Mesh::Create(meshgen::Sphere(0.12f, 10)), flameMat);
     p.flames.push_back(flames);
     p.speedFx = Hidden(GameObject::Create("SpeedFx", p.root));
+    auto streakMat = Material::Create(ShaderKind::Unlit, Color{1, 1, 1, 0.18f});
+    streakMat->blend = BlendMode::Additive;
+    auto streak = Mesh::Create(meshgen::Box({0.02f, 0.02f, 3.0f}));
+    const Vector3 streaksAt[] = {{-1.6f, 0.4f, -1}, {1.6f, 0.6f, 0.5f}, {-1.4f, 1.4f, 1.5f}, {1.5f, 1.2f, -2}, {0, 2.0f, -0.5f}};
+    for (Vector3 at : streaksAt) {
+        GameObject* line = GameObject::Create("Streak", p.speedFx);
+        line->transform()->SetLocalPosition(at);
+        AddMeshRenderer(line, streak, streakMat);
+    }
 
     GameObject* engine = GameObject::Create("Engine", p.root);
     engine->SetTag(opponent ? "EnemyAudio" : "EngineAudio");
@@ -250,7 +288,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         GameObject* enemyEntry = EntryHolder("EnemyCarEntry", "EnemyCarEntry");
         std::vector<CarParts> playerParts, enemyParts;
         for (const CarSpec& spec : roster.Cars()) {
-            CarParts p = BuildCarModel(spec, false, playerEntry, strip.laneX);
+            CarParts p = BuildDragCar(spec, false, playerEntry, strip.laneX);
             auto* car = p.root->AddComponent<FF_DragCarController>();
             car->CarName = spec.CarName;
             car->StockPR = spec.StockPR;
@@ -272,7 +310,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
             r.playerCars.push_back(p.root);
             playerParts.push_back(p);
 
-            CarParts e = BuildCarModel(spec, true, enemyEntry, strip.laneX);
+            CarParts e = BuildDragCar(spec, true, enemyEntry, strip.laneX);
             auto* ai = e.root->AddComponent<FF_DragAIController>();
             ai->GearSpeed = spec.drag.GearSpeed;
             ai->BrakePower = spec.opponent.BrakePower;
