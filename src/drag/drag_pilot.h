@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace sl {
+
+class MeterScript;
+class GasPedal;
+class Button;
+
+// A scripted driver for headless races (the balancing simulator, benchmarks, scenario tests). It works
+// the race's own controls as a player would: holds and lets go of the gas pedal to keep the needle in
+// the launch band until the launch, then presses the gear button when the needle reaches the shift
+// point it picked for that gear, and fires the nitro once in `nitroGear`.
+class DragPilot : public Component {
+    SL_COMPONENT(DragPilot)
+public:
+    // "perfect": inside the perfect bands; "good": a spread around them; "sloppy": early and late.
+    std::string skill = "perfect";
+    Ref<MeterScript> meter;
+    Ref<GasPedal> pedal;
+    Ref<Button> gearButton;
+    Ref<Button> nosButton;
+    int nitroGear = 2;  // 0: never
+    int shifts = 0;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void PickShiftPoint();
+    bool holding_ = false;
+    float launchPoint_ = 0.555f;
+    float shiftPoint_ = 0.745f;
+};
+
+}  // namespace sl
