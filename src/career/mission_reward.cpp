@@ -2,6 +2,7 @@
 
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
+#include "core/widget_text.h"
 #include "fx/clip_control.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -56,14 +57,14 @@ Sequence MissionReward::Reward() {
             ShowFace(2);
             int count;
             if (GameManager::GameType == game_type::kWelcome) {
-                fx::SetText(BPAmount_Label, "x 3");
+                SetLabelText(BPAmount_Label, "x 3");
                 count = 3;
             } else {
                 count = owned + 1;
-                if (needed - owned >= 2) fx::SetText(BPAmount_Label, "x 1");
+                if (needed - owned >= 2) SetLabelText(BPAmount_Label, "x 1");
             }
             ProfileStore::SetInt(keys::CarKey(CarName, keys::kBluePrints), count);
-            fx::SetText(BPCarName, GameManager::BPDisplayName);
+            SetLabelText(BPCarName, GameManager::BPDisplayName);
         } else {
             // Complete already: pay a random card instead.
             isBP = false;

@@ -4,6 +4,7 @@
 
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
+#include "core/widget_text.h"
 #include "fx/clip_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/reflection.h"
@@ -113,7 +114,7 @@ void FF_DragCarController::MeasureProgress() {
     distancePercentage = totalDistance > 0 ? distance / totalDistance * 100.0f : 0.0f;
     fx::SetFill(PosFill, (100.0f - distancePercentage) / 100.0f);
     percent = static_cast<int>(100.0f - distancePercentage);
-    fx::SetText(PercentageLabel, std::to_string(percent));
+    SetLabelText(PercentageLabel, std::to_string(percent));
 }
 
 void FF_DragCarController::FixedUpdate() {

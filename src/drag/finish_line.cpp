@@ -7,6 +7,7 @@
 #include "drag/ff_drag_ai_controller.h"
 #include "drag/ff_drag_car_controller.h"
 #include "drag/meter_script.h"
+#include "core/widget_text.h"
 #include "fx/clip_control.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_source.h"
@@ -98,7 +99,7 @@ void FinishLine::PlayerArrived() {
         RaceResult = "Win";
         if (isGold && !AlreadyPlayed && scoreManager) {
             GoldAmount = scoreManager->GoldAmount;
-            fx::SetText(GoldLabel, std::to_string(GoldAmount));
+            SetLabelText(GoldLabel, std::to_string(GoldAmount));
         }
         myBonus = scoreManager ? scoreManager->myBonus : 0;
         title = "SUCCESS";
@@ -111,15 +112,15 @@ void FinishLine::PlayerArrived() {
         decided = false;  // the player's car entering a second time
     }
     if (decided) {
-        fx::SetText(BonusLabel, std::to_string(myBonus));
+        SetLabelText(BonusLabel, std::to_string(myBonus));
         CopScore = scoreManager ? scoreManager->CopScore : 0;
         DriftScore = scoreManager ? scoreManager->DriftScore : 0;
-        fx::SetText(CopsLabel, std::to_string(CopScore));
-        fx::SetText(DriftLabel, std::to_string(DriftScore));
+        SetLabelText(CopsLabel, std::to_string(CopScore));
+        SetLabelText(DriftLabel, std::to_string(DriftScore));
         TotalEarnings = myBonus + CopScore;
-        fx::SetText(ModsLabel, std::to_string(DriftScore));
-        fx::SetText(TotalLabel, std::to_string(TotalEarnings));
-        fx::SetText(FinishTitle, title);
+        SetLabelText(ModsLabel, std::to_string(DriftScore));
+        SetLabelText(TotalLabel, std::to_string(TotalEarnings));
+        SetLabelText(FinishTitle, title);
     }
     StartSequence(ResultSound());
     fx::StopAnimation(CamPivot.Get());

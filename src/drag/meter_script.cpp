@@ -2,6 +2,7 @@
 
 #include "drag/ff_drag_car_controller.h"
 #include "drag/ff_shift_gear.h"
+#include "core/widget_text.h"
 #include "fx/clip_control.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -135,7 +136,7 @@ void MeterScript::StarterLaunched() {
     isAccel = false;
     launched = true;
     StartSequence(LaunchGrading());  // grades the colour the bar had before the launch
-    fx::SetText(GearLabel, "1");
+    SetLabelText(GearLabel, "1");
     StartSequence(GearChange());
     if (GasFill && !FillColors.empty()) GasFill->color = FillColors[0];
 }
@@ -145,7 +146,7 @@ void MeterScript::ShiftNow(int gear) {
     StartSequence(ShiftGrading());
     currentGear = gear;
     ShiftUp = shiftDelay - 0.29f;
-    fx::SetText(GearLabel, std::to_string(gear));
+    SetLabelText(GearLabel, std::to_string(gear));
     StartSequence(GearChange());
 }
 

@@ -5,7 +5,6 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
-#include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 
 namespace sl::fx {
@@ -62,6 +61,20 @@ float ClipLength(GameObject* obj, const std::string& clip) {
 
 void SetActive(const Ref<GameObject>& obj, bool active) {
     if (obj) obj->SetActive(active);
+}
+
+void SetFill(const Ref<Sprite>& sprite, float fill) {
+    if (sprite) sprite->fillAmount = fill;
+}
+
+void SetTouchEnabled(GameObject* obj, bool enabled) {
+    if (!obj) return;
+    if (auto* b = obj->GetComponent<Button>()) b->touchEnabled = enabled;
+}
+
+void SetButtonEnabled(GameObject* obj, bool enabled) {
+    if (!obj) return;
+    if (auto* b = obj->GetComponent<Button>()) b->isEnabled = enabled;
 }
 
 void PauseAllAudio(bool paused) { AudioListener::SetPause(paused); }

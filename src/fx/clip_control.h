@@ -12,7 +12,7 @@ class Sprite;
 class AudioSource;
 
 // Small null-safe steps that the race and garage components repeat all the time: play a named clip
-// at a speed, show or hide an object, put text on a label. A missing object or clip does nothing.
+// at a speed, show or hide an object, fill a bar. A missing object or clip does nothing.
 namespace fx {
 
 // Plays `clip` on the object's Animation; with a speed (and a layer, when not negative) set first.
@@ -27,7 +27,6 @@ void StopAnimation(GameObject* obj);
 float ClipLength(GameObject* obj, const std::string& clip);
 
 void SetActive(const Ref<GameObject>& obj, bool active);
-void SetText(const Ref<Label>& label, const std::string& text);
 void SetFill(const Ref<Sprite>& sprite, float fill);
 
 // Audio.

@@ -5,6 +5,7 @@
 
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
+#include "core/widget_text.h"
 #include "fx/clip_control.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
@@ -31,7 +32,7 @@ void RaceTimer::Show(float t) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", min, sec, fraction);
     timeCounter = text;
-    fx::SetText(myTimerLabel, timeCounter);
+    SetLabelText(myTimerLabel, timeCounter);
 }
 
 void RaceTimer::StopTimer() {

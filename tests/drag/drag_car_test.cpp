@@ -44,7 +44,9 @@ protected:
             made->FinisObj = finish->transform();
             made->Nos_Multiplier = {3.0f, 3.5f, 4.0f};
             body = GameObject::Create("Body", obj);
-            shiftClip = body->AddComponent<Animation>()->AddClip("CarShift", AnimationClip("CarShift", 1.0f));
+            auto* bodyAnim = body->AddComponent<Animation>();
+            bodyAnim->playAutomatically = false;
+            shiftClip = bodyAnim->AddClip("CarShift", AnimationClip("CarShift", 1.0f));
             body->GetComponent<Animation>()->AddClip("CarBrake", AnimationClip("CarBrake", 1.0f));
             made->Anim = body;
         });
@@ -273,8 +275,8 @@ TEST_F(DragCarTest, EachDifficultyDrawsItsGradeOdds) {
         EXPECT_NEAR(early / double(kDraws), c.early, 0.025) << c.name;
         EXPECT_NEAR(perfect / double(kDraws), c.perfect, 0.025) << c.name;
         EXPECT_NEAR(late / double(kDraws), c.late, 0.025) << c.name;
-        if (c.perfect == 1) EXPECT_EQ(perfect, kDraws) << c.name;
-        if (c.late == 0) EXPECT_EQ(late, 0) << c.name;
+        if (c.perfect == 1) { EXPECT_EQ(perfect, kDraws) << c.name; }
+        if (c.late == 0) { EXPECT_EQ(late, 0) << c.name; }
     }
 }
 

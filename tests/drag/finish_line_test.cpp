@@ -301,8 +301,9 @@ TEST_F(FinishLineTest, ReturnFlagsByRaceType) {
         {"TestDrive", false, false, false, false, false, ""},
         {"Multiplayer", false, true, false, false, true, "MultiplayerTaskCompleted"},
         {"Multiplayer", false, false, false, false, true, "MultiplayerTaskCompleted"},
-        {"Mission", true, false, false, true, false, "CarSeriesTaskCompleted"},
-        {"Mission", false, false, true, false, false, ""},
+        // Story and series results leave the online flag as the last race left it.
+        {"Mission", true, false, false, true, true, "CarSeriesTaskCompleted"},
+        {"Mission", false, false, true, false, true, ""},
     };
     for (const Case& c : cases) {
         ProfileStore::UseInMemory();

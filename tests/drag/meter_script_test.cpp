@@ -110,6 +110,7 @@ protected:
     // Puts the needle at meter value v with nothing moving it, and lets one frame colour the bar.
     void Settle(float v) {
         meter->RPMNeedleRotation = (v - 0.2f) / meter->fill_diff;
+        bar->fillAmount = v;
         meter->MeterSpeed = 0;
         meter->MeterStartSpeed = 0;
         meter->isAccel = true;

@@ -204,7 +204,7 @@ TEST_F(StarterTest, CameraTurnsToALeadingOpponentByMoreThanTwoPercent) {
         engine->Frame(0.02f);
         EXPECT_EQ(starter->fillCheck, s.turned) << s.player << " vs " << s.enemy;
         EXPECT_EQ(starter->leadcheck, s.turned) << s.player << " vs " << s.enemy;
-        if (s.speed != 0) EXPECT_FLOAT_EQ(onEnemy->speed, s.speed) << s.player << " vs " << s.enemy;
+        if (s.speed != 0) { EXPECT_FLOAT_EQ(onEnemy->speed, s.speed) << s.player << " vs " << s.enemy; }
     }
 }
 

@@ -81,8 +81,11 @@ TEST_F(RaceTimerTest, MissionTimeKeepsTheBestAndOtherRacesOverwriteTrialTime) {
         EXPECT_FALSE(timer->start);
         EXPECT_EQ(ProfileStore::HasKey(keys::kMissionTime), s.missionTimeSet) << s.type << " " << s.t;
         EXPECT_NEAR(ProfileStore::GetInt(keys::kMissionTime), s.missionTime, 1) << s.type << " " << s.t;
-        if (s.trialTime < 0) EXPECT_FALSE(ProfileStore::HasKey(keys::kTrialTime)) << s.type;
-        else EXPECT_NEAR(ProfileStore::GetInt(keys::kTrialTime), s.trialTime, 1) << s.type;
+        if (s.trialTime < 0) {
+            EXPECT_FALSE(ProfileStore::HasKey(keys::kTrialTime)) << s.type;
+        } else {
+            EXPECT_NEAR(ProfileStore::GetInt(keys::kTrialTime), s.trialTime, 1) << s.type;
+        }
     }
 }
 
