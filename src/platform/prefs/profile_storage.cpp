@@ -132,6 +132,8 @@ bool Retire(const std::string& path, const std::string& why, std::string& error)
 // Opens one database, moving a broken file aside once and starting it anew.
 bool OpenDatabase(const std::string& path, PrefsDatabase::Layout layout, std::unique_ptr<PrefsDatabase>& db,
                   std::string& error) {
+    // A journal without its database belongs to no store of ours: SQLite would replay it into the new one.
+    if (!Exists(path) && Exists(path + "-wal") && !Retire(path + "-wal", "has no database", error)) return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string why;
         switch (PrefsDatabase::Open(path, layout, db, why)) {
@@ -159,7 +161,7 @@ bool OpenProfile(const std::string& folder, std::string& error) {
     if (secret == ProfileSeal::LoadResult::Missing || secret == ProfileSeal::LoadResult::Broken) {
         // Without its secret the old profile can never be read again; keep it for support, start anew.
         if (secret == ProfileSeal::LoadResult::Broken && !Retire(secretPath, "is damaged", error)) return false;
-        if (!Retire(dbPath, "cannot be read without its secret (" + why + ")", error)) return false;
+        if (Exists(dbPath) && !Retire(dbPath, "cannot be read without its secret (" + why + ")", error)) return false;
         secret = ProfileSeal::LoadOrCreate(secretPath, true, seal, why);
     }
     if (secret == ProfileSeal::LoadResult::Failed) {

@@ -172,6 +172,17 @@ TEST_F(Persistence, AFolderThatCannotBeUsedFailsWithTheReason) {
     EXPECT_TRUE(ProfileStore::IsInMemory());
 }
 
+TEST_F(Persistence, LeftoversWithoutADatabaseDoNotStopANewProfile) {
+    test::WriteFile(folder.File("profile.secret"), "garbage");
+    test::WriteFile(folder.File("profile.db-wal"), std::string(4096, 'w'));
+    Open();
+    EXPECT_TRUE(folder.HasNameStartingWith("profile.secret.broken-"));
+    EXPECT_TRUE(folder.HasNameStartingWith("profile.db-wal.broken-"));
+    ProfileStore::SetInt("Money", 3);
+    Reopen();
+    EXPECT_EQ(ProfileStore::GetInt("Money"), 3);
+}
+
 TEST_F(Persistence, NestedFoldersAreCreated) {
     std::string error;
     ASSERT_EQ(ProfileStorage::Open(folder.File("a/b/shiftlight/"), error), ProfileStorage::Status::Ok) << error;
