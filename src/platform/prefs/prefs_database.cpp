@@ -107,6 +107,10 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout la
         return OpenResult::Failed;
     }
     std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(raw, path, layout));
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        error = "the file is read-only";
+        return OpenResult::Failed;
+    }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 2000);
     // A file that turns out damaged is moved aside as it was found: no checkpoint into it on close.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/log.h"
@@ -256,7 +257,13 @@ ProfileStorage::Status ProfileStorage::Open(const std::string& folderIn, std::st
         error = "no profile folder: set --profile-dir, XDG_DATA_HOME or HOME";
         return Status::Failed;
     }
-    const std::string folder = StripTrailingSlashes(folderIn);
+    // Always an absolute path: SQLite then never reads the file name as a "file:" URI with options.
+    std::error_code ec;
+    const std::string folder = StripTrailingSlashes(std::filesystem::absolute(folderIn, ec).lexically_normal().string());
+    if (ec) {
+        error = "cannot use the profile folder \"" + folderIn + "\": " + ec.message();
+        return Status::Failed;
+    }
     if (!MakeFolders(folder, error)) return Status::Failed;
 
     const std::string lockPath = folder + "/" + kLockFile;
