@@ -1,7 +1,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(WRITE ${WORK}/first.scn "pref Money int 1234\npref SliderVal float 0.5\npref \"Night Run\" string \"Win\"\nplain PauseAd int 1\nframes 1\n")
-file(WRITE ${WORK}/second.scn "expect pref Money 1234\nexpect pref SliderVal 0.5\nexpect pref \"Night Run\" \"Win\"\nexpect plain PauseAd 1\nexpect pref Gold absent\n")
+file(WRITE ${WORK}/first.scn "pref Money int 1234\npref SliderVal float 0.5\npref \"Night Run\" string \"Win\"\nplain PauseAd int 1\nrecord DontShow true\nrecord EnemyIndex 3\nrecord RaceTitle \"FOR ZORVEK\"\nframes 1\n")
+file(WRITE ${WORK}/second.scn "expect pref Money 1234\nexpect pref SliderVal 0.5\nexpect pref \"Night Run\" \"Win\"\nexpect plain PauseAd 1\nexpect pref Gold absent\n# The race setup record is never saved: a new run starts from its launch values.\nexpect record DontShow false\nexpect record EnemyIndex 0\nexpect record RaceTitle \"Knockout Race\"\n")
 foreach(script first second)
   execute_process(COMMAND ${GAME} --headless --seed 1 --profile-dir ${WORK}/profile --script ${WORK}/${script}.scn
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
