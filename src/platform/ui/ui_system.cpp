@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/text_input.h"
@@ -100,7 +101,10 @@ Widget* UiSystem::HitTest(Vector2 p) const {
     return nullptr;
 }
 
-void UiSystem::BeginFrame() { RouteTouches(); }
+void UiSystem::BeginFrame() {
+    if (Input::GetKeyDown(Key::F3)) overlay_.Toggle();
+    RouteTouches();
+}
 
 void UiSystem::RouteTouches() {
     Collect(entries_);
@@ -165,6 +169,8 @@ void UiSystem::FillDrawList(DrawList2D& list) {
     CollectWidgets(entries_, true);
     for (const Entry& e : entries_) e.widget->Fill(list, e.layout);
     entries_.clear();
+    overlay_.Sample(Time::unscaledDeltaTime);
+    overlay_.Fill(list);
 }
 
 }  // namespace sl

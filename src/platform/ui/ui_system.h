@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/ui/debug_overlay.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widget.h"
 
@@ -17,7 +18,7 @@ class DrawList2D;
 // (finger 0) hovers widgets while no button is held. In the render hook (before the renderer's) it
 // fills the frame's overlay draw list with every active widget in hierarchy order.
 //
-// It also registers the widget locator the script driver taps with.
+// It also registers the widget locator the script driver taps with, and draws the debug overlay.
 class UiSystem : public EngineSystem {
 public:
     UiSystem();
@@ -48,6 +49,9 @@ public:
     void RouteTouches();
     void FillDrawList(DrawList2D& list);
 
+    // The frame statistics read-out drawn over everything while shown; F3 toggles it.
+    DebugOverlay& Overlay() { return overlay_; }
+
 private:
     struct Capture {
         int fingerId;
@@ -61,6 +65,7 @@ private:
     Ref<Widget> hovered_;
     Vector2 lastMouse_{-1, -1};
     bool mouseMoved_ = false;
+    DebugOverlay overlay_;
     UiSystem* previous_ = nullptr;
 };
 

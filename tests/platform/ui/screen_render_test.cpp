@@ -123,6 +123,14 @@ TEST_F(ScreenRenderTest, FinishMenuShowsItsPanelTextAndBars) {
     EXPECT_LT(inside.r + inside.g + inside.b, outside.r + outside.g + outside.b - 60);
     // The button is orange under its caption.
     EXPECT_GT(CountNear(img, {530, 478, 220, 20}, {255, 115, 13, 255}, 70), 500);
+
+    // The debug overlay sits in the top-left corner, over everything, with white text.
+    ui_.Overlay().visible = true;
+    Frame();
+    Image withOverlay = Frame();
+    Save(withOverlay, "debug_overlay.png");
+    EXPECT_EQ(CountNear(img, {24, 20, 200, 20}, {255, 255, 255, 255}, 30), 0);
+    EXPECT_GT(CountNear(withOverlay, {24, 20, 200, 20}, {255, 255, 255, 255}, 30), 50);
 }
 
 }  // namespace
