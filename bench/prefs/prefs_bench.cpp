@@ -127,11 +127,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+                const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                times[r.benchmark_name()] = r.GetAdjustedRealTime() * toNs;
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime() * toNs;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;  // nanoseconds per iteration
+    std::map<std::string, double> times;  // nanoseconds of wall time per iteration
+    std::map<std::string, double> cpu;    // nanoseconds of this thread's CPU time per iteration
 };
 
 }  // namespace
@@ -143,12 +147,17 @@ int main(int argc, char** argv) {
     sl::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& t = reporter.times;
+    // Wall time is mostly the disk's fsync and swings with the machine's load; CPU time is what the
+    // store itself adds on the game's thread.
     auto ratio = [&](const char* what, const std::string& a, const std::string& b) {
-        if (t.count(a) && t.count(b) && t[b] > 0) std::printf("%-44s %8.2fx\n", what, t[a] / t[b]);
+        auto& t = reporter.times;
+        auto& c = reporter.cpu;
+        if (t.count(a) && t.count(b) && t[b] > 0 && c[b] > 0)
+            std::printf("%-44s %8.2fx wall %8.2fx cpu\n", what, t[a] / t[b], c[a] / c[b]);
     };
     std::printf("\n");
-    if (t.count("BM_CachedRead")) std::printf("%-44s %8.1f ns (aim: under 50)\n", "cached read", t["BM_CachedRead"]);
+    if (reporter.times.count("BM_CachedRead"))
+        std::printf("%-44s %8.1f ns (aim: under 50)\n", "cached read", reporter.times["BM_CachedRead"]);
     ratio("one-write frame / raw SQLite (aim: <= 1.5)", "BM_FrameWrites/1/real_time", "BM_RawSqlite/1/real_time");
     ratio("50-write frame / raw SQLite", "BM_FrameWrites/50/real_time", "BM_RawSqlite/50/real_time");
     ratio("naive JSON, one write / one-write frame", "BM_NaiveJsonFile/1/real_time", "BM_FrameWrites/1/real_time");
