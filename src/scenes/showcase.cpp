@@ -16,6 +16,7 @@
 #include "platform/render/procedural_mesh.h"
 #include "platform/render/procedural_texture.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/layout.h"
 
 #include <cmath>
 #include <string>
@@ -39,12 +40,15 @@ public:
     float height = 2.3f;
     float degreesPerSecond = -4.0f;
     float angle = 35.0f;
+    float sideOffset = 1.6f;  // looks this far to the right of the car, so the car sits left of the gallery
     Vector3 target{0, 0.75f, 0};
     void LateUpdate() override {
         angle += degreesPerSecond * Time::deltaTime;
         float a = angle * kDeg2Rad;
-        transform()->SetPosition({target.x + std::sin(a) * radius, target.y + height, target.z + std::cos(a) * radius});
-        transform()->LookAt(target);
+        Vector3 eye{target.x + std::sin(a) * radius, target.y + height, target.z + std::cos(a) * radius};
+        transform()->SetPosition(eye);
+        Vector3 right = Vector3::Cross(Vector3::Up(), (target - eye).Normalized()).Normalized();
+        transform()->LookAt(target + right * sideOffset);
     }
 };
 
@@ -179,7 +183,120 @@ void BuildStage() {
     }
 }
 
-void BuildShowcase() { BuildStage(); }
+// A gallery of every kind of widget, in a grid of small cards.
+void BuildGallery() {
+    Sprite* panel = ui::MakePanel(nullptr, "WidgetGallery", ui::Anchored({1, 0}, {-24, 24}, {452, 672}));
+    ui::MakeLabel(panel, "Title", ui::At(20, 14, 412, 34), "WIDGET GALLERY", ui::style::kHeadingSize, ui::style::kText,
+                  TextAlign::Left)
+        ->bold = true;
+    ui::MakeLabel(panel, "Subtitle", ui::At(20, 48, 412, 22), "every kind, laid out and drawn each frame",
+                  ui::style::kSmallSize, ui::style::kTextDim, TextAlign::Left);
+    const int cols = 4, rows = 12;
+    const float cw = 100, ch = 46, gap = 4, x0 = 20, y0 = 80;
+    const Color accents[] = {ui::style::kAccent, ui::style::kAccentAlt, ui::style::kSuccess, ui::style::kGold,
+                             ui::style::kDanger};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            int i = r * cols + c;
+            Color accent = accents[i % 5];
+            Sprite* cell = ui::MakeSprite(
+                panel, "Cell" + std::to_string(i),
+                ui::At(x0 + static_cast<float>(c) * (cw + gap), y0 + static_cast<float>(r) * (ch + gap), cw, ch),
+                ui::style::kPanelRaised);
+            cell->cornerRadius = 6;
+            switch (i % 8) {
+                case 0:
+                    ui::MakeButton(cell, "Button", ui::Fill(5), "GO", accent);
+                    break;
+                case 1: {
+                    float v = static_cast<float>((i * 37) % 100) / 100.0f;
+                    ui::MakeProgressBar(cell, "Bar", ui::At(8, 28, 84, 10), v, accent);
+                    ui::MakeLabel(cell, "Value", ui::At(8, 4, 84, 22), std::to_string(static_cast<int>(v * 100)) + "%",
+                                  ui::style::kSmallSize, ui::style::kText, TextAlign::Left);
+                    break;
+                }
+                case 2: {
+                    Sprite* dial = ui::MakeSprite(cell, "Dial", ui::At(6, 5, 36, 36), accent);
+                    dial->fillMethod = FillMethod::Radial360;
+                    dial->fillAmount = 0.25f + static_cast<float>(i % 7) * 0.1f;
+                    dial->cornerRadius = 18;
+                    ui::MakeLabel(cell, "Rpm", ui::At(46, 10, 50, 26), std::to_string(3 + i % 6) + "K",
+                                  ui::style::kSmallSize);
+                    break;
+                }
+                case 3:
+                    ui::MakeProgressBar(cell, "Slider", ui::At(10, 18, 80, 10),
+                                        0.3f + static_cast<float>(i % 5) * 0.12f, accent, ui::style::kTrack, true);
+                    break;
+                case 4:
+                    ui::MakeTextInput(cell, "Name", ui::Fill(5), "NAME", ui::style::kSmallSize);
+                    break;
+                case 5:
+                    ui::MakeLabel(cell, "Markup", ui::Fill(4), "[FF7A1AFF]NOS[-] x" + std::to_string(1 + i % 4),
+                                  ui::style::kSmallSize);
+                    break;
+                case 6: {
+                    Sprite* v = ui::MakeSprite(cell, "Level", ui::At(10, 6, 14, 34), accent);
+                    v->fillMethod = FillMethod::Vertical;
+                    v->fillAmount = 0.35f + static_cast<float>(i % 3) * 0.2f;
+                    Sprite* h = ui::MakeSprite(cell, "Meter", ui::At(32, 18, 60, 10), accent);
+                    h->fillAmount = 0.4f + static_cast<float>(i % 4) * 0.15f;
+                    h->cornerRadius = 5;
+                    break;
+                }
+                default:
+                    ui::MakeLabel(cell, "Locked", ui::Fill(4), "LOCKED", ui::style::kSmallSize, ui::style::kTextDim);
+                    ui::MakeInputBlocker(cell, "Blocker", Color(0, 0, 0, 0.35f));
+                    break;
+            }
+        }
+    }
+}
+
+// The animated panel: slides in, then its gauges sweep back and forth.
+void BuildStatsCard() {
+    Sprite* card = ui::MakePanel(nullptr, "StatsCard", ui::Anchored({0, 1}, {24, -24}, {380, 196}));
+    ui::MakeLabel(card, "Name", ui::At(20, 14, 340, 36), "ZR3 STREET", ui::style::kHeadingSize, ui::style::kText,
+                  TextAlign::Left)
+        ->bold = true;
+    const char* stats[] = {"SPEED", "ACCEL", "GRIP"};
+    const Color colors[] = {ui::style::kAccent, ui::style::kAccentAlt, ui::style::kSuccess};
+    AnimationClip gauges("Gauges", 3.0f, WrapMode::PingPong);
+    for (int i = 0; i < 3; ++i) {
+        float y = 62 + static_cast<float>(i) * 40;
+        ui::MakeLabel(card, std::string("Stat") + stats[i], ui::At(20, y, 90, 26), stats[i], ui::style::kSmallSize,
+                      ui::style::kTextDim, TextAlign::Left);
+        ProgressBar* bar =
+            ui::MakeProgressBar(card, std::string("Bar") + stats[i], ui::At(110, y + 8, 150, 12), 0.5f, colors[i]);
+        float low = 0.35f + 0.1f * static_cast<float>(i), high = 0.95f - 0.08f * static_cast<float>(i);
+        gauges.Track(bar->gameObject()->Name(), "ProgressBar.value", Interpolation::Smooth).Key(0, low).Key(3, high);
+    }
+    Sprite* rpm = ui::MakeSprite(card, "Rpm", ui::At(282, 64, 80, 80), ui::style::kAccent);
+    rpm->fillMethod = FillMethod::Radial360;
+    rpm->fillOrigin = 2;
+    rpm->cornerRadius = 40;
+    ui::MakeLabel(card, "RpmLabel", ui::At(282, 150, 80, 24), "RPM", ui::style::kSmallSize, ui::style::kTextDim);
+    gauges.Track("Rpm", "Sprite.fillAmount", Interpolation::Smooth).Key(0, 0.2f).Key(3, 0.9f);
+    auto* anim = card->gameObject()->AddComponent<Animation>();
+    anim->AddClip(clips::SlideIn("SlideIn", {0, 0, 0}, {-420, 0, 0}, 0.6f));
+    anim->AddClip(std::move(gauges))->layer = 1;
+    anim->clip = "SlideIn";
+    anim->Play("Gauges");
+}
+
+void BuildShowcase() {
+    BuildStage();
+    Label* heading = ui::MakeLabel(nullptr, "Heading", ui::At(32, 24, 700, 48), "SHIFTLIGHT SHOWCASE",
+                                   ui::style::kTitleSize, ui::style::kText, TextAlign::Left);
+    heading->bold = true;
+    heading->shadow = true;
+    ui::MakeLabel(nullptr, "Caption", ui::At(34, 74, 700, 26),
+                  "lit car, 20 point lights, fog, widgets, animation, sound", ui::style::kSmallSize,
+                  ui::style::kTextDim, TextAlign::Left)
+        ->shadow = true;
+    BuildGallery();
+    BuildStatsCard();
+}
 
 SceneRegistrar reg("Showcase", &BuildShowcase);
 

@@ -8,6 +8,11 @@
 #include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
+#include "platform/ui/input_blocker.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widget.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +33,9 @@ TEST(ShowcaseTest, RunsHeadlessOnTheNullBackEnds) {
     NullRenderBackend backend;
     Renderer renderer(&backend);
     InputSystem input;
+    UiSystem ui;
     engine.AddSystem(&input);
+    engine.AddSystem(&ui);
     engine.AddSystem(&AnimationSystem::Instance());
     engine.AddSystem(&renderer);
     engine.AddSystem(&AudioSystem::Instance());
@@ -41,14 +48,17 @@ TEST(ShowcaseTest, RunsHeadlessOnTheNullBackEnds) {
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->renderCount, 120);
     EXPECT_GT(backend.itemsDrawn / 120, 20) << "car, floor, lamps in view";
+    EXPECT_GE(engine.FindObjectsOfType<Widget>().size(), 200u) << "the gallery's widgets";
+    EXPECT_GT(backend.lastOverlayTriangles, 2000u) << "the widgets reach the overlay";
     EXPECT_NE(ring->GetComponent<MeshRenderer>()->material->color(), before);
     auto* sound = engine.Find("ShowcaseCar")->GetComponent<AudioSource>();
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(sound->isPlaying());
 }
 
-// Under SDL's offscreen driver: the rendered frame written as a PNG is a real picture.
-TEST(ShowcaseTest, RendersToAPictureThatIsNotBlank) {
+// Under SDL's offscreen driver: the rendered frame written as a PNG is a real picture, and every
+// label's rectangle holds pixels of the label's colour (its text was drawn where the label is).
+TEST(ShowcaseTest, RendersToAPictureWithTheLabelsText) {
     WindowOptions o;
     o.hidden = true;
     o.vsync = false;
@@ -56,20 +66,39 @@ TEST(ShowcaseTest, RendersToAPictureThatIsNotBlank) {
     std::unique_ptr<SdlWindow> window = SdlWindow::Open(o, error);
     if (!window) GTEST_SKIP() << "no GL window on this machine: " << error;
     fs::path shot = fs::temp_directory_path() / ("sl_showcase_" + std::to_string(::getpid()) + ".png");
+    struct PlainLabel {
+        std::string name;
+        UiRect rect;
+        Color color;
+    };
+    std::vector<PlainLabel> labels;
     {
         Engine engine;
         Renderer renderer(&window->Backend());
         InputSystem input;
+        UiSystem ui;
         engine.AddSystem(&input);
+        engine.AddSystem(&ui);
+        engine.AddSystem(&AnimationSystem::Instance());
         engine.AddSystem(&renderer);
         ASSERT_TRUE(engine.LoadSceneNow("Showcase"));
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 60; ++i) {  // the stats card has slid in by then
             window->PumpEvents();
             engine.Frame(1 / 60.f);
-            if (i == 19) window->RequestScreenshot(shot.string());
+            if (i == 59) window->RequestScreenshot(shot.string());
             window->Present();
         }
+        // Labels in one opaque colour, without mark-up, that nothing dims.
+        for (Label* l : engine.FindObjectsOfType<Label>()) {
+            if (l->processedText().empty() || l->processedText() != l->text || l->color.a < 1) continue;
+            GameObject* parent = l->gameObject()->Parent();
+            if (parent && parent->GetComponentInChildren<InputBlocker>()) continue;  // dimmed on purpose
+            auto* rt = l->gameObject()->GetComponent<RectTransform>();
+            ASSERT_NE(rt, nullptr) << l->gameObject()->Name();
+            labels.push_back({l->gameObject()->Name(), rt->CanvasBounds(), l->color});
+        }
     }
+    ASSERT_GT(labels.size(), 20u);
     Image img;
     ASSERT_TRUE(ReadPng(shot.string(), img, error)) << error;
     fs::remove(shot);
@@ -88,6 +117,21 @@ TEST(ShowcaseTest, RendersToAPictureThatIsNotBlank) {
         }
     EXPECT_GT(colours.size(), 100u) << "a blank or flat frame has a handful";
     EXPECT_GT(red, 400) << "the car's paint";
+
+    // The canvas fills the 1280x720 frame, so canvas units are pixels here.
+    for (const PlainLabel& l : labels) {
+        int hits = 0;
+        for (int y = std::max(0, static_cast<int>(l.rect.y)); y < std::min(720, static_cast<int>(l.rect.yMax())); ++y)
+            for (int x = std::max(0, static_cast<int>(l.rect.x)); x < std::min(1280, static_cast<int>(l.rect.xMax()));
+                 ++x) {
+                size_t i = (static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4;
+                int dr = img.pixels[i] - static_cast<int>(l.color.r * 255);
+                int dg = img.pixels[i + 1] - static_cast<int>(l.color.g * 255);
+                int db = img.pixels[i + 2] - static_cast<int>(l.color.b * 255);
+                if (dr * dr + dg * dg + db * db < 40 * 40) ++hits;
+            }
+        EXPECT_GE(hits, 8) << "label " << l.name << " shows no pixels of its colour";
+    }
 }
 
 }  // namespace
