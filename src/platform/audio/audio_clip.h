@@ -39,6 +39,7 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 class AudioClips {
 public:
     static constexpr const char* kEngineLoop = "EngineLoop";        // looping engine tone; pitch follows revs
+    static constexpr const char* kEngineLoopRival = "EngineLoopRival";  // the opponent's engine
     static constexpr const char* kShiftClunk = "ShiftClunk";
     static constexpr const char* kTyreScreech = "TyreScreech";
     static constexpr const char* kNitroWhoosh = "NitroWhoosh";

@@ -80,14 +80,13 @@ void Normalize(std::vector<float>& s, float peak) {
     for (float& v : s) v *= peak / m;
 }
 
-// Fades the first and last few milliseconds so that a one-shot never starts or ends on a click.
-void Edges(std::vector<float>& s, float seconds = 0.003f) {
-    int n = std::min(Frames(seconds), static_cast<int>(s.size()) / 2);
-    for (int i = 0; i < n; ++i) {
-        float g = static_cast<float>(i) / n;
-        s[static_cast<size_t>(i)] *= g;
-        s[s.size() - 1 - static_cast<size_t>(i)] *= g;
-    }
+// Fades the first half millisecond and the last few so that a one-shot never starts or ends on a step;
+// the short fade-in keeps the snap of an attack.
+void Edges(std::vector<float>& s, float in = 0.0005f, float out = 0.003f) {
+    const int size = static_cast<int>(s.size());
+    const int nIn = std::min(Frames(in), size / 2), nOut = std::min(Frames(out), size / 2);
+    for (int i = 0; i < nIn; ++i) s[static_cast<size_t>(i)] *= static_cast<float>(i) / nIn;
+    for (int i = 0; i < nOut; ++i) s[static_cast<size_t>(size - 1 - i)] *= static_cast<float>(i) / nOut;
 }
 
 AudioClipPtr Make(const char* name, std::vector<float> s, float peak, bool loopable = false) {
@@ -96,22 +95,29 @@ AudioClipPtr Make(const char* name, std::vector<float> s, float peak, bool loopa
     return std::make_shared<const AudioClip>(name, kSampleRate, std::move(s), loopable);
 }
 
-// One second of a four-cylinder idle-to-mid-revs tone: the firing frequency and its harmonics, a
-// half-order rumble, and combustion noise pulsed with every firing. Every component fits a whole number
-// of cycles into the clip, and the noise is filtered circularly, so the loop has no seam.
-AudioClipPtr EngineLoop() {
+// One second of an engine: the firing frequency and its harmonics, a half-order rumble, and combustion
+// noise pulsed with every firing. Every component fits a whole number of cycles into the clip, and the
+// noise is filtered circularly, so the loop has no seam.
+struct EngineVoice {
+    const char* name;
+    float firing;  // Hz at pitch 1
+    float harmonics[12];
+    float rumble;
+    uint32_t seed;
+};
+
+AudioClipPtr EngineTone(const EngineVoice& e) {
     const int n = Frames(1.0f);
-    const float f0 = 60.0f;
+    const float f0 = e.firing;
     std::vector<float> s(static_cast<size_t>(n), 0.0f);
-    const float harmonics[] = {1.0f, 0.55f, 0.42f, 0.5f, 0.22f, 0.26f, 0.12f, 0.16f, 0.07f, 0.08f, 0.05f, 0.04f};
     const float phases[] = {0.0f, 1.3f, 2.1f, 0.4f, 2.9f, 1.7f, 0.8f, 2.4f, 1.1f, 0.2f, 2.6f, 1.9f};
     for (int i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / kRate;
-        float v = 0.35f * std::sin(kTwoPi * f0 * 0.5f * t);
-        for (int k = 0; k < 12; ++k) v += harmonics[k] * std::sin(kTwoPi * f0 * (k + 1) * t + phases[k]);
+        float v = e.rumble * std::sin(kTwoPi * f0 * 0.5f * t);
+        for (int k = 0; k < 12; ++k) v += e.harmonics[k] * std::sin(kTwoPi * f0 * (k + 1) * t + phases[k]);
         s[static_cast<size_t>(i)] = v;
     }
-    Noise noise(0xE9617E);
+    Noise noise(e.seed);
     std::vector<float> raw(static_cast<size_t>(n));
     for (float& r : raw) r = noise.Next();
     Biquad lp(Biquad::Kind::LowPass, 900.0f, 0.8f);
@@ -133,7 +139,21 @@ AudioClipPtr EngineLoop() {
     Biquad top(Biquad::Kind::LowPass, 5000.0f, 0.7f);
     for (float v : s) top.Process(v);
     for (float& v : s) v = top.Process(v);
-    return Make(AudioClips::kEngineLoop, std::move(s), 0.8f, true);
+    return Make(e.name, std::move(s), 0.8f, true);
+}
+
+// The player's car: a four-cylinder at 60 Hz firing.
+AudioClipPtr EngineLoop() {
+    return EngineTone({AudioClips::kEngineLoop, 60.0f,
+                       {1.0f, 0.55f, 0.42f, 0.5f, 0.22f, 0.26f, 0.12f, 0.16f, 0.07f, 0.08f, 0.05f, 0.04f},
+                       0.35f, 0xE9617E});
+}
+
+// The opponent's car: lower and rounder, so that two engines at the same revs do not phase into one.
+AudioClipPtr EngineLoopRival() {
+    return EngineTone({AudioClips::kEngineLoopRival, 52.0f,
+                       {1.0f, 0.7f, 0.3f, 0.35f, 0.3f, 0.12f, 0.14f, 0.06f, 0.08f, 0.03f, 0.04f, 0.02f},
+                       0.5f, 0x7A1E5});
 }
 
 // The gearbox: a low thump, a metallic click and a short rattle.
@@ -341,6 +361,7 @@ AudioClipPtr ButtonClick() {
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
         {AudioClips::kEngineLoop, &EngineLoop},
+        {AudioClips::kEngineLoopRival, &EngineLoopRival},
         {AudioClips::kShiftClunk, &ShiftClunk},
         {AudioClips::kTyreScreech, &TyreScreech},
         {AudioClips::kNitroWhoosh, &NitroWhoosh},

@@ -71,7 +71,7 @@ TEST(AudioClipsTest, EverySynthesizedClipIsAudibleAndOfItsLength) {
         const char* name;
         float seconds;
     } cases[] = {
-        {AudioClips::kEngineLoop, 1.0f},     {AudioClips::kShiftClunk, 0.28f},    {AudioClips::kTyreScreech, 1.3f},
+        {AudioClips::kEngineLoop, 1.0f},     {AudioClips::kEngineLoopRival, 1.0f}, {AudioClips::kShiftClunk, 0.28f},    {AudioClips::kTyreScreech, 1.3f},
         {AudioClips::kNitroWhoosh, 1.6f},    {AudioClips::kNitroEmpty, 0.32f},    {AudioClips::kCountdownBeep, 0.22f},
         {AudioClips::kCountdownGo, 0.9f},    {AudioClips::kRadioChatter1, 1.4f},  {AudioClips::kRadioChatter2, 1.8f},
         {AudioClips::kRadioChatter3, 1.2f},  {AudioClips::kRadioRoadBlock, 2.2f}, {AudioClips::kRadioLowRoadBlock, 1.9f},
@@ -92,13 +92,15 @@ TEST(AudioClipsTest, EverySynthesizedClipIsAudibleAndOfItsLength) {
     EXPECT_EQ(AudioClips::Get(AudioClips::kEngineLoop), AudioClips::Get(AudioClips::kEngineLoop)) << "made once";
 }
 
-TEST(AudioClipsTest, EngineToneLoopsWithoutASeam) {
-    AudioClipPtr clip = AudioClips::Get(AudioClips::kEngineLoop);
-    ASSERT_TRUE(clip->loopable());
-    const auto& s = clip->data();
-    float largestStep = 0;
-    for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
-    EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << "the jump from the last sample to the first";
+TEST(AudioClipsTest, EngineTonesLoopWithoutASeam) {
+    for (const char* name : {AudioClips::kEngineLoop, AudioClips::kEngineLoopRival}) {
+        AudioClipPtr clip = AudioClips::Get(name);
+        ASSERT_TRUE(clip->loopable()) << name;
+        const auto& s = clip->data();
+        float largestStep = 0;
+        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << name << ": the jump from the last sample to the first";
+    }
 }
 
 TEST(AudioClipsTest, UnknownNamesAreReported) {
