@@ -103,6 +103,36 @@ TEST(AudioClipsTest, EngineTonesLoopWithoutASeam) {
     }
 }
 
+// Power of one frequency in a signal (Goertzel), normalised by the signal's length.
+float ToneLevel(const std::vector<float>& s, float freq, int rate) {
+    const double w = 2.0 * 3.14159265358979 * freq / rate, c = 2.0 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (float x : s) {
+        const double s0 = x + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return static_cast<float>(std::sqrt(s1 * s1 + s2 * s2 - c * s1 * s2) / static_cast<double>(s.size()));
+}
+
+// The engine is heard as an engine, not a whistle: strong harmonics of its firing frequency.
+TEST(AudioClipsTest, EngineTonesAreRichInHarmonics) {
+    struct Case {
+        const char* name;
+        float firing;
+    } cases[] = {{AudioClips::kEngineLoop, 60.0f}, {AudioClips::kEngineLoopRival, 52.0f}};
+    for (const Case& c : cases) {
+        AudioClipPtr clip = AudioClips::Get(c.name);
+        const float fundamental = ToneLevel(clip->data(), c.firing, clip->frequency());
+        EXPECT_GT(fundamental, 0.05f) << c.name;
+        for (int k = 2; k <= 6; ++k)
+            EXPECT_GT(ToneLevel(clip->data(), c.firing * k, clip->frequency()), fundamental * 0.05f)
+                << c.name << " harmonic " << k;
+        // Between the harmonics there is noise, not silence.
+        EXPECT_GT(ToneLevel(clip->data(), c.firing * 3.25f, clip->frequency()), 1e-4f) << c.name;
+    }
+}
+
 TEST(AudioClipsTest, UnknownNamesAreReported) {
     Log::ClearSink();
     EXPECT_EQ(AudioClips::Get("Kazoo"), nullptr);
