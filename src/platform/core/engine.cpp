@@ -455,7 +455,10 @@ void Engine::EndFrame() {
         owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [](const auto& o) { return o->dead_; }),
                      owned_.end());
     }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->root; }), tasks_.end());
+    if (anyTaskEnded_) {
+        anyTaskEnded_ = false;
+        tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->root; }), tasks_.end());
+    }
     for (EngineSystem* s : systems_) s->EndOfFrame();
 }
 
@@ -575,28 +578,30 @@ void Engine::ResumeTask(SequenceTask* task) {
     SequenceTask* prev = gRunningTask;
     gRunningTask = task;
     task->running = true;
-    task->wait = {};
+    task->wait.kind = WaitKind::None;
+    task->wait.predicate = nullptr;
     task->leaf.resume();
     task->running = false;
     gRunningTask = prev;
     if (task->done || task->stopped) DestroyTask(task);
 }
 
-void Engine::Suspend(SequenceTask* task, std::coroutine_handle<> leaf, const WaitRequest& request) {
+void Engine::Suspend(SequenceTask* task, std::coroutine_handle<> leaf, WaitRequest&& request) {
     task->leaf = leaf;
-    task->wait = request;
-    switch (request.kind) {
+    task->wait = std::move(request);
+    const WaitRequest& w = task->wait;
+    switch (w.kind) {
         case WaitKind::Scaled:
-            task->deadline = scaledTime_ + request.seconds;
+            task->deadline = scaledTime_ + w.seconds;
             break;
         case WaitKind::Realtime:
-            task->deadline = realTime_ + request.seconds;
+            task->deadline = realTime_ + w.seconds;
             break;
         default:
             task->deadline = 0.0;
             break;
     }
-    task->frameRequested = request.kind == WaitKind::NextFixedStep ? gFixedStepCount : Time::frameCount;
+    task->frameRequested = w.kind == WaitKind::NextFixedStep ? gFixedStepCount : Time::frameCount;
 }
 
 void Engine::DestroyTask(SequenceTask* task) {
@@ -605,6 +610,7 @@ void Engine::DestroyTask(SequenceTask* task) {
     auto root = task->root;
     task->root = {};
     task->leaf = {};
+    anyTaskEnded_ = true;
     root.destroy();
 }
 
@@ -630,12 +636,9 @@ size_t Engine::RunningSequenceCount() const {
 }
 
 void Engine::ResumeSequences(bool fixedStep) {
-    struct Due {
-        double key;
-        uint64_t id;
-        SequenceTask* task;
-    };
-    std::vector<Due> due;
+    // The buffer is kept between frames; taken out while in use, should a resume ever come back here.
+    std::vector<DueTask> due = std::move(dueScratch_);
+    due.clear();
     const double frameStart = scaledTime_ - Time::deltaTime;
     const size_t n = tasks_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -681,11 +684,12 @@ void Engine::ResumeSequences(bool fixedStep) {
                 break;
         }
     }
-    auto earlier = [](const Due& a, const Due& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; };
+    auto earlier = [](const DueTask& a, const DueTask& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; };
     // Sequences that waited alike are found in order already.
     if (!std::is_sorted(due.begin(), due.end(), earlier)) std::sort(due.begin(), due.end(), earlier);
-    for (const Due& d : due)
+    for (const DueTask& d : due)
         if (d.task->root && !d.task->stopped) ResumeTask(d.task);
+    dueScratch_ = std::move(due);
 }
 
 // ---- Free functions ---------------------------------------------------------------------------------

@@ -162,7 +162,7 @@ private:
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c);
     void ResumeTask(SequenceTask* task);
-    void Suspend(SequenceTask* task, std::coroutine_handle<> leaf, const WaitRequest& request);
+    void Suspend(SequenceTask* task, std::coroutine_handle<> leaf, WaitRequest&& request);
     void DestroyTask(SequenceTask* task);
     void StopOwnedBy(Component* c);
     // Components that override one per-frame handler, in dispatch order: object creation order, then
@@ -189,6 +189,13 @@ private:
     std::vector<Object*> pendingDestroy_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<SequenceTask>> tasks_;
+    struct DueTask {
+        double key;  // when it became due
+        uint64_t id;
+        SequenceTask* task;
+    };
+    std::vector<DueTask> dueScratch_;
+    bool anyTaskEnded_ = false;  // some task's frame is gone and its entry waits to be swept
     std::vector<DispatchEntry> dispatch_[kDispatchLists];
     std::vector<Component*> dispatchPending_;  // attached while a list was being walked
     int dispatching_ = 0;

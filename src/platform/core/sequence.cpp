@@ -47,7 +47,7 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
         Log::Error("a sequence waited outside the engine's scheduler");
         return;
     }
-    Engine::Current().Suspend(task, h, request);
+    Engine::Current().Suspend(task, h, std::move(request));
 }
 
 }  // namespace sl
