@@ -40,6 +40,7 @@ void Animation::Reflect(ClassInfo<Animation>& c) {
         .Message("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
         .Message("Stop", static_cast<void (Animation::*)(const std::string&)>(&Animation::Stop))
         .Message("CrossFade", static_cast<bool (Animation::*)(const std::string&)>(&Animation::CrossFadeDefault))
+        .Message("Rewind", &Animation::Rewind)
         .Message("Sample", &Animation::Sample);
 }
 
@@ -61,7 +62,7 @@ void Animation::Awake() {
 
 void Animation::OnEnable() {
     if (!playAutomatically || clip.empty() || !HasClip(clip)) return;
-    Rewind(*GetState(clip));
+    Reset(*GetState(clip));
     Play(clip);
 }
 
@@ -126,7 +127,7 @@ AnimationState* Animation::FindState(const std::string& name, const char* operat
     return s;
 }
 
-void Animation::Rewind(AnimationState& s) {
+void Animation::Reset(AnimationState& s) {
     s.enabled = false;
     s.time = 0.0f;
     s.fading_ = false;
@@ -135,7 +136,7 @@ void Animation::Rewind(AnimationState& s) {
 
 void Animation::StopLayerExcept(int layer, const AnimationState* keep) {
     for (AnimationState* s : order_)
-        if (s != keep && s->layer == layer && s->enabled) Rewind(*s);
+        if (s != keep && s->layer == layer && s->enabled) Reset(*s);
 }
 
 bool Animation::Play(const std::string& name) {
@@ -194,8 +195,12 @@ bool Animation::Blend(const std::string& name, float targetWeight, float fadeLen
     return true;
 }
 
+void Animation::Rewind(const std::string& name) {
+    if (AnimationState* s = FindState(name.empty() ? clip : name, "Rewind")) s->time = 0.0f;
+}
+
 void Animation::Stop() {
-    for (AnimationState* s : order_) Rewind(*s);
+    for (AnimationState* s : order_) Reset(*s);
 }
 
 void Animation::Stop(const std::string& name) {
@@ -203,7 +208,7 @@ void Animation::Stop(const std::string& name) {
         Stop();
         return;
     }
-    if (AnimationState* s = FindState(name, "Stop")) Rewind(*s);
+    if (AnimationState* s = FindState(name, "Stop")) Reset(*s);
 }
 
 bool Animation::isPlaying() const {
@@ -241,7 +246,7 @@ void Animation::Advance(float dt) {
         }
     }
     Apply();
-    for (AnimationState* s : ending) Rewind(*s);
+    for (AnimationState* s : ending) Reset(*s);
 }
 
 void Animation::Sample() { Apply(); }

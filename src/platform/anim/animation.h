@@ -80,6 +80,8 @@ public:
     bool CrossFadeDefault(const std::string& name) { return CrossFade(name); }
     // Blends a clip in toward `targetWeight` without touching the other clips.
     bool Blend(const std::string& name, float targetWeight = 1.0f, float fadeLength = 0.3f);
+    // Back to time 0 without stopping (a playing clip plays on from its start).
+    void Rewind(const std::string& name);
     void Stop();                         // every clip, rewound
     void Stop(const std::string& name);  // one clip, rewound
     // Samples every playing clip at its current time now, without advancing it.
@@ -98,7 +100,7 @@ private:
     AnimationState* FindState(const std::string& name, const char* operation);
     void StopLayerExcept(int layer, const AnimationState* keep);
     void Apply();
-    void Rewind(AnimationState& s);
+    void Reset(AnimationState& s);
 
     std::map<std::string, std::unique_ptr<AnimationState>, std::less<>> states_;
     std::vector<AnimationState*> order_;  // insertion order, for a stable evaluation

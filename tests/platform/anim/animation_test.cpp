@@ -312,6 +312,10 @@ TEST_F(AnimationTest, MessagesAndReflection) {
     const auto* field = anim->Type().FindField("isPlaying");
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->get(*anim).AsBool());
+    engine.Frame(0.5f);
+    root->SendMessage("Rewind", Value("Slide"));
+    EXPECT_TRUE(anim->IsPlaying("Slide"));
+    EXPECT_FLOAT_EQ(anim->GetState("Slide")->time, 0.0f);
     root->SendMessage("Stop");
     EXPECT_FALSE(anim->isPlaying());
 }
