@@ -149,10 +149,10 @@ void RewardTimer::ActivateReward() {
 }
 
 Sequence RewardTimer::CloseClaimMenu() {
-    Ref<GameObject> popup = ClaimMenuPopup;
-    Close(popup);
-    // The claim menu goes with its popup, so that the next claim opens both again.
-    co_await WaitUntil([popup] { return !popup || !popup->ActiveSelf(); });
+    Close(ClaimMenuPopup);
+    // The claim menu goes with its popup, so that the next claim opens both again. (The condition
+    // captures only `this`: a wait condition holding a reference by value breaks under GCC 12.)
+    co_await WaitUntil([this] { return !ClaimMenuPopup || !ClaimMenuPopup->ActiveSelf(); });
     Hide(ClaimMenu);
 }
 
