@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/widget_text.h"
 #include "career/time_reward_manager.h"
 #include "core/panel_anim.h"
 #include "core/profile_keys.h"
@@ -13,6 +12,7 @@
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+#include "platform/ui/sprite.h"
 #include "platform/prefs/profile_store.h"
 
 namespace sl {
@@ -49,12 +49,17 @@ void RewardTimer::Reflect(ClassInfo<RewardTimer>& c) {
         .Field("CarSeriesCompleted", &RewardTimer::CarSeriesCompleted)
         .Field("MultiplayerCompleted", &RewardTimer::MultiplayerCompleted)
         .Field("ReadyToClaim", &RewardTimer::ReadyToClaim)
+        .Field("TextLabel", &RewardTimer::TextLabel)
+        .Field("RewardMenuTextLabel", &RewardTimer::RewardMenuTextLabel)
+        .Field("BottomTimer", &RewardTimer::BottomTimer)
+        .Field("RaceBottomTimer", &RewardTimer::RaceBottomTimer)
         .Field("BottomBase", &RewardTimer::BottomBase)
         .Field("RaceBottomBase", &RewardTimer::RaceBottomBase)
         .Field("CarNames", &RewardTimer::CarNames)
         .Field("CarDisplayName", &RewardTimer::CarDisplayName)
         .Field("CarIcons", &RewardTimer::CarIcons)
         .Field("UnknownIcon", &RewardTimer::UnknownIcon)
+        .Field("CarDetails", &RewardTimer::CarDetails)
         .Field("NotFound", &RewardTimer::NotFound)
         .Field("InputBlocker", &RewardTimer::InputBlocker)
         .Field("RewardManager", &RewardTimer::RewardManager)
@@ -72,7 +77,8 @@ void RewardTimer::Reflect(ClassInfo<RewardTimer>& c) {
         .Message("HideMenu", &RewardTimer::HideMenu)
         .Message("ShowMenuOnCall", &RewardTimer::ShowMenuOnCall)
         .Message("GetManager", &RewardTimer::GetManager)
-        .Message("AssignBlocker", &RewardTimer::AssignBlocker);
+        .Message("AssignBlocker", &RewardTimer::AssignBlocker)
+        .Message("RefreshScreens", &RewardTimer::RefreshScreens);
 }
 
 namespace {
@@ -86,7 +92,7 @@ void Close(const Ref<GameObject>& obj) {
     if (obj) ClosePanel(obj.Get());
 }
 void Show(const Ref<Label>& label, const std::string& text) {
-    SetLabelText(label, text);
+    if (label) label->text = text;
 }
 }  // namespace
 
@@ -165,7 +171,7 @@ Sequence RewardTimer::Notify(Ref<GameObject> notification) {
 
 void RewardTimer::TintIcon(size_t index, Color color) {
     if (index >= DoneIcons.size() || !DoneIcons[index]) return;
-    SetWidgetColor(DoneIcons[index].Get(), color);
+    if (auto* sprite = DoneIcons[index]->GetComponent<Sprite>()) sprite->color = color;
 }
 
 void RewardTimer::SetCheckLabel(const std::string& text) {
@@ -269,6 +275,26 @@ void RewardTimer::HideMenu() {
 void RewardTimer::ShowMenuOnCall() {
     Open(RewardMenu);
     if (InputBlocker) InputBlocker->SetActive(true);
+}
+
+void RewardTimer::RefreshScreens() {
+    const bool done[] = {TimerCompleted, CarSeriesPlayed, MultiplayerPlayed, AdsWatched};
+    for (size_t i = 0; i < DoneIcons.size() && i < 4; ++i) TintIcon(i, done[i] ? CompletedColor : NotCompletedColor);
+    if (ToClaim) {
+        Hide(TimerBase);
+        Open(ClaimButton);
+    } else {
+        Open(TimerBase);
+        Hide(ClaimButton);
+    }
+    if (!TimerTxt.empty()) {
+        Show(RewardMenuTextLabel, TimerTxt);
+        if (!TimerCompleted) {
+            Show(TextLabel, TimerTxt);
+            Show(BottomTimer, TimerTxt);
+            Show(RaceBottomTimer, TimerTxt);
+        }
+    }
 }
 
 void RewardTimer::GetManager(Ref<TimeRewardManager> manager) { RewardManager = manager; }

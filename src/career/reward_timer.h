@@ -7,10 +7,9 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/sequence.h"
+#include "platform/ui/label.h"
 
 namespace sl {
-
-class Label;
 
 class GameObject;
 class TimeRewardManager;
@@ -96,6 +95,9 @@ public:
     void ShowMenuOnCall();
     void GetManager(Ref<TimeRewardManager> manager);
     void AssignBlocker(Ref<GameObject> blocker);
+    // Brings a newly built set of screens up to the cycle's state: task icons, countdown or claim
+    // button, and the shown time.
+    void RefreshScreens();
 
     // The shown form of a countdown value t: minutes, seconds and tenths of t + 1, as "MM:SS:TT".
     static std::string FormatTime(float t, int& minutes, int& seconds, int& tenths);

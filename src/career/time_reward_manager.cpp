@@ -1,6 +1,5 @@
 #include "career/time_reward_manager.h"
 
-#include "core/widget_text.h"
 #include "career/reward_timer.h"
 #include "core/panel_anim.h"
 #include "platform/core/engine.h"
@@ -14,6 +13,8 @@ void TimeRewardManager::Reflect(ClassInfo<TimeRewardManager>& c) {
     c.Name("TimeRewardManager")
         .Field("rewardTimer", &TimeRewardManager::rewardTimer)
         .Field("Blocker", &TimeRewardManager::Blocker)
+        .Field("CheckLabel", &TimeRewardManager::CheckLabel)
+        .Field("StatusTimerLabel", &TimeRewardManager::StatusTimerLabel)
         .Field("MiniTimer", &TimeRewardManager::MiniTimer)
         .Field("Available", &TimeRewardManager::Available)
         .Field("timer", &TimeRewardManager::timer)
@@ -35,13 +36,13 @@ void TimeRewardManager::Start() {
         rewardTimer->MenuShown = true;
     }
     Available = rewardTimer->ToClaim;
-    SetLabelText(CheckLabel, rewardTimer->ToClaim && !MiniTimer ? "CLAIM NOW" : "CHECK STATUS");
+    if (CheckLabel) CheckLabel->text = rewardTimer->ToClaim && !MiniTimer ? "CLAIM NOW" : "CHECK STATUS";
 }
 
 void TimeRewardManager::Update() {
     if (!rewardTimer) return;
     timer = rewardTimer->TimerTxt;
-    SetLabelText(StatusTimerLabel, timer);
+    if (StatusTimerLabel) StatusTimerLabel->text = timer;
 }
 
 void TimeRewardManager::ShowStatus() {

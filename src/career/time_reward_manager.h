@@ -4,10 +4,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/ui/label.h"
 
 namespace sl {
-
-class Label;
 
 class GameObject;
 class RewardTimer;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/widget_text.h"
 #include "core/profile_keys.h"
 #include "platform/core/reflection.h"
 #include "platform/prefs/profile_store.h"
@@ -13,9 +12,13 @@ SL_REGISTER(CreditManager)
 void CreditManager::Reflect(ClassInfo<CreditManager>& c) {
     c.Name("CreditManager")
         .Field("TotalMoney", &CreditManager::TotalMoney)
+        .Field("MoneyLabel", &CreditManager::MoneyLabel)
         .Field("TotalGold", &CreditManager::TotalGold)
+        .Field("GoldLabel", &CreditManager::GoldLabel)
         .Field("ModPoints", &CreditManager::ModPoints)
+        .Field("ModLabel", &CreditManager::ModLabel)
         .Field("TotalToken", &CreditManager::TotalToken)
+        .Field("TokenLabel", &CreditManager::TokenLabel)
         .Message("UpdateCredits", &CreditManager::UpdateCredits)
         .Message("AddReward", &CreditManager::AddReward);
 }
@@ -28,7 +31,7 @@ void CreditManager::UpdateCredits() {
     TotalToken = ProfileStore::GetInt(keys::kToken);
     ModPoints = ProfileStore::GetInt(keys::kModPoints);
     auto show = [](const Ref<Label>& label, int value) {
-        SetLabelText(label, std::to_string(value));
+        if (label) label->text = std::to_string(value);
     };
     show(MoneyLabel, TotalMoney);
     show(GoldLabel, TotalGold);

@@ -2,10 +2,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/ui/label.h"
 
 namespace sl {
-
-class Label;
 
 // The garage's wallet display (on the object "CreditManager"). It keeps no balance of its own: shops
 // write the profile and ask it to refresh; it also pays the rewarded-ad prize.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/widget_text.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
@@ -13,6 +12,9 @@ SL_REGISTER(LoadLevel)
 void LoadLevel::Reflect(ClassInfo<LoadLevel>& c) {
     c.Name("LoadLevel")
         .Field("MainPanel", &LoadLevel::MainPanel)
+        .Field("Progress", &LoadLevel::Progress)
+        .Field("ProgressLabel", &LoadLevel::ProgressLabel)
+        .Field("StatusLabel", &LoadLevel::StatusLabel)
         .Field("LoadProgress", &LoadLevel::LoadProgress)
         .Field("Loading", &LoadLevel::Loading)
         .Message("DontShowAgain", &LoadLevel::DontShowAgain)
@@ -48,9 +50,11 @@ Sequence LoadLevel::DelayedLoad() {
     std::string target = LevelName;
     if (!SceneRegistry::Has(target)) {
         Log::Error("the loading screen cannot load \"" + target + "\": there is no such scene");
-        if (GameObject* status = WidgetObject(StatusLabel.TokenPtr())) status->SetActive(true);
-        SetLabelText(StatusLabel, target.empty() ? "NOTHING TO LOAD: BACK TO THE GARAGE"
-                                                 : "\"" + target + "\" IS NOT OPEN YET: BACK TO THE GARAGE");
+        if (StatusLabel) {
+            StatusLabel->gameObject()->SetActive(true);
+            StatusLabel->text = target.empty() ? "NOTHING TO LOAD: BACK TO THE GARAGE"
+                                                 : "\"" + target + "\" IS NOT OPEN YET: BACK TO THE GARAGE";
+        }
         co_await Wait(kFallbackSeconds);
         if (target == "Garage" || !SceneRegistry::Has("Garage")) co_return;
         target = LevelName = "Garage";
@@ -64,8 +68,8 @@ void LoadLevel::Update() {
 
 void LoadLevel::ShowProgress(float progress) {
     LoadProgress = progress;
-    SetBarValue(Progress, progress);
-    SetLabelText(ProgressLabel, "LOADING " + std::to_string(static_cast<int>(std::round(progress * 100.0f))) + "%");
+    if (Progress) Progress->SetValue(progress);
+    if (ProgressLabel) ProgressLabel->text = ("LOADING " + std::to_string(static_cast<int>(std::round(progress * 100.0f))) + "%");
 }
 
 }  // namespace sl

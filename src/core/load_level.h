@@ -8,11 +8,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/sequence.h"
+#include "platform/ui/label.h"
+#include "platform/ui/progress_bar.h"
 
 namespace sl {
-
-class Label;
-class ProgressBar;
 
 class GameObject;
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/widget_text.h"
 #include "platform/core/reflection.h"
 
 namespace sl {
@@ -12,7 +11,8 @@ void PercentageCalculate::Reflect(ClassInfo<PercentageCalculate>& c) {
     c.Name("PercentageCalculate")
         .Field("myWayPoint", &PercentageCalculate::myWayPoint)
         .Field("Percentage", &PercentageCalculate::Percentage)
-        .Field("TotalWayPoints", &PercentageCalculate::TotalWayPoints);
+        .Field("TotalWayPoints", &PercentageCalculate::TotalWayPoints)
+        .Field("PCLabel", &PercentageCalculate::PCLabel);
 }
 
 void PercentageCalculate::Update() {
@@ -22,7 +22,7 @@ void PercentageCalculate::Update() {
     int percent = static_cast<int>(100.0f - (total - static_cast<float>(myWayPoint)) / total * 100.0f);
     Percentage = static_cast<float>(percent);
     // Past the end of the lap the label keeps its last text.
-    if (percent <= 100) SetLabelText(PCLabel, std::to_string(percent));
+    if (percent <= 100 && PCLabel) PCLabel->text = std::to_string(percent);
 }
 
 }  // namespace sl

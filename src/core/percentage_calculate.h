@@ -2,10 +2,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/ui/label.h"
 
 namespace sl {
-
-class Label;
 
 // A street race's progress in percent, from the waypoints passed on the player's car.
 class PercentageCalculate : public Component {

@@ -1,6 +1,5 @@
 #include "core/tips_loader.h"
 
-#include "core/widget_text.h"
 #include "platform/core/content.h"
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
@@ -9,12 +8,12 @@ namespace sl {
 
 SL_REGISTER(TipsLoader)
 void TipsLoader::Reflect(ClassInfo<TipsLoader>& c) {
-    c.Name("TipsLoader").Field("Tips", &TipsLoader::Tips);
+    c.Name("TipsLoader").Field("myLabel", &TipsLoader::myLabel).Field("Tips", &TipsLoader::Tips);
 }
 
 void TipsLoader::Start() {
-    if (Tips.empty()) return;
-    SetLabelText(myLabel, Tips[Random::Range(0, static_cast<int>(Tips.size()))]);
+    if (Tips.empty() || !myLabel) return;
+    myLabel->text = Tips[Random::Range(0, static_cast<int>(Tips.size()))];
 }
 
 bool TipsLoader::LoadTips(const std::string& path, std::vector<std::string>& out, std::string& error) {

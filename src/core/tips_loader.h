@@ -5,10 +5,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/ui/label.h"
 
 namespace sl {
-
-class Label;
 
 // Shows one tip, drawn at random, on the loading screen.
 class TipsLoader : public Component {

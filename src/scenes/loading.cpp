@@ -8,55 +8,72 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
-#include "core/widget_text.h"
+#include "platform/ui/layout.h"
 #include "scenes/persistent_objects.h"
-#include "scenes/start_widgets.h"
+#include "scenes/start_look.h"
 
 namespace sl {
 namespace {
-using namespace startui;
+namespace style = ui::style;
 
 void BuildLoading() {
     EnsureAdObject();
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
-    camera->AddComponent<Camera>()->backgroundColor = kBackdrop;
+    camera->AddComponent<Camera>()->backgroundColor = startlook::kBackdrop;
 
-    GameObject* canvas = Canvas("LoadingCanvas");
-    Panel("Backdrop", canvas, {0, 0, 1280, 720}, kBackdrop);
-    Text("Title", canvas, {80, 470, 600, 48}, "LOADING", 36, kText, Align::Left);
+    GameObject* canvas = ui::MakeSprite(nullptr, "LoadingCanvas", ui::Fill(), startlook::kBackdrop)->gameObject();
+    Label* brand = ui::MakeLabel(canvas, "Brand", ui::At(80, 72, 600, 40), "SHIFTLIGHT", style::kHeadingSize,
+                                 style::kTextDim, TextAlign::Left);
+    brand->bold = true;
+    Label* title = ui::MakeLabel(canvas, "Title", ui::At(80, 440, 600, 52), "LOADING", style::kTitleSize,
+                                 style::kText, TextAlign::Left);
+    title->bold = true;
 
     GameObject* loader = GameObject::Create("Loader");
     auto* load = loader->AddComponent<LoadLevel>();
-    load->Progress = Bar("Progress", canvas, {80, 530, 1120, 14});
-    load->ProgressLabel = Text("ProgressLabel", canvas, {900, 470, 300, 48}, "LOADING 0%", 22, kMuted, Align::Right);
-    load->StatusLabel = Text("StatusLabel", canvas, {80, 560, 1120, 32}, "", 20, kAccent, Align::Left);
-    if (GameObject* status = WidgetObject(load->StatusLabel.TokenPtr())) status->SetActive(false);
+    load->ProgressLabel = ui::MakeLabel(canvas, "ProgressLabel", ui::At(880, 448, 320, 44), "LOADING 0%",
+                                        style::kBodySize, style::kTextDim, TextAlign::Right);
+    load->Progress = ui::MakeProgressBar(canvas, "Progress", ui::At(80, 504, 1120, 12), 0.0f);
+    load->StatusLabel = ui::MakeLabel(canvas, "StatusLabel", ui::At(80, 528, 1120, 32), "", style::kBodySize,
+                                      style::kAccent, TextAlign::Left);
+    load->StatusLabel->gameObject()->SetActive(false);
 
-    GameObject* tipBox = Panel("TipBox", canvas, {80, 600, 1120, 70}, kPanel);
-    Panel("TipAccent", tipBox, {80, 600, 6, 70}, kAccent);
-    Text("TipCaption", tipBox, {104, 604, 200, 24}, "TIP", 16, kAccent, Align::Left);
-    auto* tips = tipBox->AddComponent<TipsLoader>();
-    tips->myLabel = Text("Tip", tipBox, {104, 626, 1080, 36}, "", 20, kText, Align::Left);
+    Sprite* tipBox = ui::MakePanel(canvas, "TipBox", ui::At(80, 580, 1120, 96));
+    ui::MakeSprite(tipBox, "Stripe", ui::At(0, 0, 6, 96), startlook::kStripe)->cornerRadius = 3;
+    Label* caption = ui::MakeLabel(tipBox, "Caption", ui::At(28, 12, 200, 24), "TIP", style::kSmallSize,
+                                   style::kAccent, TextAlign::Left);
+    caption->bold = true;
+    auto* tips = tipBox->gameObject()->AddComponent<TipsLoader>();
+    tips->myLabel = ui::MakeLabel(tipBox, "Tip", ui::At(28, 38, 1070, 52), "", style::kBodySize, style::kText,
+                                  TextAlign::TopLeft);
     std::string error;
     if (!TipsLoader::LoadTips(ContentPath("tips.json"), tips->Tips, error)) Log::Error(error);
 
-    // The information panel, shown on the first load of a run.
-    GameObject* panel = Panel("MainPanel", canvas, {0, 0, 1280, 720}, kShade);
-    Panel("Card", panel, {300, 130, 680, 400}, kPanel);
-    Panel("Accent", panel, {300, 130, 680, 6}, kAccent);
-    Text("Title", panel, {300, 164, 680, 44}, "REAL DRAG RACING", 34, kText);
-    Text("Line1", panel, {340, 236, 600, 30}, "On a real strip, racers launch from a tree of lights", 20, kText);
-    Text("Line2", panel, {340, 270, 600, 30}, "with safety crews, timing gear and closed roads.", 20, kText);
-    Text("Line3", panel, {340, 316, 600, 30}, "Read how the sport works before you try it for real.", 20, kMuted);
+    // The information panel, on the first load of a run.
+    GameObject* panel = ui::MakeInputBlocker(canvas, "MainPanel", style::kDim)->gameObject();
+    Sprite* card = ui::MakePanel(panel, "Card", ui::Centered(700, 400), style::kPanelRaised);
+    ui::MakeSprite(card, "Stripe", ui::At(0, 0, 700, 6), startlook::kStripe)->cornerRadius = 3;
+    Label* heading = ui::MakeLabel(card, "Title", ui::At(0, 40, 600, 48).Anchor({0.5f, 0}), "REAL DRAG RACING",
+                                   style::kHeadingSize + 4);
+    heading->bold = true;
+    const char* lines[] = {"On a real strip, racers launch from a tree of lights,",
+                           "with safety crews, timing gear and a closed road.",
+                           "Read how the sport works before you try it for real."};
+    for (int i = 0; i < 3; ++i)
+        ui::MakeLabel(card, "Line" + std::to_string(i + 1), ui::At(0, 112.0f + 38.0f * static_cast<float>(i), 620, 34).Anchor({0.5f, 0}),
+                      lines[i], style::kBodySize, i == 2 ? style::kTextDim : style::kText);
     auto* link = panel->AddComponent<URLClick>();
     link->MainPanel = panel;
     link->MainLoader = loader;
     link->url = GameSettings::Get().InformationURL;
-    ActionButton("LinkButton", panel, {340, 420, 280, 60}, "READ MORE", link, "OpenURL");
-    ActionButton("ContinueButton", panel, {660, 420, 280, 60}, "CONTINUE", link, "Hide", false);
-    ActionButton("DismissButton", panel, {920, 140, 50, 40}, "X", load, "DontShowAgain", false);
+    ui::MakeButton(card, "LinkButton", ui::At(40, 36, 290, 64).Anchor({0, 1}), "READ MORE")
+        ->AddOnClick(panel, "OpenURL");
+    ui::MakeButton(card, "ContinueButton", ui::At(40, 36, 290, 64).Anchor({1, 1}), "CONTINUE", style::kPanel)
+        ->AddOnClick(panel, "Hide");
+    Button* dismiss = ui::MakeButton(card, "DismissButton", ui::At(14, 14, 44, 44).Anchor({1, 0}), "X", style::kPanel);
+    dismiss->AddOnClick(loader, "DontShowAgain");
     panel->SetActive(false);
     load->MainPanel = panel;
 }

@@ -1,8 +1,5 @@
 #include "scenes/persistent_objects.h"
 
-#include <string>
-#include <vector>
-
 #include "ads/ad_manager.h"
 #include "ads/app_open_ad_controller.h"
 #include "career/reward_timer.h"
@@ -11,36 +8,113 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "core/widget_text.h"
-#include "scenes/start_widgets.h"
+#include "platform/ui/layout.h"
+#include "scenes/start_look.h"
 
 namespace sl {
 namespace {
-using namespace startui;
+namespace style = ui::style;
 
-// The first nine cars of the roster take part in the timed reward's draw.
-void ReadRewardCars(RewardTimer* timer) {
-    for (const RosterCar& car : ReadRosterCars()) {
-        if (car.index >= 9) break;
-        timer->CarNames.push_back(car.CarName);
-        timer->CarDisplayName.push_back(car.DisplayName);
+GameObject* Notice(GameObject* parent, const char* name, const std::string& text) {
+    Sprite* n = ui::MakePanel(parent, name, ui::At(24, 24, 400, 64).Anchor({1, 0}), style::kPanelRaised);
+    ui::MakeSprite(n, "Stripe", ui::At(0, 0, 6, 64), startlook::kStripe)->cornerRadius = 3;
+    Label* l = ui::MakeLabel(n, "Text", ui::At(24, 0, 360, 64), text, style::kBodySize - 2, style::kText, TextAlign::Left);
+    l->bold = true;
+    n->gameObject()->SetActive(false);
+    return n->gameObject();
+}
+
+GameObject* BottomBar(GameObject* parent, const char* name, Ref<Label>& timerLabel) {
+    Sprite* bar = ui::MakePanel(parent, name, ui::At(0, 8, 420, 44).Anchor({0.5f, 1}), style::kPanel);
+    ui::MakeLabel(bar, "Caption", ui::At(18, 0, 220, 44), "TIMED REWARD", style::kSmallSize, style::kTextDim,
+                  TextAlign::Left);
+    timerLabel = ui::MakeLabel(bar, "Timer", ui::At(18, 0, 170, 44).Anchor({1, 0}), "15:00:00", style::kBodySize,
+                               style::kAccent, TextAlign::Right);
+    bar->gameObject()->SetActive(false);
+    return bar->gameObject();
+}
+
+// The reward menu: the four tasks and the countdown, or the claim button once all are done.
+void BuildRewardMenu(GameObject* root, RewardTimer* timer) {
+    GameObject* menu = ui::MakeNode(root, "RewardMenu", ui::Fill());
+    Sprite* card = ui::MakePanel(menu, "Card", ui::Centered(640, 520), style::kPanelRaised);
+    ui::MakeSprite(card, "Stripe", ui::At(0, 0, 640, 6), startlook::kStripe)->cornerRadius = 3;
+    Label* title = ui::MakeLabel(card, "Title", ui::At(32, 28, 400, 44), "TIMED REWARD", style::kHeadingSize,
+                                 style::kText, TextAlign::Left);
+    title->bold = true;
+    ui::MakeLabel(card, "Subtitle", ui::At(32, 74, 576, 28), "Finish all four tasks to claim a random blueprint.",
+                  style::kSmallSize + 2, style::kTextDim, TextAlign::Left);
+    timer->RewardMenuTextLabel = ui::MakeLabel(card, "Status", ui::At(32, 34, 180, 36).Anchor({1, 0}), "15:00:00",
+                                               style::kBodySize, style::kAccent, TextAlign::Right);
+    const char* tasks[] = {"Let the 15-minute countdown run out", "Finish a car series race", "Finish an online race",
+                           "Watch two reward videos"};
+    timer->DoneIcons.clear();
+    for (int i = 0; i < 4; ++i) {
+        float y = 120.0f + 62.0f * static_cast<float>(i);
+        Sprite* row = ui::MakeSprite(card, "Task" + std::to_string(i), ui::At(32, y, 576, 52), style::kPanel);
+        row->cornerRadius = 8;
+        Sprite* icon = ui::MakeSprite(row, "DoneIcon", ui::At(16, 14, 24, 24), startlook::kTaskOpen);
+        icon->cornerRadius = 12;
+        timer->DoneIcons.push_back(icon->gameObject());
+        ui::MakeLabel(row, "Text", ui::At(56, 0, 500, 52), tasks[i], style::kBodySize - 2, style::kText, TextAlign::Left);
     }
+    Sprite* base = ui::MakeSprite(card, "TimerBase", ui::At(32, 376, 576, 64), style::kPanel);
+    base->cornerRadius = 8;
+    ui::MakeLabel(base, "Caption", ui::At(20, 0, 260, 64), "NEXT REWARD IN", style::kSmallSize + 2, style::kTextDim,
+                  TextAlign::Left);
+    timer->TextLabel = ui::MakeLabel(base, "Countdown", ui::At(20, 0, 260, 64).Anchor({1, 0}), "15:00:00",
+                                     style::kHeadingSize, style::kText, TextAlign::Right);
+    timer->TimerBase = base->gameObject();
+    Button* claim = ui::MakeButton(card, "ClaimButton", ui::At(32, 376, 576, 64), "CLAIM YOUR BLUEPRINT", style::kSuccess);
+    claim->AddOnClick(timer->gameObject(), "ClaimReward");
+    timer->ClaimButton = claim->gameObject();
+    timer->ClaimButton->SetActive(false);
+    ui::MakeButton(card, "CloseButton", ui::At(32, 24, 180, 48).Anchor({1, 1}), "CLOSE", style::kPanel)
+        ->AddOnClick(timer->gameObject(), "HideMenu");
+    timer->RewardMenu = menu;
+    menu->SetActive(false);
 }
 
-GameObject* Notice(const char* name, GameObject* parent, const std::string& text) {
-    GameObject* n = Panel(name, parent, {880, 24, 376, 64}, kPanelRaised);
-    Panel("Stripe", n, {880, 24, 6, 64}, kAccent);
-    Text("Text", n, {900, 24, 350, 64}, text, 20, kText, Align::Left);
-    n->SetActive(false);
-    return n;
-}
-
-GameObject* BottomBar(const char* name, GameObject* parent, Ref<Label>& timerLabel) {
-    GameObject* bar = Panel(name, parent, {440, 676, 400, 40}, kShade);
-    Text("Caption", bar, {456, 676, 200, 40}, "TIMED REWARD", 18, kMuted, Align::Left);
-    timerLabel = Text("Timer", bar, {640, 676, 184, 40}, "15:00:00", 22, kAccent, Align::Right);
-    bar->SetActive(false);
-    return bar;
+// The claim menu: what the draw gave, and the way into the next cycle.
+void BuildClaimMenu(GameObject* root, RewardTimer* timer) {
+    GameObject* claim = ui::MakeInputBlocker(root, "ClaimMenu", style::kDim)->gameObject();
+    Sprite* popup = ui::MakePanel(claim, "ClaimMenuPopup", ui::Centered(520, 440), style::kPanelRaised);
+    ui::MakeSprite(popup, "Stripe", ui::At(0, 0, 520, 6), startlook::kStripe)->cornerRadius = 3;
+    Label* title = ui::MakeLabel(popup, "Title", ui::At(0, 30, 480, 44).Anchor({0.5f, 0}), "BLUEPRINT DRAW",
+                                 style::kHeadingSize);
+    title->bold = true;
+    Sprite* unknown = ui::MakePanel(popup, "UnknownIcon", ui::At(0, 96, 150, 150).Anchor({0.5f, 0}), style::kPanel);
+    ui::MakeLabel(unknown, "Mark", ui::Fill(), "?", 72, style::kTextDim);
+    timer->UnknownIcon = unknown->gameObject();
+    timer->CarIcons.clear();
+    for (size_t i = 0; i < timer->CarNames.size(); ++i) {
+        Sprite* icon = ui::MakePanel(popup, "CarIcon" + std::to_string(i), ui::At(0, 96, 150, 150).Anchor({0.5f, 0}),
+                                     Color{0.62f, 0.29f, 0.06f, 1.0f});
+        Label* name = ui::MakeLabel(icon, "Name", ui::Fill(8), timer->CarNames[i], style::kHeadingSize);
+        name->bold = true;
+        name->shrinkToFit = true;
+        ui::MakeLabel(icon, "Blueprint", ui::At(0, 12, 150, 24).Anchor({0.5f, 1}), "+1 BLUEPRINT", style::kSmallSize - 2,
+                      style::kText);
+        icon->gameObject()->SetActive(false);
+        timer->CarIcons.push_back(icon->gameObject());
+    }
+    timer->CarDetails = ui::MakeLabel(popup, "CarDetails", ui::At(0, 262, 480, 40).Anchor({0.5f, 0}), "",
+                                      style::kHeadingSize - 4, style::kAccent);
+    Sprite* notFound = ui::MakeSprite(popup, "NotFound", ui::At(0, 96, 460, 206).Anchor({0.5f, 0}), style::kPanelRaised);
+    notFound->cornerRadius = 10;
+    Label* nf = ui::MakeLabel(notFound, "Line1", ui::At(0, 62, 440, 40).Anchor({0.5f, 0}), "NO BLUEPRINT THIS TIME",
+                              style::kHeadingSize - 4);
+    nf->bold = true;
+    ui::MakeLabel(notFound, "Line2", ui::At(0, 108, 440, 32).Anchor({0.5f, 0}), "That car's blueprints are all collected.",
+                  style::kBodySize - 2, style::kTextDim);
+    notFound->gameObject()->SetActive(false);
+    timer->NotFound = notFound->gameObject();
+    Button* next = ui::MakeButton(popup, "NextCycle", ui::At(0, 32, 340, 64).Anchor({0.5f, 1}), "START THE NEXT CYCLE");
+    next->AddOnClick(timer->gameObject(), "ActivateReward");
+    next->AddOnClick(timer->gameObject(), "HideBlocker");
+    timer->ClaimMenu = claim;
+    timer->ClaimMenuPopup = popup->gameObject();
+    claim->SetActive(false);
 }
 }  // namespace
 
@@ -60,14 +134,15 @@ std::vector<RosterCar> ReadRosterCars() {
     const Json& cars = doc["cars"];
     for (size_t i = 0; i < cars.size(); ++i) {
         const Json& c = cars[i];
-        RosterCar car;
-        car.index = static_cast<int>(i);
         if (!c.is_object() || !c.contains("CarName") || !c["CarName"].is_string()) {
             Log::Error(path + ": cars[" + std::to_string(i) + "].CarName: expected a text");
             return {};
         }
+        RosterCar car;
+        car.index = static_cast<int>(i);
         car.CarName = c["CarName"].get<std::string>();
-        car.DisplayName = c.contains("DisplayName") && c["DisplayName"].is_string() ? c["DisplayName"].get<std::string>() : car.CarName;
+        car.DisplayName =
+            c.contains("DisplayName") && c["DisplayName"].is_string() ? c["DisplayName"].get<std::string>() : car.CarName;
         car.StockPR = c.contains("StockPR") && c["StockPR"].is_number_integer() ? c["StockPR"].get<int>() : 0;
         out.push_back(car);
     }
@@ -90,74 +165,38 @@ GameObject* EnsureAdObject() {
 
 GameObject* EnsureRewardSystem() {
     if (GameObject* existing = Engine::Current().FindRoot("RewardSystem")) return existing;
-    GameObject* root = Canvas("RewardSystem");
+    GameObject* root = GameObject::Create("RewardSystem");
     DontDestroyOnLoad(root);
     auto* timer = root->AddComponent<RewardTimer>();
-    timer->CompletedColor = kGreen;
-    timer->NotCompletedColor = Color{0.32f, 0.34f, 0.40f, 1.0f};
-
-    // The reward menu: the four tasks and the countdown or the claim button.
-    GameObject* menu = Panel("RewardMenu", root, {0, 0, 1280, 720}, kShade);
-    GameObject* card = Panel("Card", menu, {340, 110, 600, 500}, kPanel);
-    Panel("Accent", card, {340, 110, 600, 6}, kAccent);
-    Text("Title", card, {370, 134, 540, 44}, "TIMED REWARD", 34, kText, Align::Left);
-    Text("Subtitle", card, {370, 178, 540, 28}, "Finish all four tasks to claim a random blueprint.", 18, kMuted,
-         Align::Left);
-    Text("StatusCaption", card, {640, 134, 170, 44}, "STATUS", 16, kMuted, Align::Right);
-    timer->RewardMenuTextLabel = Text("Status", card, {814, 134, 100, 44}, "15:00:00", 22, kAccent, Align::Right);
-    const char* tasks[] = {"Let the 15-minute countdown run out", "Finish a car series race", "Finish an online race",
-                           "Watch two reward videos"};
-    for (int i = 0; i < 4; ++i) {
-        float y = 226.0f + 58.0f * static_cast<float>(i);
-        Panel("TaskRow" + std::to_string(i), card, {370, y, 540, 48}, kPanelRaised);
-        timer->DoneIcons.push_back(Panel("DoneIcon" + std::to_string(i), card, {384, y + 12, 24, 24}, timer->NotCompletedColor));
-        Text("Task" + std::to_string(i), card, {424, y, 470, 48}, tasks[i], 20, kText, Align::Left);
+    timer->CompletedColor = style::kSuccess;
+    timer->NotCompletedColor = startlook::kTaskOpen;
+    // The first nine cars of the roster take part in the draw.
+    for (const RosterCar& car : ReadRosterCars()) {
+        if (car.index >= 9) break;
+        timer->CarNames.push_back(car.CarName);
+        timer->CarDisplayName.push_back(car.DisplayName);
     }
-    GameObject* timerBase = Panel("TimerBase", card, {370, 468, 540, 64}, kPanelRaised);
-    Text("Caption", timerBase, {390, 468, 260, 64}, "NEXT REWARD IN", 18, kMuted, Align::Left);
-    timer->TextLabel = Text("Countdown", timerBase, {650, 468, 240, 64}, "15:00:00", 34, kText, Align::Right);
-    timer->TimerBase = timerBase;
-    timer->ClaimButton = ActionButton("ClaimButton", card, {370, 468, 540, 64}, "CLAIM YOUR BLUEPRINT", timer, "ClaimReward");
-    timer->ClaimButton->SetActive(false);
-    ActionButton("CloseButton", card, {740, 548, 170, 44}, "CLOSE", timer, "HideMenu", false);
-    timer->RewardMenu = menu;
-    menu->SetActive(false);
-
-    // The claim menu: what the draw gave.
-    GameObject* claim = Panel("ClaimMenu", root, {0, 0, 1280, 720}, kShade);
-    GameObject* popup = Panel("ClaimMenuPopup", claim, {390, 150, 500, 420}, kPanel);
-    Panel("Accent", popup, {390, 150, 500, 6}, kAccent);
-    Text("Title", popup, {390, 174, 500, 40}, "BLUEPRINT DRAW", 30, kText);
-    timer->UnknownIcon = Panel("UnknownIcon", popup, {580, 236, 120, 120}, kPanelRaised);
-    Text("Mark", timer->UnknownIcon.Get(), {580, 236, 120, 120}, "?", 64, kMuted);
-    timer->CarDetails = Text("CarDetails", popup, {410, 372, 460, 40}, "", 26, kAccent);
-    ReadRewardCars(timer);
-    for (size_t i = 0; i < timer->CarNames.size(); ++i) {
-        GameObject* icon = Panel("CarIcon" + std::to_string(i), popup, {580, 236, 120, 120}, kAccentDim);
-        Text("Name", icon, {580, 236, 120, 120}, timer->CarNames[i], 26, kText);
-        icon->SetActive(false);
-        timer->CarIcons.push_back(icon);
-    }
-    GameObject* notFound = Panel("NotFound", popup, {410, 236, 460, 176}, kPanelRaised);
-    Text("Line1", notFound, {410, 270, 460, 40}, "NO BLUEPRINT THIS TIME", 26, kText);
-    Text("Line2", notFound, {410, 316, 460, 40}, "That car's blueprints are all collected.", 18, kMuted);
-    notFound->SetActive(false);
-    timer->NotFound = notFound;
-    ActionButton("NextCycle", popup, {490, 486, 300, 56}, "START THE NEXT CYCLE", timer, "ActivateReward");
-    timer->ClaimMenu = claim;
-    timer->ClaimMenuPopup = popup;
-    claim->SetActive(false);
-
-    // Notifications and the race screens' bottom bars.
-    timer->ActivatedNotify = Notice("ActivatedNotify", root, "TIMED REWARD STARTED");
-    timer->TaskCompleted = Notice("TaskCompleted", root, "COUNTDOWN TASK DONE");
-    timer->VideoAdsCompleted = Notice("VideoAdsCompleted", root, "VIDEO TASK DONE");
-    timer->CarSeriesCompleted = Notice("CarSeriesCompleted", root, "SERIES RACE TASK DONE");
-    timer->MultiplayerCompleted = Notice("MultiplayerCompleted", root, "ONLINE RACE TASK DONE");
-    timer->ReadyToClaim = Notice("ReadyToClaim", root, "YOUR REWARD IS READY TO CLAIM");
-    timer->BottomBase = BottomBar("BottomBase", root, timer->BottomTimer);
-    timer->RaceBottomBase = BottomBar("RaceBottomBase", root, timer->RaceBottomTimer);
     return root;
+}
+
+GameObject* BuildRewardScreens() {
+    auto* timer = EnsureRewardSystem()->GetComponent<RewardTimer>();
+    GameObject* root = ui::MakeNode(nullptr, "RewardScreens", ui::Fill());
+    InputBlocker* blocker = ui::MakeInputBlocker(root, "InputBlocker", style::kDim);
+    blocker->gameObject()->SetActive(false);
+    BuildRewardMenu(root, timer);
+    BuildClaimMenu(root, timer);
+    timer->ActivatedNotify = Notice(root, "ActivatedNotify", "TIMED REWARD STARTED");
+    timer->TaskCompleted = Notice(root, "TaskCompleted", "COUNTDOWN TASK DONE");
+    timer->VideoAdsCompleted = Notice(root, "VideoAdsCompleted", "VIDEO TASK DONE");
+    timer->CarSeriesCompleted = Notice(root, "CarSeriesCompleted", "SERIES RACE TASK DONE");
+    timer->MultiplayerCompleted = Notice(root, "MultiplayerCompleted", "ONLINE RACE TASK DONE");
+    timer->ReadyToClaim = Notice(root, "ReadyToClaim", "YOUR REWARD IS READY TO CLAIM");
+    timer->BottomBase = BottomBar(root, "BottomBase", timer->BottomTimer);
+    timer->RaceBottomBase = BottomBar(root, "RaceBottomBase", timer->RaceBottomTimer);
+    timer->AssignBlocker(blocker->gameObject());
+    timer->RefreshScreens();
+    return blocker->gameObject();
 }
 
 }  // namespace sl

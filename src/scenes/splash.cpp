@@ -5,29 +5,42 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/ui/layout.h"
 #include "scenes/persistent_objects.h"
-#include "scenes/start_widgets.h"
+#include "scenes/start_look.h"
 
 namespace sl {
 namespace {
-using namespace startui;
-
-constexpr Box kFull{0, 0, 1280, 720};
+namespace style = ui::style;
+using startlook::kBackdrop;
 
 // A row of shift lights: three green, two amber, two red.
-void ShiftLights(GameObject* parent, float y) {
-    const Color amber{1.0f, 0.75f, 0.1f, 1.0f};
-    const Color red{0.95f, 0.2f, 0.2f, 1.0f};
-    const Color colors[] = {kGreen, kGreen, kGreen, amber, amber, red, red};
-    for (int i = 0; i < 7; ++i)
-        Panel("Light" + std::to_string(i), parent, {472.0f + 48.0f * static_cast<float>(i), y, 32, 16}, colors[i]);
+void ShiftLights(GameObject* parent, float dy) {
+    const Color colors[] = {style::kSuccess, style::kSuccess, style::kSuccess, startlook::kAmber,
+                            startlook::kAmber, style::kDanger, style::kDanger};
+    for (int i = 0; i < 7; ++i) {
+        Sprite* light = ui::MakeSprite(parent, "Light" + std::to_string(i),
+                                       ui::Centered(34, 34, -168.0f + 56.0f * static_cast<float>(i), dy), colors[i]);
+        light->cornerRadius = 17;
+        light->shadowSize = 8;
+        light->shadowColor = Color{colors[i].r, colors[i].g, colors[i].b, 0.35f};
+    }
 }
 
-GameObject* Card(const std::string& name, GameObject* canvas, const std::string& title) {
-    GameObject* screen = Panel(name, canvas, kFull, kBackdrop);
-    Panel("Card", screen, {290, 140, 700, 440}, kPanel);
-    Panel("Accent", screen, {290, 140, 700, 6}, kAccent);
-    Text("Title", screen, {290, 176, 700, 48}, title, 36, kText);
+// A full-screen card with a title, three lines of text and one button.
+GameObject* Card(const std::string& name, const std::string& title, const char* const (&lines)[3], const std::string& caption,
+                 Splash* splash, const std::string& buttonName) {
+    GameObject* screen = ui::MakeSprite(nullptr, name, ui::Fill(), kBackdrop)->gameObject();
+    Sprite* card = ui::MakePanel(screen, "Card", ui::Centered(720, 440), style::kPanelRaised);
+    ui::MakeSprite(card, "Stripe", ui::At(0, 0, 720, 6), startlook::kStripe)->cornerRadius = 3;
+    Label* t = ui::MakeLabel(card, "Title", ui::At(0, 44, 720, 50).Anchor({0.5f, 0}), title, style::kHeadingSize + 4);
+    t->bold = true;
+    for (int i = 0; i < 3; ++i)
+        ui::MakeLabel(card, "Line" + std::to_string(i + 1), ui::At(0, 124.0f + 40.0f * static_cast<float>(i), 640, 36).Anchor({0.5f, 0}),
+                      lines[i], style::kBodySize, i == 2 ? style::kTextDim : style::kText);
+    Button* b = ui::MakeButton(card, buttonName, ui::At(0, 40, 320, 68).Anchor({0.5f, 1}), caption);
+    b->AddOnClick(splash->gameObject(), "LoadGarage");
+    screen->SetActive(false);
     return screen;
 }
 
@@ -38,34 +51,36 @@ void BuildSplash() {
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>()->backgroundColor = kBackdrop;
 
-    GameObject* canvas = Canvas("SplashCanvas");
     auto* splash = GameObject::Create("Splash")->AddComponent<Splash>();
 
-    GameObject* company = Panel("CompanyLogo", canvas, kFull, kBackdrop);
-    Panel("Mark", company, {610, 250, 60, 60}, kAccent);
-    Panel("MarkCut", company, {626, 266, 28, 28}, kBackdrop);
-    Text("Name", company, {0, 336, 1280, 56}, "Shiftlight Studio", 44, kText);
-    Text("Presents", company, {0, 396, 1280, 28}, "PRESENTS", 16, kMuted);
+    GameObject* company = ui::MakeSprite(nullptr, "CompanyLogo", ui::Fill(), kBackdrop)->gameObject();
+    Sprite* mark = ui::MakeSprite(company, "Mark", ui::Centered(84, 84, 0, -84), startlook::kStripe);
+    mark->cornerRadius = 20;
+    mark->shadowSize = 16;
+    mark->shadowColor = Color{1.0f, 0.45f, 0.05f, 0.3f};
+    ui::MakeSprite(mark, "Cut", ui::Centered(36, 36), kBackdrop)->cornerRadius = 9;
+    Label* studio = ui::MakeLabel(company, "Name", ui::Centered(900, 64, 0, 20), "Shiftlight Studio", 52);
+    studio->bold = true;
+    ui::MakeLabel(company, "Presents", ui::Centered(900, 30, 0, 72), "PRESENTS", style::kSmallSize, style::kTextDim);
 
-    GameObject* game = Panel("GameLogo", canvas, kFull, kBackdrop);
-    ShiftLights(game, 250);
-    Text("Title", game, {0, 284, 1280, 110}, "SHIFTLIGHT", 96, kText);
-    Text("Tagline", game, {0, 404, 1280, 32}, "LAUNCH IN THE GREEN.  SHIFT IN THE PERFECT BAND.", 20, kAccent);
+    GameObject* game = ui::MakeSprite(nullptr, "GameLogo", ui::Fill(), kBackdrop)->gameObject();
+    ShiftLights(game, -120);
+    Label* title = ui::MakeLabel(game, "Title", ui::Centered(1100, 130, 0, 0), "SHIFTLIGHT", 120);
+    title->bold = true;
+    title->shadow = true;
+    ui::MakeLabel(game, "Tagline", ui::Centered(1100, 36, 0, 96), "LAUNCH IN THE GREEN.  SHIFT IN THE PERFECT BAND.",
+                  style::kBodySize, style::kAccent);
     game->SetActive(false);
 
-    GameObject* disclaimer = Card("Disclaimer", canvas, "BEFORE YOU RACE");
-    Text("Line1", disclaimer, {330, 250, 620, 32}, "Every car, make and place in Shiftlight is fictional.", 20, kText);
-    Text("Line2", disclaimer, {330, 290, 620, 32}, "Street racing belongs in games and on closed tracks.", 20, kText);
-    Text("Line3", disclaimer, {330, 330, 620, 32}, "On real roads, keep to the limit and drive safely.", 20, kText);
-    ActionButton("EnterGarage", disclaimer, {490, 470, 300, 64}, "ENTER THE GARAGE", splash, "LoadGarage");
-    disclaimer->SetActive(false);
-
-    GameObject* welcome = Card("WelcomeScreen", canvas, "WELCOME TO SHIFTLIGHT");
-    Text("Line1", welcome, {330, 250, 620, 32}, "Your first car is waiting in the garage:", 20, kText);
-    Text("Line2", welcome, {330, 290, 620, 32}, "you already hold every blueprint it needs.", 20, kText);
-    Text("Line3", welcome, {330, 330, 620, 32}, "Build it, then take it to the strip.", 20, kMuted);
-    ActionButton("StartButton", welcome, {490, 470, 300, 64}, "LET'S GO", splash, "LoadGarage");
-    welcome->SetActive(false);
+    const char* const disclaimerLines[3] = {"Every car, make and place in Shiftlight is fictional.",
+                                            "Street racing belongs in games and on closed tracks.",
+                                            "On real roads, keep to the limit and drive safely."};
+    GameObject* disclaimer =
+        Card("Disclaimer", "BEFORE YOU RACE", disclaimerLines, "ENTER THE GARAGE", splash, "EnterGarage");
+    const char* const welcomeLines[3] = {"Your first car is waiting in the garage:",
+                                         "you already hold every blueprint it needs.",
+                                         "Build it, then take it to the strip."};
+    GameObject* welcome = Card("WelcomeScreen", "WELCOME TO SHIFTLIGHT", welcomeLines, "LET'S GO", splash, "StartButton");
 
     splash->CompanyLogo = company;
     splash->GameLogo = game;

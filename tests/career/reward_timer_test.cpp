@@ -9,22 +9,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "platform/prefs/profile_store.h"
-#include "core/widget_text.h"
-#include "platform/core/reflection.h"
 #include "platform/core/log.h"
+#include "platform/prefs/profile_store.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
 
 namespace sl {
-
-// Stands in for a task icon's image: something with a colour.
-class Swatch : public Component {
-    SL_COMPONENT(Swatch)
-public:
-    Color color;
-};
-SL_REGISTER(Swatch)
-void Swatch::Reflect(ClassInfo<Swatch>& c) { c.Name("Swatch").Field("color", &Swatch::color); }
-
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -42,6 +32,7 @@ protected:
                 o->SetActive(active);
                 return o;
             };
+            auto label = [&](const char* name) { return GameObject::Create(name, system)->AddComponent<Label>(); };
             timer->RewardMenu = panel("RewardMenu");
             timer->ClaimMenu = panel("ClaimMenu");
             timer->ClaimMenuPopup = GameObject::Create("ClaimMenuPopup", timer->ClaimMenu.Get());
@@ -49,7 +40,7 @@ protected:
             timer->ClaimButton = panel("ClaimButton");
             for (int i = 0; i < 4; ++i) {
                 GameObject* icon = GameObject::Create("DoneIcon" + std::to_string(i), system);
-                icon->AddComponent<Swatch>();
+                icon->AddComponent<Sprite>();
                 timer->DoneIcons.push_back(icon);
             }
             timer->ActivatedNotify = panel("ActivatedNotify");
@@ -58,6 +49,10 @@ protected:
             timer->CarSeriesCompleted = panel("CarSeriesCompleted");
             timer->MultiplayerCompleted = panel("MultiplayerCompleted");
             timer->ReadyToClaim = panel("ReadyToClaim");
+            timer->TextLabel = label("TextLabel");
+            timer->RewardMenuTextLabel = label("RewardMenuTextLabel");
+            timer->BottomTimer = label("BottomTimer");
+            timer->RaceBottomTimer = label("RaceBottomTimer");
             timer->BottomBase = panel("BottomBase");
             timer->RaceBottomBase = panel("RaceBottomBase");
             for (int i = 0; i < 9; ++i) {
@@ -66,10 +61,13 @@ protected:
                 timer->CarIcons.push_back(panel(("CarIcon" + std::to_string(i)).c_str()));
             }
             timer->UnknownIcon = panel("UnknownIcon", true);
+            timer->CarDetails = label("CarDetails");
             timer->NotFound = panel("NotFound");
 
             GameObject* garage = GameObject::Create("Garage status");
             manager = garage->AddComponent<TimeRewardManager>();
+            manager->CheckLabel = GameObject::Create("CheckLabel", garage)->AddComponent<Label>();
+            manager->StatusTimerLabel = GameObject::Create("StatusTimerLabel", garage)->AddComponent<Label>();
             manager->Blocker = GameObject::Create("Blocker", garage);
             manager->Blocker->SetActive(false);
         });
@@ -84,7 +82,8 @@ protected:
         timer->GetAdsCount();
         timer->GetAdsCount();
     }
-    Color IconColor(int i) { return timer->DoneIcons[i]->GetComponent<Swatch>()->color; }
+    Color IconColor(int i) { return timer->DoneIcons[i]->GetComponent<Sprite>()->color; }
+    std::string CheckText() { return manager->CheckLabel->text; }
 
     Engine engine;
     RewardTimer* timer = nullptr;
@@ -124,11 +123,13 @@ TEST_F(RewardTimerTest, CycleStartsOneAndAHalfSecondsAfterCreationAndSurvivesSce
     EXPECT_FALSE(timer->ActivatedNotify->ActiveSelf()) << "a notification closes after 3.7 s";
 }
 
-TEST_F(RewardTimerTest, CountdownShowsItsTextAndPausesWithTheGame) {
+TEST_F(RewardTimerTest, CountdownShowsOnEveryLabelAndPausesWithTheGame) {
     Run(1.6f);
     timer->TimeLeft = 600.0f;
     Run(kFrame);
     EXPECT_EQ(timer->TimerTxt, "10:00:09");  // 599.98 s left
+    for (const Ref<Label>& l : {timer->TextLabel, timer->RewardMenuTextLabel, timer->BottomTimer, timer->RaceBottomTimer})
+        EXPECT_EQ(l->text, timer->TimerTxt);
     Time::timeScale = 0.0f;
     float frozen = timer->TimeLeft;
     Run(1.0f);
@@ -143,12 +144,13 @@ TEST_F(RewardTimerTest, CountdownRunningOutShowsReadyAndCompletesItsTaskOnly) {
     EXPECT_FALSE(timer->TimerOn);
     EXPECT_FALSE(timer->Activated);
     EXPECT_EQ(timer->TimerTxt, "READY");
+    EXPECT_EQ(timer->RewardMenuTextLabel->text, "READY");
     EXPECT_TRUE(timer->TaskCompleted->ActiveSelf());
     EXPECT_EQ(IconColor(0), timer->CompletedColor);
     EXPECT_EQ(IconColor(1), timer->NotCompletedColor);
     EXPECT_FALSE(timer->ToClaim);
     engine.Frame(kFrame);
-    EXPECT_EQ(manager->timer, "READY");
+    EXPECT_EQ(manager->StatusTimerLabel->text, "READY");
 }
 
 TEST_F(RewardTimerTest, EachTaskCountsOncePerCycle) {
@@ -179,14 +181,16 @@ TEST_F(RewardTimerTest, EachTaskCountsOncePerCycle) {
 
 TEST_F(RewardTimerTest, ClaimNowOnlyWithAllFourTasksDone) {
     Run(1.6f);
+    EXPECT_EQ(CheckText(), "CHECK STATUS");
     ThreeTasks();
     EXPECT_FALSE(timer->ToClaim);
-    EXPECT_FALSE(timer->ClaimButton->ActiveSelf());
+    EXPECT_EQ(CheckText(), "CHECK STATUS");
     EXPECT_TRUE(timer->TimerBase->ActiveSelf());
     timer->TimeLeft = 0.01f;
     Run(0.1f);
     EXPECT_TRUE(timer->ToClaim);
     EXPECT_TRUE(timer->Available);
+    EXPECT_EQ(CheckText(), "CLAIM NOW");
     EXPECT_FALSE(timer->TimerBase->ActiveSelf());
     EXPECT_TRUE(timer->ClaimButton->ActiveSelf());
     EXPECT_TRUE(timer->ReadyToClaim->ActiveSelf());
@@ -214,6 +218,7 @@ TEST_F(RewardTimerTest, ClaimPaysOneBlueprintOfTheDrawnCarOrNothingWhenItIsCompl
         if (changed >= 0) {
             ++paid;
             EXPECT_TRUE(timer->CarIcons[changed]->ActiveSelf());
+            EXPECT_EQ(timer->CarDetails->text, "Car Number " + std::to_string(changed));
             EXPECT_FALSE(timer->UnknownIcon->ActiveSelf());
             EXPECT_FALSE(timer->NotFound->ActiveSelf());
         } else {
@@ -242,8 +247,7 @@ TEST_F(RewardTimerTest, NextCycleStartsFromTheClaimMenuButton) {
     EXPECT_FALSE(timer->CarSeriesPlayed || timer->MultiplayerPlayed || timer->AdsWatched || timer->TimerCompleted);
     EXPECT_EQ(timer->AdsCount, 0);
     EXPECT_NEAR(timer->TimeLeft, 900.0f, 0.01f);
-    EXPECT_TRUE(timer->TimerBase->ActiveSelf());
-    EXPECT_FALSE(timer->ClaimButton->ActiveSelf());
+    EXPECT_EQ(CheckText(), "CHECK STATUS");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(IconColor(i), timer->NotCompletedColor);
     Run(0.5f);
     EXPECT_FALSE(timer->ClaimMenu->ActiveSelf()) << "the claim menu closes with its popup";
@@ -278,7 +282,7 @@ TEST_F(RewardTimerTest, GarageManagerConnectsAndPopsTheMenuUpOncePerRun) {
     EXPECT_TRUE(timer->RewardMenu->ActiveSelf());
 }
 
-TEST_F(RewardTimerTest, GarageManagerSeesAClaimableReward) {
+TEST_F(RewardTimerTest, MiniTimerNeverSaysClaimNow) {
     Run(1.6f);
     ThreeTasks();
     timer->TimeLeft = 0.01f;
@@ -286,8 +290,10 @@ TEST_F(RewardTimerTest, GarageManagerSeesAClaimableReward) {
     GameObject* garage = GameObject::Create("Mini status");
     auto* mini = garage->AddComponent<TimeRewardManager>();
     mini->MiniTimer = true;
+    mini->CheckLabel = GameObject::Create("CheckLabel", garage)->AddComponent<Label>();
     engine.Frame(kFrame);
     EXPECT_TRUE(mini->Available);
+    EXPECT_EQ(mini->CheckLabel->text, "CHECK STATUS");
 }
 
 TEST_F(RewardTimerTest, BottomBarsOpenAndClose) {

@@ -8,6 +8,8 @@
 #include "core_fixture.h"
 #include "platform/app/application.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/label.h"
+#include "platform/ui/progress_bar.h"
 
 namespace sl {
 namespace {
@@ -84,11 +86,17 @@ TEST_F(LoadLevelTest, ProgressFollowsTheSceneLoad) {
     GoThroughLoading("Garage");
     Run(1.9f);
     EXPECT_FLOAT_EQ(Loader()->LoadProgress, 0.0f);
+    EXPECT_EQ(Loader()->ProgressLabel->text, "LOADING 0%");
     std::vector<float> seen;
+    std::vector<std::string> shown;
     while (engine.ActiveSceneName() == "Loading" && seen.size() < 200) {
         engine.Frame(kFrame);
-        if (engine.ActiveSceneName() == "Loading") seen.push_back(Loader()->LoadProgress);
+        if (engine.ActiveSceneName() != "Loading") break;
+        seen.push_back(Loader()->LoadProgress);
+        shown.push_back(Loader()->ProgressLabel->text);
+        EXPECT_FLOAT_EQ(Loader()->Progress->value, seen.back());
     }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "LOADING 50%"), shown.end());
     EXPECT_EQ(engine.ActiveSceneName(), "Garage");
     ASSERT_GE(seen.size(), 3u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
@@ -102,9 +110,22 @@ TEST_F(LoadLevelTest, MissingSceneSaysSoAndReturnsToTheGarage) {
     Run(2.2f);
     EXPECT_EQ(engine.ActiveSceneName(), "Loading");
     EXPECT_TRUE(Log::Contains("cannot load \"NoSuchStrip\""));
+    EXPECT_TRUE(Loader()->StatusLabel->gameObject()->ActiveSelf());
+    EXPECT_EQ(Loader()->StatusLabel->text, "\"NoSuchStrip\" IS NOT OPEN YET: BACK TO THE GARAGE");
     Run(3.0f);
     EXPECT_EQ(engine.ActiveSceneName(), "Garage");
     EXPECT_EQ(LoadLevel::LevelName, "Garage");
+}
+
+TEST_F(LoadLevelTest, LoadingScreenShowsOneOfTheTips) {
+    std::vector<std::string> tips;
+    std::string error;
+    ASSERT_TRUE(TipsLoader::LoadTips(ContentPath("tips.json"), tips, error));
+    GoThroughLoading("Garage");
+    auto* loader = engine.FindObjectOfType<TipsLoader>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(loader->myLabel);
+    EXPECT_NE(std::find(tips.begin(), tips.end(), loader->myLabel->text), tips.end()) << loader->myLabel->text;
 }
 
 TEST(TipsLoaderFile, ShippedTipsAreManyAndBadFilesAreNamed) {

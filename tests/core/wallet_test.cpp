@@ -3,6 +3,7 @@
 #include "core/profile_keys.h"
 #include "core_fixture.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/label.h"
 
 namespace sl {
 namespace {
@@ -10,9 +11,18 @@ namespace {
 class WalletTest : public test::CoreTest {
 protected:
     CreditManager* Build() {
-        auto* wallet = GameObject::Create("CreditManager")->AddComponent<CreditManager>();
+        GameObject* obj = GameObject::Create("CreditManager");
+        auto* wallet = obj->AddComponent<CreditManager>();
+        auto label = [&](const char* name) { return GameObject::Create(name, obj)->AddComponent<Label>(); };
+        wallet->MoneyLabel = label("Money");
+        wallet->GoldLabel = label("Gold");
+        wallet->TokenLabel = label("Token");
+        wallet->ModLabel = label("Mods");
         engine.Frame(kFrame);
         return wallet;
+    }
+    static std::vector<std::string> Shown(CreditManager* w) {
+        return {w->MoneyLabel->text, w->GoldLabel->text, w->TokenLabel->text, w->ModLabel->text};
     }
 };
 
@@ -22,6 +32,7 @@ TEST_F(WalletTest, NewInstallShowsFourZeros) {
     EXPECT_EQ(wallet->TotalGold, 0);
     EXPECT_EQ(wallet->TotalToken, 0);
     EXPECT_EQ(wallet->ModPoints, 0);
+    EXPECT_EQ(Shown(wallet), (std::vector<std::string>{"0", "0", "0", "0"}));
 }
 
 TEST_F(WalletTest, AddRewardPaysFiveGoldOrTwoThousandCashAndRefreshesAll) {
@@ -43,20 +54,26 @@ TEST_F(WalletTest, AddRewardPaysFiveGoldOrTwoThousandCashAndRefreshesAll) {
         EXPECT_EQ(wallet->TotalGold, c.gold);
         EXPECT_EQ(wallet->TotalToken, ProfileStore::GetInt(keys::kToken));
         EXPECT_EQ(wallet->ModPoints, 90);
+        EXPECT_EQ(Shown(wallet), (std::vector<std::string>{std::to_string(c.money), std::to_string(c.gold),
+                                                           std::to_string(ProfileStore::GetInt(keys::kToken)), "90"}));
     }
 }
 
 TEST_F(WalletTest, ProgressPercentStopsPastTheLap) {
-    auto* progress = GameObject::Create("PlayerCar")->AddComponent<PercentageCalculate>();
+    GameObject* car = GameObject::Create("PlayerCar");
+    auto* progress = car->AddComponent<PercentageCalculate>();
+    progress->PCLabel = GameObject::Create("Percent", car)->AddComponent<Label>();
     progress->TotalWayPoints = 40;
     struct Case {
         int passed;
         float percent;
-    } cases[] = {{0, 0}, {20, 50}, {40, 100}, {41, 102}, {3, 7}};
+        const char* shown;
+    } cases[] = {{0, 0, "0"}, {20, 50, "50"}, {40, 100, "100"}, {41, 102, "100"}, {55, 137, "100"}, {3, 7, "7"}};
     for (const Case& c : cases) {
         progress->myWayPoint = c.passed;
         engine.Frame(kFrame);
         EXPECT_FLOAT_EQ(progress->Percentage, c.percent) << c.passed;
+        EXPECT_EQ(progress->PCLabel->text, c.shown) << c.passed;
     }
     progress->TotalWayPoints = 0;  // a track without waypoints
     engine.Frame(kFrame);

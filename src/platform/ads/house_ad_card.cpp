@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+#include "platform/ui/layout.h"
 
 namespace sl {
 
@@ -73,8 +74,48 @@ void HouseAdCard::OnDestroy() {
     if (setup_.onClosed) setup_.onClosed();
 }
 
-void HouseAdCard::BuildWidgets() {}
+void HouseAdCard::BuildWidgets() {
+    namespace style = ui::style;
+    GameObject* root = gameObject();
+    ui::Fill().ApplyTo(*root->AddComponent<RectTransform>());
+    root->AddComponent<Sprite>()->color = Color{0.0f, 0.0f, 0.0f, 0.82f};
+    root->AddComponent<InputBlocker>();
 
-void HouseAdCard::RefreshCountdown() {}
+    Sprite* card = ui::MakePanel(root, "Card", ui::Centered(760, 440), style::kPanelRaised);
+    ui::MakeSprite(card, "Stripe", ui::At(0, 0, 760, 6), style::kAccent)->cornerRadius = 3;
+    Sprite* badge = ui::MakeSprite(card, "Badge", ui::At(24, 24, setup_.testAd ? 96 : 44, 26), Color{1, 1, 1, 0.16f});
+    badge->cornerRadius = 6;
+    ui::MakeLabel(badge, "Text", ui::Fill(), setup_.testAd ? "TEST AD" : "AD", style::kSmallSize - 4, style::kTextDim);
+
+    const char* kicker = "SHIFTLIGHT";
+    std::string close = "CLOSE";
+    switch (setup_.kind) {
+        case Kind::AppOpen: kicker = "WELCOME BACK"; close = "CONTINUE TO THE GAME"; break;
+        case Kind::Rewarded: kicker = "REWARDED VIDEO"; close = "SKIP (NO REWARD)"; break;
+        case Kind::Consent: kicker = "BEFORE WE START"; close = "ACCEPT"; break;
+        case Kind::FullScreen: break;
+    }
+    ui::MakeLabel(card, "Kicker", ui::At(0, 70, 700, 28).Anchor({0.5f, 0}), kicker, style::kSmallSize, style::kAccent);
+    Label* headline = ui::MakeLabel(card, "Headline", ui::At(0, 104, 700, 60).Anchor({0.5f, 0}), setup_.headline,
+                                    style::kTitleSize);
+    headline->bold = true;
+    headline->shrinkToFit = true;
+    ui::MakeLabel(card, "Body", ui::At(0, 176, 620, 90).Anchor({0.5f, 0}), setup_.body, style::kBodySize,
+                  style::kTextDim, TextAlign::Top);
+    if (setup_.kind == Kind::Rewarded)
+        countdown_ = ui::MakeLabel(card, "Countdown", ui::At(0, 120, 400, 36).Anchor({0.5f, 1}),
+                                   CountdownText(SecondsLeft, false), style::kBodySize, style::kSuccess);
+    Ref<HouseAdCard> self(this);
+    Button* button = ui::MakeButton(card, "CloseButton", ui::At(0, 36, 340, 64).Anchor({0.5f, 1}), close,
+                                    setup_.kind == Kind::Rewarded ? style::kPanel : style::kAccent, [self] {
+                                        if (self) self->Close();
+                                    });
+    closeCaption_ = button->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Label>();
+}
+
+void HouseAdCard::RefreshCountdown() {
+    if (countdown_) countdown_->text = CountdownText(SecondsLeft, Earned);
+    if (Earned && closeCaption_) closeCaption_->text = "COLLECT AND CLOSE";
+}
 
 }  // namespace sl

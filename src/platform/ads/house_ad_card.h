@@ -4,8 +4,12 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace sl {
+
+class Button;
+class Label;
 
 // The overlay of a house ad on screen: a full-screen card with a close button, an app-open card, a
 // rewarded card that counts down and pays when the countdown runs out, or the consent form. Its clock
@@ -50,7 +54,8 @@ private:
     void RefreshCountdown();
 
     Setup setup_;
-    int shownWholeSeconds_ = -1;
+    Ref<Label> countdown_;
+    Ref<Label> closeCaption_;
 };
 
 }  // namespace sl
