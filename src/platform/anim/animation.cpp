@@ -221,7 +221,8 @@ bool Animation::IsPlaying(const std::string& name) const {
 }
 
 void Animation::Advance(float dt) {
-    std::vector<AnimationState*> ending;
+    std::vector<AnimationState*>& ending = ending_;
+    ending.clear();
     for (AnimationState* s : order_) {
         if (!s->enabled) continue;
         if (s->fading_) {
@@ -256,7 +257,8 @@ void Animation::Apply() {
     if (!bindings_) bindings_ = std::make_unique<AnimationBindings>(gameObject());
     AnimationBindings& b = *bindings_;
     b.BeginFrame();
-    std::vector<int> layers;
+    std::vector<int>& layers = layers_;
+    layers.clear();
     for (AnimationState* s : order_)
         if (s->enabled && s->clip) layers.push_back(s->layer);
     if (layers.empty()) return;

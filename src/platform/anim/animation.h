@@ -105,6 +105,8 @@ private:
     std::map<std::string, std::unique_ptr<AnimationState>, std::less<>> states_;
     std::vector<AnimationState*> order_;  // insertion order, for a stable evaluation
     std::unique_ptr<AnimationBindings> bindings_;
+    std::vector<AnimationState*> ending_;  // scratch, kept to spare an allocation a frame
+    std::vector<int> layers_;
 };
 
 }  // namespace sl

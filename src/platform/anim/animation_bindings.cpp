@@ -238,7 +238,7 @@ void AnimationBindings::WriteOne(Binding& b) {
         out = FromFloats(b.kind, all);
     }
     if (!b.info->set(*c, out)) return;
-    b.lastWritten = out;
+    if (b.euler) b.lastWritten = std::move(out);
 }
 
 }  // namespace sl
