@@ -64,10 +64,12 @@ int RunGame(AppOptions options) {
     engine.AddSystem(&input);
     UiSystem ui;  // routes touches after the input system, fills the overlay before the renderer draws it
     engine.AddSystem(&ui);
+    // Physics before the renderer: in a window, cars are drawn between their physics steps.
+    PhysicsSystem physics;
+    physics.SetInterpolation(window != nullptr);
+    engine.AddSystem(&physics);
     Renderer renderer(window ? &window->Backend() : nullptr);  // the null back end headless
     engine.AddSystem(&renderer);
-    PhysicsSystem physics;
-    engine.AddSystem(&physics);
     engine.AddSystem(&AnimationSystem::Instance());
     // Sound through the audio device in a window, silently headless (or when there is no device).
     AudioSystem& audio = AudioSystem::Instance();

@@ -12,6 +12,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/physics/bullet_convert.h"
 
 namespace sl {
@@ -128,6 +129,9 @@ struct PhysicsSystem::World {
         Vector3 com;
         Vector3 writtenPos;
         Quaternion writtenRot;
+        Vector3 prevPos, stepPos;  // the object's pose after the step before last, and after the last
+        Quaternion prevRot, stepRot;
+        bool drawnApplied = false;  // the transform holds the drawn pose
         std::vector<uint64_t> touching;  // contact keys of the previous step, sorted
         std::vector<btActionInterface*> actions;
     };
@@ -570,6 +574,9 @@ void PhysicsSystem::Sync() {
         rb->hasPendingVelocity_ = false;
         b->writtenPos = t.position();
         b->writtenRot = t.rotation();
+        b->prevPos = b->stepPos = b->writtenPos;
+        b->prevRot = b->stepRot = b->writtenRot;
+        b->drawnApplied = false;
         b->touching.clear();
     }
     std::sort(w.bodies.begin(), w.bodies.end(), [](auto& a, auto& b) { return a->order < b->order; });
@@ -683,6 +690,8 @@ void PhysicsSystem::PhysicsStep(float dt) {
                 b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
                 b->body->activate(true);
                 w.world->updateSingleAabb(b->body.get());
+                b->prevPos = b->stepPos = pos;  // a teleport is not drawn as a slide
+                b->prevRot = b->stepRot = rot;
             }
             b->body->setGravity(rb->useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
             ApplyDamping(*b->body, *rb);
@@ -724,6 +733,11 @@ void PhysicsSystem::PhysicsStep(float dt) {
         t.SetRotation(rot);
         b->writtenPos = t.position();
         b->writtenRot = t.rotation();
+        b->prevPos = b->stepPos;
+        b->prevRot = b->stepRot;
+        b->stepPos = b->writtenPos;
+        b->stepRot = b->writtenRot;
+        b->drawnApplied = false;
     }
 
     // Contacts of this step, for each body.
@@ -885,6 +899,58 @@ void PhysicsSystem::AfterPhysicsStep() {
         Deliver(other->gameObject(), *trig);
         Rigidbody* body = other->attachedRigidbody();
         if (body && body->gameObject() != other->gameObject() && e.trigger) Deliver(body->gameObject(), *trig);
+    }
+}
+
+// ---- Drawing between steps ------------------------------------------------------------------------------
+
+namespace {
+float StepFraction() {
+    if (Time::fixedDeltaTime <= 0) return 1.0f;
+    return mathf::Clamp01((Time::time - Time::fixedTime) / Time::fixedDeltaTime);
+}
+}  // namespace
+
+void PhysicsSystem::DrawnPose(const Rigidbody& body, Vector3& position, Quaternion& rotation) const {
+    position = body.transform()->position();
+    rotation = body.transform()->rotation();
+    if (!interpolation_) return;
+    for (const auto& b : world_->bodies) {
+        if (b->rb != &body || !b->ref || b->kinematic) continue;
+        const float a = StepFraction();
+        position = Vector3::Lerp(b->prevPos, b->stepPos, a);
+        rotation = Quaternion::Slerp(b->prevRot, b->stepRot, a);
+        return;
+    }
+}
+
+void PhysicsSystem::Render() {
+    if (!interpolation_) return;
+    const float a = StepFraction();
+    for (auto& b : world_->bodies) {
+        if (!b->ref || b->kinematic) continue;
+        Transform& t = *b->rb->transform();
+        // Only while the game left the transform as the physics wrote it.
+        if (!(t.position() == b->writtenPos) || !(t.rotation() == b->writtenRot)) continue;
+        t.SetPosition(Vector3::Lerp(b->prevPos, b->stepPos, a));
+        t.SetRotation(Quaternion::Slerp(b->prevRot, b->stepRot, a));
+        b->writtenPos = t.position();
+        b->writtenRot = t.rotation();
+        b->drawnApplied = true;
+    }
+}
+
+void PhysicsSystem::BeginFrame() {
+    // Game code sees the physics pose again.
+    for (auto& b : world_->bodies) {
+        if (!b->drawnApplied || !b->ref) continue;
+        b->drawnApplied = false;
+        Transform& t = *b->rb->transform();
+        if (!(t.position() == b->writtenPos) || !(t.rotation() == b->writtenRot)) continue;
+        t.SetPosition(b->stepPos);
+        t.SetRotation(b->stepRot);
+        b->writtenPos = t.position();
+        b->writtenRot = t.rotation();
     }
 }
 

@@ -54,10 +54,22 @@ public:
     // The system of the running game (the most recently created one still alive), or null.
     static PhysicsSystem* Instance();
 
+    void BeginFrame() override;
     void PhysicsStep(float dt) override;
     void AfterPhysicsStep() override;
+    void Render() override;
     void SceneUnloading() override;
     void ObjectDestroyed(GameObject* object) override;
+
+    // Drawing between steps: with interpolation on, dynamic bodies are drawn part of the way from their
+    // previous step's pose to the last one, by how far the frame is into the next step, so that a 50 Hz
+    // physics looks smooth at any frame rate. Game code always reads the physics pose; only the frame's
+    // drawing (the Render hooks, which must come after this system's) sees the drawn one. Add the system
+    // before the renderer for this.
+    void SetInterpolation(bool on) { interpolation_ = on; }
+    bool Interpolation() const { return interpolation_; }
+    // The pose a body is drawn at this frame (its transform's pose when not interpolated).
+    void DrawnPose(const Rigidbody& body, Vector3& position, Quaternion& rotation) const;
 
     Vector3 Gravity() const { return gravity_; }
     void SetGravity(Vector3 g);
@@ -94,6 +106,7 @@ private:
     void MakeWorld();
     std::unique_ptr<World> world_;
     bool freshWorld_ = false;
+    bool interpolation_ = false;
     Vector3 gravity_{0, -9.81f, 0};
     uint32_t layerMatrix_[kLayerCount];
     uint64_t stepCount_ = 0;

@@ -44,15 +44,19 @@ void ChaseCamera::LateUpdate() { Place(Time::deltaTime, !placed_); }
 void ChaseCamera::Place(float dt, bool snap) {
     GameObject* car = target.Get();
     if (!car) return;
-    const Transform& t = *car->transform();
-    const Vector3 carPos = t.position();
+    Vector3 carPos = car->transform()->position();
+    Quaternion carRot = car->transform()->rotation();
     Vector3 vel;
-    if (auto* rb = car->GetComponent<Rigidbody>()) vel = rb->velocity();
+    if (auto* rb = car->GetComponent<Rigidbody>()) {
+        vel = rb->velocity();
+        // Follow the car where it is drawn this frame.
+        if (PhysicsSystem* physics = PhysicsSystem::Instance()) physics->DrawnPose(*rb, carPos, carRot);
+    }
     const Vector3 flatVel{vel.x, 0, vel.z};
     const float speed = flatVel.Length();
 
     // Swing round behind the car's heading; when it slides or reverses slowly, keep the heading.
-    Vector3 fwd = t.forward();
+    Vector3 fwd = carRot * Vector3::Forward();
     fwd.y = 0;
     if (fwd.SqrLength() < 1e-6f) fwd = Vector3::Forward();
     const float wantHeading = Heading(fwd);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
@@ -201,6 +203,51 @@ TEST_F(PhysicsWorld, RaycastsSeeLayersTheyAskForAndSkipTriggers) {
     ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 50, hit, kAllLayers, true));
     EXPECT_EQ(hit.collider->gameObject()->Name(), "Zone");
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 5, hit, LayerBit(Layer::Barrier)));
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+// Reads its object's position during the frame's update.
+class PoseReader : public Component {
+    SL_COMPONENT(PoseReader)
+public:
+    std::vector<float> seen;
+    void Update() override { seen.push_back(transform()->position().z); }
+};
+SL_REGISTER(PoseReader)
+void PoseReader::Reflect(ClassInfo<PoseReader>& c) { c.Name("PoseReader"); }
+
+// At 60 frames a second a 50 Hz body is drawn smoothly, while game code keeps reading whole steps.
+TEST_F(PhysicsWorld, InterpolationDrawsBetweenStepsAndGameCodeSeesSteps) {
+    physics.SetInterpolation(true);
+    GameObject* puck = GameObject::Create("Puck");
+    auto* rb = puck->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    puck->AddComponent<Collider>()->SetSphere(0.5f);
+    auto* reader = puck->AddComponent<PoseReader>();
+    Steps(1);
+    rb->SetVelocity({0, 0, 10});
+    std::vector<float> drawn;
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame(1.0f / 60.0f);
+        drawn.push_back(puck->transform()->position().z);
+        Vector3 p;
+        Quaternion q;
+        physics.DrawnPose(*rb, p, q);
+        EXPECT_FLOAT_EQ(p.z, drawn.back());
+    }
+    // Drawn: moving every frame, evenly (10 m/s at 60 Hz is 1/6 m a frame).
+    for (size_t i = 6; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i] - drawn[i - 1], 10.0f / 60.0f, 0.01f) << i;
+    // Read by game code: whole steps of 0.2 m.
+    for (float z : reader->seen) EXPECT_NEAR(std::fmod(z + 1e-3f, 0.2f), 1e-3f, 2e-3f) << z;
+    // A transform set by the game still teleports the body.
+    puck->transform()->SetPosition({0, 0, 100});
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_GT(rb->transform()->position().z, 99.0f);
 }
 
 }  // namespace
