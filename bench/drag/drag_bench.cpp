@@ -13,6 +13,7 @@
 #include "drag/finish_line.h"
 #include "drag/meter_script.h"
 #include "drag/race_continue.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -27,7 +28,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // One drag race on the day strip, driven by a perfect scripted player, from the intro panel on.
 struct HeadlessRace {
-    explicit HeadlessRace(uint64_t seed) {
+    // `mixAudio` false pauses every sound: the null audio back end then skips mixing the engine tones
+    // that nobody hears, which leaves the race logic alone to measure.
+    explicit HeadlessRace(uint64_t seed, bool mixAudio = true) {
         Log::SetConsoleLevel(LogLevel::Error);
         ProfileStore::UseInMemory();
         ResetRaceSetup();
@@ -48,9 +51,11 @@ struct HeadlessRace {
             pilot->nosButton = race.nosButton->GetComponent<Button>();
         });
         engine->Frame(kFrame);
+        AudioListener::SetPause(!mixAudio);
         race.raceContinue->OnClick();
     }
     ~HeadlessRace() {
+        AudioListener::SetPause(false);
         engine->RemoveSystem(&physics);
         engine.reset();
         Log::ClearSink();
@@ -70,7 +75,7 @@ void BM_DragRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     uint64_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<HeadlessRace>(seed++);
+        auto run = std::make_unique<HeadlessRace>(seed++, state.range(0) != 0);
         state.ResumeTiming();
         int frames = 0;
         while (!run->Over() && frames < 60 * 90) {
@@ -85,11 +90,12 @@ void BM_DragRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     state.counters["race_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["race_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DragRaceSimulatedSecondsPerCpuSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DragRaceSimulatedSecondsPerCpuSecond)->ArgName("audio")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // One frame of the race scene's logic (controls, meters, cars, cameras, clips, physics) mid-race.
 void BM_DragSceneFrame(benchmark::State& state) {
-    auto run = std::make_unique<HeadlessRace>(7);
+    const bool audio = state.range(0) != 0;
+    auto run = std::make_unique<HeadlessRace>(7, audio);
     uint64_t seed = 8;
     auto toLaunch = [&] {
         while (!run->Launched()) run->engine->Frame(kFrame);
@@ -98,14 +104,15 @@ void BM_DragSceneFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (run->Over()) {
             state.PauseTiming();
-            run = std::make_unique<HeadlessRace>(seed++);
+            run.reset();
+            run = std::make_unique<HeadlessRace>(seed++, audio);
             toLaunch();
             state.ResumeTiming();
         }
         run->engine->Frame(kFrame);
     }
 }
-BENCHMARK(BM_DragSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragSceneFrame)->ArgName("audio")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sl

@@ -26,15 +26,12 @@ void DragPilot::Update() {
     float v = meter->GasFill->fillAmount;
     if (!meter->launched) {
         if (!pedal || !pedal->gameObject()->ActiveInHierarchy()) return;
-        // Rev up to the launch point and hover there.
+        // Rev up to the launch point and hover there. The pedal's own blip may drop it meanwhile, so the
+        // meter says whether it is held.
         bool want = v < launchPoint_;
-        if (want != holding_) {
-            holding_ = want;
-            pedal->OnPress(want);
-        }
+        if (want != meter->padelShift) pedal->OnPress(want);
         return;
     }
-    holding_ = false;
     if (meter->changingGear || meter->currentGear >= 5) return;
     bool usable = gearButton && gearButton->gameObject()->ActiveInHierarchy() && gearButton->touchEnabled;
     if (usable && v >= shiftPoint_) {

@@ -32,7 +32,6 @@ public:
 
 private:
     void PickShiftPoint();
-    bool holding_ = false;
     float launchPoint_ = 0.555f;
     float shiftPoint_ = 0.745f;
 };

@@ -539,7 +539,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         finishObj->transform()->SetPosition({0, 0, strip.finishZ});
         finishObj->AddComponent<Collider>()->isTrigger = true;
         finishObj->GetComponent<Collider>()->SetBox({24, 8, 1.5f}, {0, 3, 0});
-        finishObj->AddComponent<AudioSource>();
+        finishObj->AddComponent<AudioSource>()->clip = AudioClips::Get(AudioClips::kCountdownGo);  // the line's horn
         r.finishLine = finishObj->AddComponent<FinishLine>();
         GameObject* camTrig = GameObject::Create("FinishCameraTrigger");
         camTrig->transform()->SetPosition({0, 0, strip.cameraTriggerZ});
