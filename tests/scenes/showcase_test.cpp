@@ -26,19 +26,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The game's engine systems around one render back end, in the game's order.
+struct ShowcaseRun {
+    Engine engine;
+    InputSystem input;
+    UiSystem ui;
+    Renderer renderer;
+    explicit ShowcaseRun(RenderBackend* backend) : renderer(backend) {
+        engine.AddSystem(&input);
+        engine.AddSystem(&ui);
+        engine.AddSystem(&AnimationSystem::Instance());
+        engine.AddSystem(&renderer);
+        engine.AddSystem(&AudioSystem::Instance());
+    }
+};
+
 // The whole scene with the null back ends: cameras render every frame and see the stage, the
 // ring's animation runs and the engine sound plays.
 TEST(ShowcaseTest, RunsHeadlessOnTheNullBackEnds) {
-    Engine engine;
     NullRenderBackend backend;
-    Renderer renderer(&backend);
-    InputSystem input;
-    UiSystem ui;
-    engine.AddSystem(&input);
-    engine.AddSystem(&ui);
-    engine.AddSystem(&AnimationSystem::Instance());
-    engine.AddSystem(&renderer);
-    engine.AddSystem(&AudioSystem::Instance());
+    ShowcaseRun run(&backend);
+    Engine& engine = run.engine;
     ASSERT_TRUE(engine.LoadSceneNow("Showcase"));
     GameObject* ring = engine.Find("TurntableRing");
     ASSERT_NE(ring, nullptr);
@@ -73,14 +81,8 @@ TEST(ShowcaseTest, RendersToAPictureWithTheLabelsText) {
     };
     std::vector<PlainLabel> labels;
     {
-        Engine engine;
-        Renderer renderer(&window->Backend());
-        InputSystem input;
-        UiSystem ui;
-        engine.AddSystem(&input);
-        engine.AddSystem(&ui);
-        engine.AddSystem(&AnimationSystem::Instance());
-        engine.AddSystem(&renderer);
+        ShowcaseRun run(&window->Backend());
+        Engine& engine = run.engine;
         ASSERT_TRUE(engine.LoadSceneNow("Showcase"));
         for (int i = 0; i < 60; ++i) {  // the stats card has slid in by then
             window->PumpEvents();

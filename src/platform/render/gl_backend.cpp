@@ -189,32 +189,23 @@ struct GlRenderBackend::Impl {
         m.vao = m.vbo = m.ibo = 0;
     }
 
+    template <class Map, class Free>
+    static void EraseExpired(Map& map, Free free) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.owner.expired()) {
+                free(it->second);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     // Drops GL objects whose mesh or picture is gone.
     void CollectGarbage() {
-        for (auto it = meshes.begin(); it != meshes.end();) {
-            if (it->second.owner.expired()) {
-                DeleteMesh(it->second);
-                it = meshes.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = images.begin(); it != images.end();) {
-            if (it->second.owner.expired()) {
-                glDeleteTextures(1, &it->second.id);
-                it = images.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = cubes.begin(); it != cubes.end();) {
-            if (it->second.owner.expired()) {
-                glDeleteTextures(1, &it->second.id);
-                it = cubes.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        EraseExpired(meshes, [](GpuMesh& m) { DeleteMesh(m); });
+        EraseExpired(images, [](GpuImage& t) { glDeleteTextures(1, &t.id); });
+        EraseExpired(cubes, [](GpuCube& c) { glDeleteTextures(1, &c.id); });
     }
 
     GpuMesh& MeshFor(const DrawItem& item) {
