@@ -385,6 +385,20 @@ TEST_F(WindowTest, ScreenSleepFollowsTheApplicationSwitch) {
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
+TEST_F(WindowTest, F11TogglesFullscreen) {
+    auto f11 = [](Uint32 type) { Push(type, [](SDL_Event& e) { e.key.keysym.scancode = SDL_SCANCODE_F11; }); };
+    f11(SDL_KEYDOWN);
+    f11(SDL_KEYUP);
+    window_->PumpEvents();
+    if (!window_->Fullscreen()) GTEST_SKIP() << "this video driver (" << window_->DriverName() << ") has no fullscreen";
+    EXPECT_TRUE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    f11(SDL_KEYDOWN);
+    f11(SDL_KEYUP);
+    window_->PumpEvents();
+    EXPECT_FALSE(window_->Fullscreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 TEST_F(WindowTest, ClosingTheWindowQuits) {
     Push(SDL_QUIT, [](SDL_Event&) {});
     EXPECT_FALSE(window_->PumpEvents());
