@@ -92,6 +92,10 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     raw->name_ = name;
     raw->creationIndex_ = nextCreation_++;
     raw->activeInHierarchy_ = true;
+    if (parent && parent->dead_) {
+        Log::Warning("\"" + name + "\" cannot go under \"" + parent->name_ + "\", which is destroyed; it is made a root");
+        parent = nullptr;
+    }
     owned_.push_back(std::move(obj));
     objects_.push_back(raw);
     // The transform has no handlers: it is never awoken, started or dispatched.
@@ -370,6 +374,14 @@ void Engine::DestroyNow(GameObject* o) {
         StopOwnedBy(c);
         c->dead_ = true;
         c->destroying_ = true;
+    }
+    // Children made by the destroy handlers go too, or they would outlive their parent.
+    for (;;) {
+        std::vector<GameObject*> left;
+        for (GameObject* c : o->children_)
+            if (!c->dead_) left.push_back(c);
+        if (left.empty()) break;
+        for (GameObject* c : left) DestroyNow(c);
     }
     for (EngineSystem* s : systems_) s->ObjectDestroyed(o);
     o->dead_ = true;

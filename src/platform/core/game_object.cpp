@@ -28,6 +28,13 @@ void GameObject::AttachComponent(std::unique_ptr<Component> comp) {
     Component* raw = comp.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(comp));
+    if (dead_) {
+        // Its object's destroy handlers have run: it goes with the object and is never run.
+        Log::Warning("a component was added to \"" + name_ + "\" after it was destroyed");
+        raw->dead_ = raw->destroying_ = true;
+        raw->Token()->target = nullptr;
+        return;
+    }
     if (engine_) engine_->OnComponentAttached(raw);
 }
 

@@ -26,6 +26,7 @@ public:
 
 protected:
     friend class Engine;
+    friend class GameObject;
     bool destroying_ = false;
     bool dead_ = false;  // its destroy handlers have run; freed at the end of the frame
 

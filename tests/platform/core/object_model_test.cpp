@@ -329,6 +329,40 @@ TEST_F(ObjectModel, DestroyEdgeCases) {
     EXPECT_TRUE(Log::Contains("a Transform cannot be destroyed on its own"));
 }
 
+TEST_F(ObjectModel, ObjectsMadeByDestroyHandlersGoWithTheirParent) {
+    Probe* p = MakeProbe("p");
+    Ref<GameObject> spawned;
+    Ref<Probe> late;
+    p->hook = [&](Probe& self, const std::string& h) {
+        if (h == "OnDestroy") {
+            spawned = GameObject::Create("debris", self.gameObject());
+            late = self.gameObject()->AddComponent<Probe>("late");
+        }
+    };
+    Destroy(p->gameObject());
+    Frame();
+    EXPECT_FALSE(spawned) << "a child made while its parent is destroyed goes with it";
+    EXPECT_FALSE(late);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    Frame(2);  // the dispatch lists hold nothing of them (ASan would see it)
+    EXPECT_TRUE(EventsWith("late.Update").empty());
+}
+
+TEST_F(ObjectModel, ADestroyedObjectTakesNoNewComponentsOrChildren) {
+    ASSERT_TRUE(engine.LoadSceneNow("ModelStart"));
+    GameObject* old = Find("Scenery");  // gone after the switch, freed at the end of the next frame
+    ASSERT_TRUE(engine.LoadSceneNow("ModelNext"));
+    Ref<Probe> ghost = old->AddComponent<Probe>("ghost");
+    GameObject* orphan = GameObject::Create("orphan", old);
+    EXPECT_FALSE(ghost);
+    EXPECT_EQ(orphan->Parent(), nullptr);
+    EXPECT_TRUE(Log::Contains("\"orphan\" cannot go under \"Scenery\", which is destroyed"));
+    Ref<GameObject> orphanRef = orphan;
+    Frame(2);
+    EXPECT_TRUE(EventsWith("ghost.").empty());
+    EXPECT_TRUE(orphanRef);
+}
+
 TEST_F(ObjectModel, LookUpsSkipInactiveAndDestroyingObjects) {
     GameObject* a = GameObject::Create("car");
     a->SetTag("Player");
