@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace sl {
 namespace {
+// Lines may come from worker threads (a web request completing its transfer); one lock keeps them whole.
 struct LogState {
+    std::mutex mutex;
     LogLevel consoleLevel = LogLevel::Info;
     std::FILE* file = nullptr;
     std::vector<Log::Line> lines;
@@ -29,6 +32,7 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     if (level >= s.consoleLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }
@@ -47,15 +51,20 @@ void Log::Write(LogLevel level, std::string_view text) {
     s.lines.push_back({level, std::string(text)});
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+void Log::SetConsoleLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().consoleLevel = level;
+}
 
 bool Log::SetFile(const std::string& path) {
     CloseFile();
+    std::lock_guard lock(State().mutex);
     State().file = std::fopen(path.c_str(), "a");
     return State().file != nullptr;
 }
 
 void Log::CloseFile() {
+    std::lock_guard lock(State().mutex);
     if (State().file) std::fclose(State().file);
     State().file = nullptr;
 }
@@ -65,12 +74,16 @@ const std::vector<Log::Line>& Log::Lines() { return State().lines; }
 bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
 
 int Log::Count(std::string_view fragment) {
+    std::lock_guard lock(State().mutex);
     int n = 0;
     for (const auto& l : State().lines)
         if (l.text.find(fragment) != std::string::npos) ++n;
     return n;
 }
 
-void Log::ClearSink() { State().lines.clear(); }
+void Log::ClearSink() {
+    std::lock_guard lock(State().mutex);
+    State().lines.clear();
+}
 
 }  // namespace sl

@@ -9,7 +9,8 @@ namespace sl {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 // The engine-wide log. Every line goes to stderr (at or above the console level), to the log file when
-// one is set, and into an in-memory sink that tests and the script driver read.
+// one is set, and into an in-memory sink that tests and the script driver read. Writing is safe from any
+// thread; Lines() is for the main thread.
 class Log {
 public:
     static void Write(LogLevel level, std::string_view text);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace sl {
 namespace {
@@ -44,6 +45,17 @@ TEST_F(LogSink, ALongRunKeepsTheGamesOwnLinesOverDebugNoise) {
     EXPECT_TRUE(Log::Contains("race started")) << "the oldest debug lines go first";
     EXPECT_TRUE(Log::Contains("race finished"));
     EXPECT_LT(Log::Lines().size(), 450000u) << "the sink stays bounded";
+}
+
+TEST_F(LogSink, LinesFromSeveralThreadsArriveWhole) {
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([t] {
+            for (int i = 0; i < 2000; ++i) Log::Info("worker " + std::to_string(t) + " line");
+        });
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(Log::Lines().size(), 8000u);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(Log::Count("worker " + std::to_string(t) + " line"), 2000);
 }
 
 TEST_F(LogSink, TheLogFileGetsEveryLine) {
