@@ -151,7 +151,7 @@ std::string PrefActual(const PrefValue* p) { return p ? PrefToValue(*p).ToString
 // The outcome of checking a condition once. `Unresolved` is a condition that cannot be checked yet
 // (its target matches nothing): an error for `expect`, not yet true for `until`.
 struct Check {
-    enum State { Held, NotHeld, Unresolved } state;
+    enum State { Held, NotHeld, Unresolved, Broken } state;  // Broken: it can never be checked
     std::string actual;
 };
 
@@ -259,7 +259,9 @@ struct ScriptRunner::Impl {
                 if (r.status != TargetStatus::Found) return Check{Check::Unresolved, r.reason};
                 Value v;
                 std::string why;
-                if (!ReadScriptField(r.object, path, v, why)) return Check{Check::Unresolved, why};
+                bool fixed = false;
+                if (!ReadScriptField(r.object, path, v, why, &fixed))
+                    return Check{fixed ? Check::Broken : Check::Unresolved, why};
                 return Check{e.Matches(v) ? Check::Held : Check::NotHeld, v.ToString()};
             };
         }
@@ -401,6 +403,7 @@ struct ScriptRunner::Impl {
         for (double passed = 0;; passed += Time::unscaledDeltaTime) {
             Check c = check();
             if (c.state == Check::Held) return;
+            if (c.state == Check::Broken) Error(c.actual);
             if (passed + kTimeSlack >= timeout)
                 Failure("until " + cond.Text(1) + ": not met within " + l.words.back().text +
                         " s (actual: " + c.actual + ")");
@@ -411,7 +414,7 @@ struct ScriptRunner::Impl {
     void Expect(const Line& l) {
         Condition check = ParseCondition(l, 1);
         Check c = check();
-        if (c.state == Check::Unresolved) Error(c.actual);
+        if (c.state == Check::Unresolved || c.state == Check::Broken) Error(c.actual);
         if (c.state == Check::NotHeld) Failure(l.Text() + " (actual: " + c.actual + ")");
     }
 

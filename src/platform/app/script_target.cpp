@@ -184,14 +184,17 @@ TargetLookup ResolveScriptTarget(const Engine& engine, const std::string& target
     return {TargetStatus::Found, found, {}};
 }
 
-bool ReadScriptField(GameObject* object, const FieldPath& path, Value& out, std::string& why) {
+bool ReadScriptField(GameObject* object, const FieldPath& path, Value& out, std::string& why, bool* fixed) {
     Component* c = NthComponentOn(object, path.className, path.ordinal);
     if (!c) {
         why = object->Name() + " has no component " + path.className +
               (path.ordinal > 1 ? "#" + std::to_string(path.ordinal) : "");
         return false;
     }
-    return ReadComponentField(c, path, out, why);
+    bool shortList = false;
+    if (ReadComponentField(c, path, out, why, &shortList)) return true;
+    if (fixed) *fixed = !shortList;
+    return false;
 }
 
 bool WriteScriptField(GameObject* object, const FieldPath& path, const Value& value, std::string& why) {

@@ -33,7 +33,9 @@ TargetLookup ResolveScriptTarget(const Engine& engine, const std::string& target
                                  TargetScope scope = TargetScope::Active);
 
 // Reads or writes a reflected field of the component named by `path` on `object`; false with a reason.
-bool ReadScriptField(GameObject* object, const FieldPath& path, Value& out, std::string& why);
+// A read that fails may still succeed later (the component is added, the list grows) unless `*fixed`
+// is set: the component is there and has no such field, or it is not a list.
+bool ReadScriptField(GameObject* object, const FieldPath& path, Value& out, std::string& why, bool* fixed = nullptr);
 bool WriteScriptField(GameObject* object, const FieldPath& path, const Value& value, std::string& why);
 
 }  // namespace sl
