@@ -61,7 +61,9 @@ DragRace BuildRace(const std::string& sceneName) {
     EnsureRewardSystem();
     DragStripSpec strip;
     strip.sceneName = sceneName;
-    return BuildDragRace(strip);
+    DragRace race = BuildDragRace(strip);
+    BuildRewardScreens();  // last, so that the timed reward's bottom bar is over the race screens
+    return race;
 }
 
 }  // namespace sl::dragstrip

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "career/time_reward_manager.h"
+#include "core/car_roster.h"
 #include "core/credit_manager.h"
 #include "core/quick_race.h"
 #include "platform/core/engine.h"
@@ -29,7 +30,7 @@ Ref<Label> Balance(GameObject* wallet, float x, const std::string& caption, Colo
     return value;
 }
 
-void QuickRaceTile(GameObject* row, const RosterCar& car, const std::string& scene, bool open, float x, float width) {
+void QuickRaceTile(GameObject* row, const CarSpec& car, const std::string& scene, bool open, float x, float width) {
     std::string name = "QuickRace_" + scene + "_" + std::to_string(car.index);
     Button* button = ui::MakeButton(row, name, ui::At(x, 40, width, 108), "", open ? style::kPanelRaised : style::kPanel);
     auto* race = button->gameObject()->AddComponent<QuickRace>();
@@ -86,7 +87,7 @@ void BuildGarageHub() {
     ui::MakeLabel(canvas, "QuickNote", ui::At(24, 162, 1232, 26),
                   "Pick a strip and a rival. You race the car chosen in the garage; a win pays the cash shown.",
                   style::kSmallSize, style::kTextDim, TextAlign::Left);
-    const std::vector<RosterCar> roster = ReadRosterCars();
+    const std::vector<CarSpec>& roster = CarRoster::Game().Cars();
     const int columns = roster.empty() ? 1 : static_cast<int>(roster.size());
     const float gap = 8.0f;
     const float width = (1232.0f - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns);

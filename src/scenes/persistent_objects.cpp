@@ -3,8 +3,8 @@
 #include "ads/ad_manager.h"
 #include "ads/app_open_ad_controller.h"
 #include "career/reward_timer.h"
+#include "core/car_roster.h"
 #include "core/game_settings.h"
-#include "platform/core/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -16,7 +16,7 @@ namespace {
 namespace style = ui::style;
 
 GameObject* Notice(GameObject* parent, const char* name, const std::string& text) {
-    Sprite* n = ui::MakePanel(parent, name, ui::At(24, 24, 400, 64).Anchor({1, 0}), style::kPanelRaised);
+    Sprite* n = ui::MakePanel(parent, name, ui::At(24, 112, 400, 64).Anchor({1, 0}), style::kPanelRaised);
     ui::MakeSprite(n, "Stripe", ui::At(0, 0, 6, 64), startlook::kStripe)->cornerRadius = 3;
     Label* l = ui::MakeLabel(n, "Text", ui::At(24, 0, 360, 64), text, style::kBodySize - 2, style::kText, TextAlign::Left);
     l->bold = true;
@@ -118,37 +118,6 @@ void BuildClaimMenu(GameObject* root, RewardTimer* timer) {
 }
 }  // namespace
 
-std::vector<RosterCar> ReadRosterCars() {
-    std::vector<RosterCar> out;
-    Json doc;
-    std::string error;
-    const std::string path = ContentPath("cars.json");
-    if (!LoadJsonFile(path, doc, error)) {
-        Log::Error(error);
-        return out;
-    }
-    if (!doc.is_object() || !doc.contains("cars") || !doc["cars"].is_array()) {
-        Log::Error(path + ": cars: expected a list");
-        return out;
-    }
-    const Json& cars = doc["cars"];
-    for (size_t i = 0; i < cars.size(); ++i) {
-        const Json& c = cars[i];
-        if (!c.is_object() || !c.contains("CarName") || !c["CarName"].is_string()) {
-            Log::Error(path + ": cars[" + std::to_string(i) + "].CarName: expected a text");
-            return {};
-        }
-        RosterCar car;
-        car.index = static_cast<int>(i);
-        car.CarName = c["CarName"].get<std::string>();
-        car.DisplayName =
-            c.contains("DisplayName") && c["DisplayName"].is_string() ? c["DisplayName"].get<std::string>() : car.CarName;
-        car.StockPR = c.contains("StockPR") && c["StockPR"].is_number_integer() ? c["StockPR"].get<int>() : 0;
-        out.push_back(car);
-    }
-    return out;
-}
-
 GameObject* EnsureAdObject() {
     if (GameObject* existing = Engine::Current().FindRoot("Interstitial Ad")) return existing;
     const GameSettings& settings = GameSettings::Get();
@@ -171,7 +140,7 @@ GameObject* EnsureRewardSystem() {
     timer->CompletedColor = style::kSuccess;
     timer->NotCompletedColor = startlook::kTaskOpen;
     // The first nine cars of the roster take part in the draw.
-    for (const RosterCar& car : ReadRosterCars()) {
+    for (const CarSpec& car : CarRoster::Game().Cars()) {
         if (car.index >= 9) break;
         timer->CarNames.push_back(car.CarName);
         timer->CarDisplayName.push_back(car.DisplayName);

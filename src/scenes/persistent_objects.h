@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace sl {
 
 class GameObject;
@@ -20,15 +17,5 @@ GameObject* EnsureRewardSystem();
 // their roots were made, so a scene builds these last to have them over its own screens. Returns the
 // input blocker that sits under the menus (inactive).
 GameObject* BuildRewardScreens();
-
-// What the start-up and hub screens need to know of a car of the roster (content/cars.json).
-struct RosterCar {
-    int index = 0;
-    std::string CarName;
-    std::string DisplayName;
-    int StockPR = 0;
-};
-// The roster in index order; problems are logged and an empty list returned.
-std::vector<RosterCar> ReadRosterCars();
 
 }  // namespace sl

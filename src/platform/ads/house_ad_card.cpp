@@ -81,7 +81,8 @@ void HouseAdCard::BuildWidgets() {
     root->AddComponent<Sprite>()->color = Color{0.0f, 0.0f, 0.0f, 0.82f};
     root->AddComponent<InputBlocker>();
 
-    Sprite* card = ui::MakePanel(root, "Card", ui::Centered(760, 440), style::kPanelRaised);
+    // Opaque, so that nothing of the game shows through the ad.
+    Sprite* card = ui::MakePanel(root, "Card", ui::Centered(760, 440), Color{0.11f, 0.125f, 0.165f, 1.0f});
     ui::MakeSprite(card, "Stripe", ui::At(0, 0, 760, 6), style::kAccent)->cornerRadius = 3;
     Sprite* badge = ui::MakeSprite(card, "Badge", ui::At(24, 24, setup_.testAd ? 96 : 44, 26), Color{1, 1, 1, 0.16f});
     badge->cornerRadius = 6;
@@ -90,7 +91,7 @@ void HouseAdCard::BuildWidgets() {
     const char* kicker = "SHIFTLIGHT";
     std::string close = "CLOSE";
     switch (setup_.kind) {
-        case Kind::AppOpen: kicker = "WELCOME BACK"; close = "CONTINUE TO THE GAME"; break;
+        case Kind::AppOpen: kicker = "SHIFTLIGHT TIP"; close = "CONTINUE TO THE GAME"; break;
         case Kind::Rewarded: kicker = "REWARDED VIDEO"; close = "SKIP (NO REWARD)"; break;
         case Kind::Consent: kicker = "BEFORE WE START"; close = "ACCEPT"; break;
         case Kind::FullScreen: break;
