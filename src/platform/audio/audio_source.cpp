@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -78,6 +79,17 @@ void AudioSource::OnDestroy() { Stop(); }
 
 SL_REGISTER(AudioListener)
 void AudioListener::Reflect(ClassInfo<AudioListener>& c) { c.Name("AudioListener"); }
+
+void AudioListener::OnEnable() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return;
+    int enabled = 0;
+    for (AudioListener* l : engine->FindObjectsOfType<AudioListener>())
+        if (l->Enabled()) ++enabled;
+    if (enabled > 1)
+        Log::Warning("there are " + std::to_string(enabled) + " audio listeners switched on (" + gameObject()->Name() +
+                     " is the latest); a scene hears through one");
+}
 
 void AudioListener::SetPause(bool paused) { AudioSystem::Instance().SetPaused(paused); }
 bool AudioListener::pause() { return AudioSystem::Instance().Paused(); }

@@ -53,6 +53,9 @@ public:
     // 0..1, applied to every sound.
     static void SetVolume(float volume);
     static float volume();
+
+    // A scene hears through one listener; a second one switched on is reported.
+    void OnEnable() override;
 };
 
 }  // namespace sl

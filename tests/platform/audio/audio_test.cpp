@@ -298,6 +298,19 @@ TEST_F(AudioTest, PlayOnAwakeStartsWhenEnabled) {
     EXPECT_TRUE(s->isPlaying());
 }
 
+TEST_F(AudioTest, ASecondListenerIsReported) {
+    GameObject::Create("Main Camera")->AddComponent<AudioListener>();
+    EXPECT_FALSE(Log::Contains("audio listeners"));
+    auto* finishCam = GameObject::Create("FinishCam")->AddComponent<AudioListener>();
+    EXPECT_TRUE(Log::Contains("there are 2 audio listeners switched on (FinishCam"));
+    // The finish line's hand-over: the race camera's listener goes off, the finish camera's comes on.
+    Log::ClearSink();
+    finishCam->SetEnabled(false);
+    Find("Main Camera")->GetComponent<AudioListener>()->SetEnabled(false);
+    finishCam->SetEnabled(true);
+    EXPECT_FALSE(Log::Contains("audio listeners"));
+}
+
 TEST_F(AudioTest, MasterVolumeScalesEverything) {
     source->clip = Sine("Tone", 300, 1.0f);
     source->loop = true;
