@@ -84,7 +84,6 @@ AnimationState* Animation::AddClip(const std::string& name, AnimationClipPtr cli
         order_.push_back(raw);
         states_.emplace(name, std::move(state));
     }
-    if (clip.empty()) clip = name;
     return raw;
 }
 

@@ -52,8 +52,8 @@ public:
     Animation();
     ~Animation() override;
 
-    std::string clip;               // the default clip, played by Play() without a name
-    bool playAutomatically = true;  // play the default clip each time the component is enabled
+    std::string clip;               // the default clip (none unless set), played by Play() without a name
+    bool playAutomatically = true;  // play the default clip from its start each time the component is enabled
     bool unscaledTime = false;
 
     // Adds (or replaces) a clip under `name`; a fresh state, stopped at time 0, with the clip's wrap mode.
