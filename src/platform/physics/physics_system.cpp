@@ -437,6 +437,18 @@ void WorldPose(const Collider& c, Vector3& pos, Quaternion& rot) {
     rot = t.rotation();
 }
 
+// Moves a static collider's or trigger's Bullet object to where its transform now is.
+void FollowTransform(btDiscreteDynamicsWorld& world, World::Lone& l) {
+    Vector3 pos;
+    Quaternion rot;
+    WorldPose(*l.part.collider, pos, rot);
+    if (pos == l.pos && rot == l.rot) return;
+    l.pos = pos;
+    l.rot = rot;
+    l.object->setWorldTransform(ToBt(pos, rot));
+    world.updateSingleAabb(l.object.get());
+}
+
 }  // namespace
 
 void PhysicsSystem::Sync() {
@@ -697,19 +709,8 @@ void PhysicsSystem::PhysicsStep(float dt) {
             ApplyDamping(*b->body, *rb);
         }
     }
-    for (auto* list : {&w.statics, &w.triggers}) {
-        for (auto& l : *list) {
-            Vector3 pos;
-            Quaternion rot;
-            WorldPose(*l->part.collider, pos, rot);
-            if (!(pos == l->pos) || !(rot == l->rot)) {
-                l->pos = pos;
-                l->rot = rot;
-                l->object->setWorldTransform(ToBt(pos, rot));
-                w.world->updateSingleAabb(l->object.get());
-            }
-        }
-    }
+    for (auto* list : {&w.statics, &w.triggers})
+        for (auto& l : *list) FollowTransform(*w.world, *l);
 
     // A listener may add or remove listeners: walk a copy, skipping those that went.
     std::vector<PhysicsStepListener*> listeners = gListeners;
@@ -853,16 +854,7 @@ void PhysicsSystem::AfterPhysicsStep() {
     std::vector<Entry> entries;
     for (auto& t : w.triggers) {
         if (!t->part.ref) continue;
-        // Triggers riding on bodies follow them before the query.
-        Vector3 pos;
-        Quaternion rot;
-        WorldPose(*t->part.collider, pos, rot);
-        if (!(pos == t->pos) || !(rot == t->rot)) {
-            t->pos = pos;
-            t->rot = rot;
-            t->object->setWorldTransform(ToBt(pos, rot));
-            w.world->updateSingleAabb(t->object.get());
-        }
+        FollowTransform(*w.world, *t);  // a trigger riding on a body moved with it in this step
         TriggerQuery q;
         q.trigger = t->object.get();
         q.lone = t.get();
