@@ -1,5 +1,6 @@
 #include "ads/ad_manager.h"
 
+#include "ads/ad_slot.h"
 #include "ads/app_open_ad_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -51,26 +52,7 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::LoadAd() {
-    AdSdk* sdk = AdSdk::Current();
-    if (!sdk) return;
-    if (interstitial) {
-        interstitial->Destroy();
-        interstitial.reset();
-    }
-    Ref<AdManager> self(this);
-    sdk->Load(AdFormat::FullScreen, FullScreenID, [self](std::shared_ptr<Ad> ad, const AdError* error) {
-        if (!self) {
-            if (ad) ad->Destroy();
-            return;
-        }
-        if (error || !ad) {
-            Log::Debug("full-screen ad failed to load: " + (error ? error->message : std::string("no ad")));
-            return;
-        }
-        if (self->interstitial && self->interstitial != ad) self->interstitial->Destroy();
-        self->interstitial = ad;
-        self->Subscribe(ad);
-    });
+    LoadAdSlot(this, &AdManager::interstitial, AdFormat::FullScreen, FullScreenID, &AdManager::Subscribe);
 }
 
 void AdManager::Subscribe(const std::shared_ptr<Ad>& ad) {
@@ -80,10 +62,7 @@ void AdManager::Subscribe(const std::shared_ptr<Ad>& ad) {
         if (!self) return;
         if (AppOpenAdController* open = self->AppOpen.Get())
             open->StartSequence("ResetAppOpenSuppression", open->ResetAppOpenSuppression(1.5f));
-        if (auto done = weak.lock()) {
-            done->Destroy();
-            if (self->interstitial == done) self->interstitial.reset();
-        }
+        DropAd(self.Get(), &AdManager::interstitial, weak);
         self->LoadAd();
     };
     // The suppression stays on until a full-screen ad is next closed.

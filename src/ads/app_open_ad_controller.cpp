@@ -1,6 +1,6 @@
 #include "ads/app_open_ad_controller.h"
 
-#include "platform/core/log.h"
+#include "ads/ad_slot.h"
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
 
@@ -19,27 +19,7 @@ void AppOpenAdController::Reflect(ClassInfo<AppOpenAdController>& c) {
 }
 
 void AppOpenAdController::LoadAppOpenAd() {
-    AdSdk* sdk = AdSdk::Current();
-    if (!sdk) return;
-    if (appOpenAd) {
-        appOpenAd->Destroy();
-        appOpenAd.reset();
-    }
-    Ref<AppOpenAdController> self(this);
-    sdk->Load(AdFormat::AppOpen, AppOpenID, [self](std::shared_ptr<Ad> ad, const AdError* error) {
-        if (!self) {
-            if (ad) ad->Destroy();
-            return;
-        }
-        if (error || !ad) {
-            Log::Debug("app-open ad failed to load: " + (error ? error->message : std::string("no ad")));
-            return;
-        }
-        // Two loads in flight both answer; the later one replaces the earlier.
-        if (self->appOpenAd && self->appOpenAd != ad) self->appOpenAd->Destroy();
-        self->appOpenAd = ad;
-        self->Subscribe(ad);
-    });
+    LoadAdSlot(this, &AppOpenAdController::appOpenAd, AdFormat::AppOpen, AppOpenID, &AppOpenAdController::Subscribe);
 }
 
 void AppOpenAdController::Subscribe(const std::shared_ptr<Ad>& ad) {
@@ -47,10 +27,7 @@ void AppOpenAdController::Subscribe(const std::shared_ptr<Ad>& ad) {
     std::weak_ptr<Ad> weak = ad;
     auto next = [self, weak] {
         if (!self) return;
-        if (auto done = weak.lock()) {
-            done->Destroy();
-            if (self->appOpenAd == done) self->appOpenAd.reset();
-        }
+        DropAd(self.Get(), &AppOpenAdController::appOpenAd, weak);
         self->LoadAppOpenAd();
     };
     ad->onClosed = next;
