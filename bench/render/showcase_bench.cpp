@@ -2,6 +2,7 @@
 // and swaps the same window. Prints both and their ratio per quality preset.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/render/bench_render
 
+#include "platform/anim/animation_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
 #include "platform/core/time.h"
@@ -9,6 +10,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
+#include "platform/ui/ui_system.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -80,8 +82,11 @@ void BM_Showcase(benchmark::State& state) {
     QualitySettings::SetQualityLevel(level);
     Engine engine;
     InputSystem input;
+    UiSystem ui;
     Renderer renderer(&w->Backend());
     engine.AddSystem(&input);
+    engine.AddSystem(&ui);
+    engine.AddSystem(&AnimationSystem::Instance());
     engine.AddSystem(&renderer);
     engine.LoadSceneNow("Showcase");
     for (int i = 0; i < 5; ++i) {  // uploads, first shadow map

@@ -383,11 +383,11 @@ struct GlRenderBackend::Impl {
     // A light-space box around what the camera looks at, snapped to whole shadow texels so the
     // shadows do not crawl as the camera moves.
     static Matrix4x4 ShadowMatrix(const CameraView& v, int size) {
-        const float radius = 40.0f;
+        const float radius = kShadowRadius;
         Vector3 dir = v.sunDirection.Normalized();
         Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
         Matrix4x4 rot = FlipZ() * Matrix4x4::TRS({}, Quaternion::LookRotation(dir, up), Vector3::One()).Inverse();
-        Vector3 focus = v.position + v.forward * (radius * 0.6f);
+        Vector3 focus = v.position + v.forward * kShadowFocusAhead;
         Vector3 f = rot.MultiplyPoint(focus);
         float texel = 2 * radius / static_cast<float>(size);
         f.x = std::floor(f.x / texel) * texel;
@@ -652,7 +652,7 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
     Matrix4x4 viewProj = v.projection * v.view;
 
     // Shadow map from the sun first, for the highest preset.
-    bool shadows = q.shadows && v.hasSun && v.sunShadows && q.shadowMapSize > 0 && !v.opaque.empty();
+    bool shadows = q.shadows && v.hasSun && v.sunShadows && q.shadowMapSize > 0 && !v.shadowCasters.empty();
     Matrix4x4 lightViewProj;
     if (shadows) {
         s.EnsureShadowMap(q.shadowMapSize);
@@ -671,8 +671,7 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
         Program& sp = s.programs["shadow"];
         glUseProgram(sp.id);
         sp.Mat4("uLightViewProj", lightViewProj);
-        for (const DrawItem& item : v.opaque) {
-            if (!item.castShadows || item.material->shader == ShaderKind::Unlit) continue;
+        for (const DrawItem& item : v.shadowCasters) {
             GpuMesh& g = s.MeshFor(item);
             sp.Mat4("uModel", item.model);
             glBindVertexArray(g.vao);

@@ -144,19 +144,26 @@ void AssignLights(DrawItem& item, const CameraView& v) {
 
 void FillItems(CameraView& v, const SceneGather& g, uint32_t cullingMask) {
     Matrix4x4 viewProj = v.projection * v.view;
+    const bool shadows = QualitySettings::Current().shadows && v.hasSun && v.sunShadows;
+    const Vector3 shadowFocus = v.position + v.forward * kShadowFocusAhead;
     for (size_t i = 0; i < g.renderers.size(); ++i) {
         MeshRenderer* r = g.renderers[i];
         if (!(cullingMask & (1u << (static_cast<unsigned>(r->layer) & 31u)))) continue;
         DrawItem item;
-        if (!Visible(viewProj, *r->mesh, g.models[i], item, v)) continue;
-        AssignLights(item, v);
+        bool seen = Visible(viewProj, *r->mesh, g.models[i], item, v);
         item.mesh = r->mesh.get();
         item.meshRef = r->mesh;
         item.material = r->material.get();
         item.model = g.models[i];
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
-        if (r->material->blend == BlendMode::Opaque)
+        bool opaque = r->material->blend == BlendMode::Opaque;
+        if (shadows && opaque && r->castShadows && r->material->shader != ShaderKind::Unlit &&
+            Vector3::Distance(item.boundsCentre, shadowFocus) < kShadowRadius * 1.5f + item.boundsRadius)
+            v.shadowCasters.push_back(item);
+        if (!seen) continue;
+        AssignLights(item, v);
+        if (opaque)
             v.opaque.push_back(std::move(item));
         else
             v.transparent.push_back(std::move(item));

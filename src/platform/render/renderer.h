@@ -16,6 +16,10 @@
 namespace sl {
 
 // What one camera sees this frame, gathered by the Renderer for the back end.
+// The sun's shadows cover a box this many metres either side of a point this far ahead of the camera.
+inline constexpr float kShadowRadius = 40.0f;
+inline constexpr float kShadowFocusAhead = 24.0f;
+
 // Point lights that reach one drawn object, nearest first; the shaders light each object with these.
 inline constexpr int kMaxLightsPerObject = 8;
 
@@ -58,6 +62,9 @@ struct CameraView {
     std::vector<PointLightData> pointLights;  // the lights in play this frame, nearest first
     std::vector<DrawItem> opaque;             // front to back
     std::vector<DrawItem> transparent;        // back to front
+    // Opaque things that cast into the shadow box, seen or not (a building behind the camera still
+    // shades the road ahead). Filled only when the preset draws shadows.
+    std::vector<DrawItem> shadowCasters;
 };
 
 // The drawing side of the renderer: a GL back end in a window, or the null one headless.

@@ -160,6 +160,26 @@ TEST_F(RendererTest, EachObjectGetsTheNearestLightsThatReachIt) {
     }
 }
 
+TEST_F(RendererTest, ShadowCastersIncludeWhatIsOutOfViewOnHighOnly) {
+    Camera* cam = MakeCamera("Cam", 0, {0, 2, 0});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({40, 0, 0});
+    sun->AddComponent<Light>();
+    MakeBox({0, 0, 10});                         // ahead
+    MeshRenderer* behind = MakeBox({0, 0, -6});  // behind the camera, near enough to shade ahead
+    MakeBox({0, 0, -400});                       // far away behind
+    QualitySettings::SetQualityLevel(4);
+    CameraView high = Renderer::BuildView(*cam, 1280, 720);
+    QualitySettings::SetQualityLevel(1);
+    CameraView medium = Renderer::BuildView(*cam, 1280, 720);
+    EXPECT_EQ(high.opaque.size(), 1u);
+    ASSERT_EQ(high.shadowCasters.size(), 2u);
+    bool hasBehind = false;
+    for (const DrawItem& it : high.shadowCasters) hasBehind = hasBehind || it.mesh == behind->mesh.get();
+    EXPECT_TRUE(hasBehind);
+    EXPECT_TRUE(medium.shadowCasters.empty());
+}
+
 TEST(QualitySettingsTest, LevelsClampToTheNearestPreset) {
     struct Case {
         int asked, level;
