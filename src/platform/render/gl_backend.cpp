@@ -564,7 +564,7 @@ bool GlRenderBackend::Init(ShaderDialect dialect, std::string& error) {
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, dialect == ShaderDialect::Es300 ? GL_BACK : GL_DEPTH,
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                           GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     s.defaultHasDepth = depthBits >= 16 && glGetError() == GL_NO_ERROR;
 

@@ -92,7 +92,9 @@ float SunShadow(vec3 n) {
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-    return 0.25 * s;
+    // Fade out towards the edge of the shadow box so that its border never shows as a line.
+    vec2 edge = abs(p.xy * 2.0 - 1.0);
+    return mix(0.25 * s, 1.0, smoothstep(0.75, 1.0, max(edge.x, edge.y)));
 #else
     return 1.0;
 #endif
