@@ -30,7 +30,7 @@ public:
 // inspection.
 class NullAudioBackend : public AudioBackend {
 public:
-    explicit NullAudioBackend(int sampleRate = 44100, int voices = 32);
+    explicit NullAudioBackend(int sampleRate = 44100, int voices = 32, int channels = 1);
 
     const char* Name() const override { return "null"; }
     int VoiceCount() const override { return mixer_.VoiceCount(); }
@@ -42,13 +42,15 @@ public:
     void SetDevicePaused(bool paused) override { devicePaused_ = paused; }
     void Advance(float realSeconds) override;
 
-    // Keeps what is mixed from now on (mono) in Captured(); off by default.
+    // Keeps what is mixed from now on (interleaved, Channels() per frame) in Captured(); off by default.
     void SetCapture(bool on);
     const std::vector<float>& Captured() const { return captured_; }
     int SampleRate() const { return mixer_.OutputRate(); }
+    int Channels() const { return channels_; }
 
 private:
     VoiceMixer mixer_;
+    int channels_;
     double pendingFrames_ = 0.0;
     bool devicePaused_ = false;
     bool capture_ = false;

@@ -17,6 +17,9 @@ void AudioSource::Reflect(ClassInfo<AudioSource>& c) {
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
         .ReadOnly("isPlaying", &AudioSource::isPlaying)
         .ReadOnly("time", &AudioSource::time)
         .Message("Play", &AudioSource::Play)
@@ -80,7 +83,12 @@ void AudioSource::OnDestroy() { Stop(); }
 SL_REGISTER(AudioListener)
 void AudioListener::Reflect(ClassInfo<AudioListener>& c) { c.Name("AudioListener"); }
 
+AudioListener::~AudioListener() { AudioSystem::Instance().RemoveListener(this); }
+
+void AudioListener::OnDisable() { AudioSystem::Instance().RemoveListener(this); }
+
 void AudioListener::OnEnable() {
+    AudioSystem::Instance().AddListener(this);
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return;
     int enabled = 0;

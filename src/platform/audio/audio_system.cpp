@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 namespace sl {
 
@@ -25,11 +27,31 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     slots_.assign(static_cast<size_t>(backend_->VoiceCount()), Slot{});
 }
 
+void AudioSystem::AddListener(AudioListener* listener) {
+    RemoveListener(listener);
+    listeners_.push_back(listener);
+}
+
+void AudioSystem::RemoveListener(AudioListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
 VoiceParams AudioSystem::ParamsFor(const Slot& slot) const {
     VoiceParams p;
     const AudioSource* s = slot.owner;
     p.pitch = s->pitch;
-    p.gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * slot.volumeScale * masterVolume_;
+    float distanceGain = 1.0f;
+    const float blend = std::clamp(s->spatialBlend, 0.0f, 1.0f);
+    const AudioListener* ears = CurrentListener();
+    if (blend > 0.0f && ears && s->gameObject()) {
+        const Vector3 offset = s->transform()->position() - ears->transform()->position();
+        const float distance = offset.Length();
+        const float nearest = std::max(s->minDistance, 1e-3f);
+        const float farthest = std::max(s->maxDistance, nearest);
+        distanceGain = mathf::LerpUnclamped(1.0f, nearest / std::clamp(distance, nearest, farthest), blend);
+        if (distance > 1e-4f) p.pan = Vector3::Dot(ears->transform()->right(), offset / distance) * blend;
+    }
+    p.gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * slot.volumeScale * masterVolume_ * distanceGain;
     p.loop = slot.main && s->loop;
     p.paused = paused_ && !s->ignoreListenerPause;
     return p;

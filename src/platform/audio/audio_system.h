@@ -9,6 +9,7 @@
 
 namespace sl {
 
+class AudioListener;
 class AudioSource;
 
 // Owns the audio back end and hands its voices to audio sources; keeps every playing voice in step with
@@ -37,6 +38,11 @@ public:
     void Release(AudioSource* source);
     int PlayingVoiceCount() const;
 
+    // The listener that hears placed sounds: the one switched on last that is still on.
+    void AddListener(AudioListener* listener);
+    void RemoveListener(AudioListener* listener);
+    AudioListener* CurrentListener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
     void SetMasterVolume(float volume);
@@ -59,6 +65,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Slot> slots_;
+    std::vector<AudioListener*> listeners_;  // in the order they were switched on
     uint64_t startCounter_ = 0;
     bool paused_ = false;
     float masterVolume_ = 1.0f;

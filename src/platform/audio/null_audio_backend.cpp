@@ -4,7 +4,10 @@
 
 namespace sl {
 
-NullAudioBackend::NullAudioBackend(int sampleRate, int voices) : mixer_(voices) { mixer_.SetOutputRate(sampleRate); }
+NullAudioBackend::NullAudioBackend(int sampleRate, int voices, int channels)
+    : mixer_(voices), channels_(std::clamp(channels, 1, 2)) {
+    mixer_.SetOutputRate(sampleRate);
+}
 
 // As on a device: a sound that plays fades out rather than stopping mid-wave.
 void NullAudioBackend::Stop(int voice) {
@@ -23,8 +26,8 @@ void NullAudioBackend::Advance(float realSeconds) {
     const int frames = static_cast<int>(pendingFrames_);
     if (frames <= 0) return;
     pendingFrames_ -= frames;
-    scratch_.assign(static_cast<size_t>(frames), 0.0f);
-    mixer_.RenderAll(scratch_.data(), frames, 1);
+    scratch_.assign(static_cast<size_t>(frames * channels_), 0.0f);
+    mixer_.RenderAll(scratch_.data(), frames, channels_);
     if (capture_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.end());
 }
 

@@ -12,6 +12,8 @@ constexpr float kEase = 0.0045f;
 constexpr float kDcPole = 0.9986f;
 // Gain below which a fading voice counts as silent (-60 dB).
 constexpr float kSilent = 1e-3f;
+constexpr float kQuarterPi = 0.78539816f;
+constexpr float kSqrt2 = 1.41421356f;
 }  // namespace
 
 VoiceMixer::VoiceMixer(int voices) : voices_(static_cast<size_t>(std::max(voices, 1))) {}
@@ -32,6 +34,8 @@ void VoiceMixer::Start(int voice, const AudioClipPtr& clip, const VoiceParams& p
     v.releasing = false;
     v.pitch = v.pitchNow;
     v.gain = std::max(params.gain, 0.0f);
+    v.pan = std::clamp(params.pan, -1.0f, 1.0f);
+    v.panNow = v.pan;
     v.loop = params.loop;
     v.paused = params.paused;
     v.finished = v.data == nullptr;
@@ -45,6 +49,7 @@ void VoiceMixer::Update(int voice, const VoiceParams& params) {
     Voice& v = voices_[static_cast<size_t>(voice)];
     v.pitch = std::max(params.pitch, 0.0f);
     v.gain = std::max(params.gain, 0.0f);
+    v.pan = std::clamp(params.pan, -1.0f, 1.0f);
     v.loop = params.loop;
     v.paused = params.paused;
 }
@@ -88,6 +93,21 @@ bool VoiceMixer::Render(int voice, float* out, int frames, int channels) {
     const bool loop = v.loop;
     double pos = v.position;
     float pitch = v.pitchNow, gain = v.gainNow;
+    // Pan moves linearly across the buffer from where it was to where it is asked to be.
+    const bool stereo = channels == 2;
+    const float panFrom = v.panNow, panTo = v.pan;
+    auto sideGains = [](float pan, float& l, float& r) {
+        // Constant power: both sides at full level in the middle, one side 3 dB up at the edge.
+        const float angle = (pan + 1.0f) * kQuarterPi;
+        l = std::cos(angle) * kSqrt2;
+        r = std::sin(angle) * kSqrt2;
+    };
+    float l0 = 1, r0 = 1, l1 = 1, r1 = 1;
+    if (stereo) {
+        sideGains(panFrom, l0, r0);
+        sideGains(panTo, l1, r1);
+    }
+    const float panStep = frames > 0 ? 1.0f / static_cast<float>(frames) : 0.0f;
     float dcIn = v.dcIn, dcOut = v.dcOut;
     bool more = true;
     for (int f = 0; f < frames; ++f) {
@@ -115,12 +135,19 @@ bool VoiceMixer::Render(int voice, float* out, int frames, int channels) {
         dcOut = x - dcIn + kDcPole * dcOut;
         dcIn = x;
         const float s = dcOut * gain;
-        for (int c = 0; c < channels; ++c) out[f * channels + c] += s;
+        if (stereo) {
+            const float u = static_cast<float>(f) * panStep;
+            out[f * 2] += s * (l0 + (l1 - l0) * u);
+            out[f * 2 + 1] += s * (r0 + (r1 - r0) * u);
+        } else {
+            for (int c = 0; c < channels; ++c) out[f * channels + c] += s;
+        }
         pos += v.step * pitch;
     }
     v.position = pos;
     v.pitchNow = pitch;
     v.gainNow = gain;
+    v.panNow = panTo;
     v.dcIn = dcIn;
     v.dcOut = dcOut;
     v.positionSeconds = static_cast<float>(std::min(pos, static_cast<double>(len)) / v.rate);

@@ -11,7 +11,8 @@ namespace sl {
 // milliseconds so that a pitch set every frame slides instead of stepping.
 struct VoiceParams {
     float pitch = 1.0f;  // playback rate; 2 is an octave up
-    float gain = 1.0f;   // source volume × master volume, 0 when muted
+    float gain = 1.0f;   // source volume × master volume × distance, 0 when muted
+    float pan = 0.0f;    // -1 left .. 1 right, on a stereo output
     bool loop = false;
     bool paused = false;
 };
@@ -39,8 +40,8 @@ public:
     bool IsPlaying(int voice) const;
     float Position(int voice) const;  // seconds into the clip
 
-    // Adds `frames` frames of this voice to `out` (interleaved, `channels` per frame, the same sound on
-    // every channel). Returns false once the voice has nothing more to play.
+    // Adds `frames` frames of this voice to `out` (interleaved, `channels` per frame: on two channels
+    // panned at constant power, otherwise the same sound on every channel). Returns false once the voice has nothing more to play.
     bool Render(int voice, float* out, int frames, int channels);
     // Adds every voice.
     void RenderAll(float* out, int frames, int channels);
@@ -57,6 +58,8 @@ private:
         float dcIn = 0.0f, dcOut = 0.0f;  // DC blocker state
         std::atomic<float> pitch{1.0f};
         std::atomic<float> gain{1.0f};
+        std::atomic<float> pan{0.0f};
+        float panNow = 0.0f;
         std::atomic<bool> loop{false};
         std::atomic<bool> paused{false};
         std::atomic<bool> active{false};

@@ -324,9 +324,47 @@ TEST_F(AudioTest, MasterVolumeScalesEverything) {
     EXPECT_NEAR(after / before, 0.25f, 0.01f);
 }
 
+// A placed sound fades with distance from the listener and comes from its side.
+TEST_F(AudioTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {
+    GameObject::Create("Main Camera")->AddComponent<AudioListener>();
+    source->clip = Sine("Tone", 300, 1.0f);
+    source->loop = true;
+    source->minDistance = 1.0f;
+    source->maxDistance = 20.0f;
+    struct Case {
+        float distance, blend, gain;
+    } cases[] = {{0.5f, 1, 1.0f}, {2, 1, 0.5f}, {10, 1, 0.1f}, {100, 1, 0.05f}, {10, 0, 1.0f}, {10, 0.5f, 0.55f}};
+    const float full = 0.5f / std::sqrt(2.0f);  // RMS of the tone at full volume
+    for (const Case& c : cases) {
+        source->transform()->SetPosition({0, 0, c.distance});
+        source->spatialBlend = c.blend;
+        backend->SetCapture(true);
+        source->Play();
+        Frames(12);
+        const auto& out = backend->Captured();
+        EXPECT_NEAR(Rms(out, out.size() - 4410, 4410) / full, c.gain, 0.02f) << c.distance << " m, blend " << c.blend;
+        source->Stop();
+    }
+
+    auto stereo = std::make_unique<NullAudioBackend>(kRate, 8, 2);
+    NullAudioBackend* two = stereo.get();
+    AudioSystem::Instance().SetBackend(std::move(stereo));
+    source->spatialBlend = 1.0f;
+    source->transform()->SetPosition({3, 0, 0});  // to the listener's right
+    two->SetCapture(true);
+    source->Play();
+    Frames(12);
+    double left = 0, right = 0;
+    for (size_t i = two->Captured().size() - 8820; i + 1 < two->Captured().size(); i += 2) {
+        left += std::fabs(two->Captured()[i]);
+        right += std::fabs(two->Captured()[i + 1]);
+    }
+    EXPECT_LT(left, right * 0.01) << "fully to the right";
+}
+
 TEST_F(AudioTest, ReflectedStateReadsAndWritesByName) {
     const TypeInfo& t = source->Type();
-    for (const char* name : {"pitch", "mute", "isPlaying", "volume", "clip", "loop"})
+    for (const char* name : {"pitch", "mute", "isPlaying", "volume", "clip", "loop", "spatialBlend"})
         EXPECT_NE(t.FindField(name), nullptr) << name;
     EXPECT_TRUE(t.FindField("pitch")->set(*source, Value(1.7f)));
     EXPECT_FLOAT_EQ(source->pitch, 1.7f);
