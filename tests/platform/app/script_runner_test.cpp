@@ -230,6 +230,7 @@ const ScriptCase kCases[] = {
      "passed"},
     {"WaitNeedsSeconds", "wait soon", 2, "wait: \"soon\" is not a number of seconds"},
     {"WaitUsage", "wait", 2, "usage: wait SECONDS"},
+    {"WaitRealNeedsSeconds", "waitreal -1", 2, "waitreal: \"-1\" is not a number of seconds"},
     {"FramesCount", "set name:Panel Gauge.Frames 0\nframes 7\nexpect field name:Panel Gauge.Frames 7", 0, "passed"},
     {"FramesNotACount", "frames 2.5", 2, "frames: \"2.5\" is not a count of frames"},
     // until.
@@ -305,6 +306,7 @@ const ScriptCase kCases[] = {
      "press name:Button\nexpect field name:Button TouchButton.Held true\nexpect field name:Button TouchButton.Clicks "
      "0\nrelease name:Button\nexpect field name:Button TouchButton.Clicks 1",
      0, "passed"},
+    {"TapUsage", "tap name:Button name:Panel", 2, "usage: tap TARGET"},
     {"TapWithoutWidget", "tap name:Panel", 2, "tap: name:Panel has no widget to touch"},
     {"ReleaseWithoutPress", "release name:Button", 2, "release: name:Button was not pressed"},
     {"PressTwice", "press name:Button\npress name:Button", 2,
@@ -332,6 +334,7 @@ const ScriptCase kCases[] = {
     {"SetUnknownComponent", "set name:Panel Wheel.Grip 1", 2, "set: Panel has no component Wheel"},
     {"SetNeedsClassDotField", "set name:Panel Laps 1", 2, "expected CLASS.FIELD, got \"Laps\""},
     {"SetNotAValue", "set name:Panel Gauge.Laps banana", 2, "set: \"banana\" is not a value"},
+    {"PrintUsage", "print name:Panel", 2, "usage: print TARGET CLASS.FIELD"},
     {"PrintUnknownField", "print name:Panel Gauge.Nope", 2, "print: Gauge has no field Nope"},
     // expect field.
     {"FloatsEqualWithinTolerance", "set name:Panel Gauge.Speed 1.00005\nexpect field name:Panel Gauge.Speed 1.0", 0,
@@ -382,6 +385,8 @@ const ScriptCase kCases[] = {
     {"FieldTargetEmptyReference", "send field:Gauge#3.Target AddLap", 2, "Gauge#3.Target refers to no object"},
     {"UnknownTargetKind", "send id:Panel AddLap", 2, "\"id:\" is not a kind of target"},
     {"NotATarget", "send Panel AddLap", 2, "\"Panel\" is not a target"},
+    {"ScreenshotNeedsAPath", "screenshot", 2, "usage: screenshot PATH"},
+    {"SeedUsage", "seed", 2, "usage: seed N"},
     // The game quitting ends the frames a script can run.
     {"QuitStopsFrames", "send name:Panel QuitGame\nexpect scene Lab\nframes 1", 1,
      "lab.scn:3: expectation failed: the game has quit"},
