@@ -1,5 +1,7 @@
 #include "drag/drag_race_rig.h"
 
+#include <cmath>
+
 #include "career/mission_reward.h"
 #include "core/car_activator.h"
 #include "core/race_setup.h"
@@ -90,6 +92,29 @@ Button* ButtonWidget(const std::string& name, GameObject* parent, Vector2 anchor
 GameObject* Hidden(GameObject* o) {
     o->SetActive(false);
     return o;
+}
+
+// The tachometer's scale: needle angle 0 sits this far clockwise from straight up.
+constexpr float kDialStart = 225.0f;
+constexpr float kFillDiff = 0.003475f;  // the meter value per degree of needle, as MeterScript has it
+
+// A mark at needle angle `angle` on the rim of a 300-unit dial (whose own rotation puts angle 0 in
+// place).
+void Tick(GameObject* dial, float angle, float length, Color color, float width = 4) {
+    GameObject* holder = MakeWidget("Tick", dial, {0.5f, 0.5f}, {0, 0}, {width, 300});
+    holder->transform()->SetLocalEulerAngles({0, 0, -angle});
+    Panel(MakeWidget("Mark", holder, {0.5f, 0}, {0, 8 + length * 0.5f}, {width, length}), color, width * 0.5f);
+}
+
+// The early, perfect and late stretches of one set of bands, as coloured marks along the rim.
+void BandTicks(GameObject* zone, float early, float perfect, float late, float top, float fillDiff) {
+    auto angle = [&](float v) { return (v - 0.2f) / fillDiff; };
+    const struct {
+        float from, to;
+        Color color;
+    } bands[] = {{early, perfect, kEarlyBand}, {perfect, late, kPerfectBand}, {late, top, kLateBand}};
+    for (const auto& b : bands)
+        for (float a = angle(b.from); a <= angle(b.to); a += 1.5f) Tick(zone, a, 22, b.color, 5);
 }
 
 // ---- Clips ----------------------------------------------------------------------------------------
@@ -364,26 +389,32 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         GameObject* tacho = MakeWidget("Tachometer", r.hud, {1, 1}, {-40, -40}, {300, 300}, {1, 1});
         Panel(tacho, kPanel, 150);
         r.meter = tacho->AddComponent<MeterScript>();
-        GameObject* barObj = MakeWidget("Bar", tacho, {0.5f, 0.5f}, {0, 0}, {270, 270});
-        Sprite* bar = Panel(barObj, kBarRest, 135);
-        bar->fillMethod = FillMethod::Radial360;
-        bar->fillOrigin = 2;
-        bar->fillAmount = 0.2f;
-        GameObject* hole = MakeWidget("Face", tacho, {0.5f, 0.5f}, {0, 0}, {220, 220});
-        Panel(hole, Color{0.03f, 0.03f, 0.05f, 1}, 110);
-        GameObject* glowObj = Hidden(MakeWidget("Glow", tacho, {0.5f, 0.5f}, {0, 0}, {296, 296}));
-        Sprite* glow = Panel(glowObj, kEarlyBand, 148);
-        glow->color.a = 0.35f;
-        GameObject* launchZone = MakeWidget("LaunchZone", tacho, {0.5f, 0.5f}, {0, -118}, {60, 8});
-        Panel(launchZone, kPerfectBand, 3);
-        GameObject* endZone = Hidden(MakeWidget("EndZone", tacho, {0.5f, 0.5f}, {104, 40}, {8, 60}));
-        Panel(endZone, kPerfectBand, 3);
-        GameObject* needle = MakeWidget("Needle", tacho, {0.5f, 0.5f}, {0, 0}, {8, 120}, {0.5f, 1});
+        // The dial sweeps clockwise from half past seven: needle angle 0 points down and to the left.
+        GameObject* dial = MakeWidget("Dial", tacho, {0.5f, 0.5f}, {0, 0}, {300, 300});
+        dial->transform()->SetLocalEulerAngles({0, 0, -kDialStart});
+        for (float a = 0; a <= 170.0f; a += 10.0f) Tick(dial, a, a == 0 || std::fmod(a, 50.0f) == 0 ? 18 : 10, kBarRest);
+        GameObject* launchZone = MakeWidget("LaunchZone", dial, {0.5f, 0.5f}, {0, 0}, {300, 300});
+        BandTicks(launchZone, 0.513f, 0.535f, 0.574f, 0.6f, kFillDiff);
+        GameObject* endZone = Hidden(MakeWidget("EndZone", dial, {0.5f, 0.5f}, {0, 0}, {300, 300}));
+        BandTicks(endZone, 0.662f, 0.7314f, 0.76f, 0.79f, kFillDiff);
+        GameObject* needleBase = MakeWidget("NeedleBase", tacho, {0.5f, 0.5f}, {0, 0}, {300, 300});
+        needleBase->transform()->SetLocalEulerAngles({0, 0, -kDialStart});
+        GameObject* needle = MakeWidget("Needle", needleBase, {0.5f, 0.5f}, {0, 0}, {8, 128}, {0.5f, 1});
         Panel(needle, kAccent, 4);
-        GameObject* handbrake = Hidden(MakeWidget("HandbrakeGlow", tacho, {0.5f, 0.5f}, {0, 60}, {90, 26}));
-        Panel(handbrake, Color{1, 0.2f, 0.1f, 0.9f}, 13);
-        Label* gearLabel = TextWidget("GearLabel", tacho, {0.5f, 0.5f}, {0, 10}, {120, 90}, "N", 72, kText, true);
-        TextWidget("GearCaption", tacho, {0.5f, 0.5f}, {0, 62}, {120, 30}, "GEAR", 18, kBarRest, true);
+        Panel(MakeWidget("Hub", tacho, {0.5f, 0.5f}, {0, 0}, {26, 26}), kAccent, 13);
+        // The rev bar under the gear, and its glow.
+        GameObject* glowObj = Hidden(MakeWidget("Glow", tacho, {0.5f, 0.5f}, {0, 96}, {186, 26}));
+        Sprite* glow = Panel(glowObj, kEarlyBand, 13);
+        glow->color.a = 0.45f;
+        Panel(MakeWidget("BarTrack", tacho, {0.5f, 0.5f}, {0, 96}, {170, 12}), Color{1, 1, 1, 0.12f}, 6);
+        Sprite* bar = Panel(MakeWidget("Bar", tacho, {0.5f, 0.5f}, {0, 96}, {170, 12}), kBarRest, 6);
+        bar->fillMethod = FillMethod::Horizontal;
+        bar->fillAmount = 0.2f;
+        GameObject* handbrake = Hidden(MakeWidget("HandbrakeGlow", tacho, {0.5f, 0.5f}, {0, -62}, {70, 22}));
+        Panel(handbrake, Color{1, 0.2f, 0.1f, 0.9f}, 11);
+        TextWidget("Brake", handbrake, {0.5f, 0.5f}, {0, 0}, {70, 22}, "SHIFT", 14, kText, true);
+        Label* gearLabel = TextWidget("GearLabel", tacho, {0.5f, 0.5f}, {0, 30}, {120, 80}, "N", 64, kText, true);
+        TextWidget("GearCaption", tacho, {0.5f, 0.5f}, {0, 70}, {120, 24}, "GEAR", 16, kBarRest, true);
         r.meter->GasFill = bar;
         r.meter->Needle = needle->transform();
         r.meter->GearLabel = gearLabel;
@@ -403,14 +434,16 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         }
 
         // The opponent's tachometer, a small dial by its progress bar.
-        GameObject* enemyTacho = MakeWidget("EnemyTachometer", r.hud, {1, 0}, {-40, 40}, {70, 70}, {1, 0});
-        Panel(enemyTacho, kPanel, 35);
+        GameObject* enemyTacho = MakeWidget("EnemyTachometer", r.hud, {1, 0}, {-40, 24}, {96, 96}, {1, 0});
+        Panel(enemyTacho, kPanel, 48);
         r.enemyMeter = enemyTacho->AddComponent<EnemyMeterScript>();
-        Sprite* enemyBar = Panel(MakeWidget("Bar", enemyTacho, {0.5f, 0.5f}, {0, 0}, {60, 60}), kLateBand, 30);
-        enemyBar->fillMethod = FillMethod::Radial360;
-        enemyBar->fillOrigin = 2;
+        TextWidget("Caption", enemyTacho, {0.5f, 0.5f}, {0, -14}, {90, 20}, "RIVAL", 13, kLateBand, true);
+        Sprite* enemyBar = Panel(MakeWidget("Bar", enemyTacho, {0.5f, 0.5f}, {0, 26}, {60, 8}), kLateBand, 4);
+        enemyBar->fillMethod = FillMethod::Horizontal;
         enemyBar->fillAmount = 0.25f;
-        GameObject* enemyNeedle = MakeWidget("Needle", enemyTacho, {0.5f, 0.5f}, {0, 0}, {4, 28}, {0.5f, 1});
+        GameObject* enemyNeedleBase = MakeWidget("NeedleBase", enemyTacho, {0.5f, 0.5f}, {0, 0}, {96, 96});
+        enemyNeedleBase->transform()->SetLocalEulerAngles({0, 0, -kDialStart});
+        GameObject* enemyNeedle = MakeWidget("Needle", enemyNeedleBase, {0.5f, 0.5f}, {0, 0}, {4, 40}, {0.5f, 1});
         Panel(enemyNeedle, kText, 2);
         r.enemyMeter->GasFill = enemyBar;
         r.enemyMeter->Needle = enemyNeedle->transform();
@@ -428,8 +461,11 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         };
         r.playerProgress = bar2("PlayerProgress", 12, kAccent);
         r.enemyProgress = bar2("EnemyProgress", 36, kLateBand);
-        r.percentLabel = TextWidget("Percent", r.hud, {0.5f, 0}, {320, 40}, {80, 40}, "0", 26, kText, true);
-        r.timerLabel = TextWidget("Clock", r.hud, {0, 0}, {30, 24}, {200, 50}, "00:00:00", 34, kText, true);
+        r.percentLabel = TextWidget("Percent", r.hud, {0.5f, 0}, {318, 56}, {70, 40}, "0", 26, kText, true);
+        r.percentLabel->alignment = TextAlign::Right;
+        TextWidget("PercentSign", r.hud, {0.5f, 0}, {366, 56}, {30, 40}, "%", 22, kBarRest, true);
+        r.timerLabel = TextWidget("Clock", r.hud, {0, 0}, {30, 24}, {220, 50}, "00:00:00", 34, kText, true);
+        r.timerLabel->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0};
         r.timerLabel->alignment = TextAlign::Left;
         r.raceTimer->myTimerLabel = r.timerLabel;
 
@@ -488,7 +524,8 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
             {"NITRO", "Press N2O (or N) once for a burst of nitro. It lasts until its bar runs out."},
         };
         for (const auto& page : pages) {
-            GameObject* p = Hidden(MakeWidget(std::string("Tutorial_") + page[0], r.canvas, {0.5f, 0.5f}, {0, -40}, {640, 280}));
+            std::string pageName = "TutorialPage" + std::to_string(r.tutorialPages.size() + 1);
+            GameObject* p = Hidden(MakeWidget(pageName, r.canvas, {0.5f, 0.5f}, {0, -40}, {640, 280}));
             Panel(p, kPanel, 18)->borderWidth = 2;
             p->GetComponent<Sprite>()->borderColor = kAccent;
             TextWidget("Title", p, {0.5f, 0}, {0, 30}, {600, 50}, page[0], 38, kAccent, true);
@@ -527,7 +564,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         auto* introSpeed = r.introPanel->AddComponent<AnimSpeed>();
         introSpeed->Anim = "PanelIn";
         introSpeed->RevSpeed = 4;
-        Button* go = ButtonWidget("Continue", r.introPanel, {0.5f, 1}, {0, -60}, {260, 70}, "RACE", kAccent, 32);
+        Button* go = ButtonWidget("RaceStart", r.introPanel, {0.5f, 1}, {0, -60}, {260, 70}, "RACE", kAccent, 32);
         r.raceContinue = go->gameObject()->AddComponent<RaceContinue>();
         r.raceContinue->isDrag = true;
         r.raceContinue->myMain = r.introPanel;
@@ -585,7 +622,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         TextWidget("Caption", totalBase, {0, 0.5f}, {150, 0}, {280, 56}, "TOTAL", 32, kAccent, true);
         Label* total = TextWidget("Value", totalBase, {1, 0.5f}, {-110, 0}, {200, 56}, "0", 36, kText, true);
         Label* mods = TextWidget("Mods", totalBase, {1, 0.5f}, {-110, 30}, {200, 24}, "0", 18, kBarRest);
-        Button* collect = ButtonWidget("Continue", r.finishMenu, {0.5f, 1}, {0, -44}, {260, 64}, "CONTINUE", kAccent, 30);
+        Button* collect = ButtonWidget("FinishContinue", r.finishMenu, {0.5f, 1}, {0, -44}, {260, 64}, "CONTINUE", kAccent, 30);
         collect->AddOnClick(finishObj, "SaveScore");
         for (FinishLine* f : {r.finishLine, r.cameraTrigger}) {
             f->BonusLabel = bonus;
@@ -622,10 +659,14 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         GameObject* effect = Hidden(MakeWidget("ButtonEffect", r.rewardScreen, {0.5f, 0.5f}, {0, 10}, {330, 430}));
         Panel(effect, Color{1, 1, 1, 0.25f}, 26);
         auto* effectAnim = effect->AddComponent<Animation>();
+        effectAnim->playAutomatically = false;
         effectAnim->AddClip(clips::ScalePop("ButtonEffect", 0.3f, 1.1f));
-        effectAnim->clip = "ButtonEffect";
+        auto* effectOff = effect->AddComponent<AnimSpeed>();  // the flash goes out by itself
+        effectOff->Anim = "ButtonEffect";
+        effectOff->SelfOff = true;
+        effectOff->RevSpeed = 1;
         r.missionReward->ButtonEffect = effect;
-        Button* back = ButtonWidget("Continue", r.rewardScreen, {0.5f, 1}, {0, -70}, {280, 70}, "GARAGE", kAccent, 30);
+        Button* back = ButtonWidget("RewardContinue", r.rewardScreen, {0.5f, 1}, {0, -70}, {280, 70}, "GARAGE", kAccent, 30);
         Hidden(back->gameObject());
         back->AddOnClick(r.rewardScreen, "BackToGarage");
         r.missionReward->ContinueButton = back->gameObject();

@@ -114,7 +114,7 @@ TEST_F(DragRaceTest, WonRacePaysAndTheRewardCardLeadsToTheGarage) {
     EXPECT_TRUE(race.finishMenu->ActiveSelf());
     int cops = race.scoreManager->CopScore, drift = race.scoreManager->DriftScore;
     EXPECT_EQ(cops, 50 + 4 * 450) << "a perfect launch and four perfect shifts";
-    race.finishMenu->transform()->Find("Continue")->gameObject()->GetComponent<Button>()->Click();
+    race.finishMenu->transform()->Find("FinishContinue")->gameObject()->GetComponent<Button>()->Click();
     EXPECT_EQ(ProfileStore::GetInt(keys::kMoney), 2500 + cops);
     EXPECT_EQ(ProfileStore::GetInt(keys::kModPoints), drift);
     EXPECT_EQ(ProfileStore::GetInt(keys::kCurrentMission), 1);
