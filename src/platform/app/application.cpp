@@ -4,6 +4,7 @@
 #include "platform/core/time.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -120,7 +121,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
     auto toFloat = [&](const std::string& flag, const std::string& s, float& out) {
         char* end = nullptr;
         out = std::strtof(s.c_str(), &end);
-        if (s.empty() || *end != '\0') {
+        if (s.empty() || *end != '\0' || !std::isfinite(out)) {
             error = flag + ": \"" + s + "\" is not a number";
             return false;
         }

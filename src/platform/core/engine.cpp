@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <map>
 
 namespace sl {
@@ -93,7 +94,8 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     raw->creationIndex_ = nextCreation_++;
     raw->activeInHierarchy_ = true;
     if (parent && parent->dead_) {
-        Log::Warning("\"" + name + "\" cannot go under \"" + parent->name_ + "\", which is destroyed; it is made a root");
+        Log::Warning("\"" + name + "\" cannot go under \"" + parent->name_ +
+                     "\", which is destroyed; it is made a root");
         parent = nullptr;
     }
     owned_.push_back(std::move(obj));
@@ -296,7 +298,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Frame(float unscaledDt) {
-    if (unscaledDt < 0) unscaledDt = 0;
+    if (!(unscaledDt >= 0) || !std::isfinite(unscaledDt)) unscaledDt = 0;  // NaN too
     realTime_ += unscaledDt;
     float scaled = std::min(unscaledDt * std::max(Time::timeScale, 0.0f), Time::maximumDeltaTime);
     scaledTime_ += scaled;
@@ -469,7 +471,8 @@ void Engine::EndFrame() {
     }
     if (anyTaskEnded_) {
         anyTaskEnded_ = false;
-        tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->root; }), tasks_.end());
+        tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->root; }),
+                     tasks_.end());
     }
     for (EngineSystem* s : systems_) s->EndOfFrame();
 }

@@ -22,10 +22,14 @@ constexpr size_t kSinkLimit = 200000;
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -44,8 +48,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         // Debug lines of the older half go first, so that the game's own lines stay readable
         // (`expect log` looks back to the start); only when that frees too little do the oldest go.
         auto half = s.lines.begin() + kSinkLimit / 2;
-        s.lines.erase(std::remove_if(s.lines.begin(), half, [](const Log::Line& l) { return l.level == LogLevel::Debug; }),
-                      half);
+        s.lines.erase(
+            std::remove_if(s.lines.begin(), half, [](const Log::Line& l) { return l.level == LogLevel::Debug; }), half);
         if (s.lines.size() >= kSinkLimit * 3 / 4) s.lines.erase(s.lines.begin(), s.lines.begin() + kSinkLimit / 4);
     }
     s.lines.push_back({level, std::string(text)});

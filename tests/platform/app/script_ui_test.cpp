@@ -1,7 +1,5 @@
 // The script driver's touches on the real widget toolkit: a tap is routed like a finger, so a covered
 // or disabled button does nothing.
-#include <gtest/gtest.h>
-
 #include "platform/app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -9,6 +7,8 @@
 #include "platform/input/input_system.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {
@@ -18,9 +18,11 @@ int gGoClicks = 0, gCoveredClicks = 0, gOffClicks = 0;
 // Go (a button), Covered (a button under a later pop-up's input blocker), Off (a disabled button).
 void BuildButtons() {
     ui::MakeButton(nullptr, "Go", ui::At(100, 100, 200, 60), "GO", ui::style::kAccent, [] { ++gGoClicks; });
-    ui::MakeButton(nullptr, "Covered", ui::At(400, 100, 200, 60), "UNDER", ui::style::kAccent, [] { ++gCoveredClicks; });
+    ui::MakeButton(nullptr, "Covered", ui::At(400, 100, 200, 60), "UNDER", ui::style::kAccent,
+                   [] { ++gCoveredClicks; });
     ui::MakeInputBlocker(ui::MakeNode(nullptr, "Popup", ui::At(380, 80, 240, 100)), "Blocker");
-    Button* off = ui::MakeButton(nullptr, "Off", ui::At(700, 100, 200, 60), "OFF", ui::style::kAccent, [] { ++gOffClicks; });
+    Button* off =
+        ui::MakeButton(nullptr, "Off", ui::At(700, 100, 200, 60), "OFF", ui::style::kAccent, [] { ++gOffClicks; });
     off->isEnabled = false;
 }
 SceneRegistrar gButtons("ScriptButtons", &BuildButtons);

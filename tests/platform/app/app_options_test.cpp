@@ -1,0 +1,84 @@
+#include "platform/app/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace sl {
+namespace {
+
+AppOptions Parse(const std::vector<std::string>& args, std::string* error = nullptr) {
+    AppOptions o;
+    std::string e;
+    EXPECT_TRUE(ParseAppOptions(args, o, e)) << e;
+    if (error) *error = e;
+    return o;
+}
+
+TEST(AppOptions, ReadsEveryOption) {
+    AppOptions o = Parse({"--headless", "--seed", "42", "--frame-dt", "0.05", "--seconds", "3", "--scene", "Garage",
+                          "--profile-dir", "/tmp/p", "--log-file", "/tmp/l", "--platform", "android", "--screenshot",
+                          "2.5:/tmp/a.png", "--unknown"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.seedSet);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_FLOAT_EQ(o.frameDt, 0.05f);
+    EXPECT_FLOAT_EQ(o.runSeconds, 3.0f);
+    EXPECT_EQ(o.startScene, "Garage");
+    EXPECT_EQ(o.profileDir, "/tmp/p");
+    EXPECT_EQ(o.logFile, "/tmp/l");
+    EXPECT_EQ(o.platform, PlatformKind::Android);
+    ASSERT_EQ(o.screenshots.size(), 1u);
+    EXPECT_FLOAT_EQ(o.screenshots[0].seconds, 2.5f);
+    EXPECT_EQ(o.screenshots[0].path, "/tmp/a.png");
+    EXPECT_EQ(o.extra, std::vector<std::string>{"--unknown"}) << "left for the caller to refuse";
+}
+
+TEST(AppOptions, AScriptRunsHeadlessUnlessAWindowIsAsked) {
+    EXPECT_TRUE(Parse({"--script", "a.scn"}).headless);
+    AppOptions windowed = Parse({"--script", "a.scn", "--window"});
+    EXPECT_FALSE(windowed.headless);
+    EXPECT_FALSE(Parse({}).headless);
+    EXPECT_FLOAT_EQ(Parse({}).frameDt, 1 / 60.f);
+}
+
+TEST(AppOptions, BadValuesAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "x1"}, "--seed: \"x1\" is not a whole number"},
+        {{"--frame-dt", "fast"}, "--frame-dt: \"fast\" is not a number"},
+        {{"--frame-dt", "0"}, "--frame-dt must be above 0"},
+        {{"--frame-dt", "nan"}, "--frame-dt: \"nan\" is not a number"},
+        {{"--frame-dt", "inf"}, "--frame-dt: \"inf\" is not a number"},
+        {{"--seconds", "nan"}, "--seconds: \"nan\" is not a number"},
+        {{"--platform", "ios"}, "--platform: expected android or desktop, got \"ios\""},
+        {{"--screenshot", "3"}, "--screenshot: expected SECONDS:PATH, got \"3\""},
+        {{"--screenshot", "soon:/tmp/a.png"}, "--screenshot: \"soon\" is not a number"},
+        {{"--script"}, "--script needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        AppOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseAppOptions(c.args, o, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(FrameTimeGuard, ANonFiniteFrameTimeCountsAsNoTime) {
+    Engine engine;
+    engine.Frame(0.1f);
+    engine.Frame(std::numeric_limits<float>::quiet_NaN());
+    engine.Frame(-1.0f);
+    EXPECT_FLOAT_EQ(Time::time, 0.1f);
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup, 0.1f);
+}
+
+}  // namespace
+}  // namespace sl
