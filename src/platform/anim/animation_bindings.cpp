@@ -237,7 +237,13 @@ void AnimationBindings::WriteOne(Binding& b) {
         all[b.channel] = v[0];
         out = FromFloats(b.kind, all);
     }
-    if (!b.info->set(*c, out)) return;
+    if (!b.info->set(*c, out)) {
+        if (!b.warned)
+            Log::Warning("animation on " + owner_->Name() + ": \"" + b.field + "\"" +
+                         (b.path.empty() ? "" : " of \"" + b.path + "\"") + " refused the value " + out.ToString());
+        b.warned = true;
+        return;
+    }
     if (b.euler) b.lastWritten = std::move(out);
 }
 

@@ -279,6 +279,7 @@ TEST_F(AnimationTest, BadTracksAndNamesWarnWithoutStoppingTheRest) {
     c.Track("Missing/Child", "Transform.localPosition").Key(0, Vector3{}).Key(1, Vector3{1, 1, 1});
     c.Track("Inner/Title", "Swatch.nothing").Key(0, 0.0f).Key(1, 1.0f);
     c.Track("Inner/Title", "Swatch.color").Key(0, 0.0f).Key(1, 1.0f);  // one value for a colour
+    c.Track("", "Transform.childCount").Key(0, 0.0f).Key(1, 3.0f);  // read-only
     c.Track("", "Transform.localPosition.x").Key(0, 0.0f).Key(1, 4.0f);
     anim->AddClip(std::move(c));
     EXPECT_FALSE(anim->Play("Nope"));
@@ -288,6 +289,8 @@ TEST_F(AnimationTest, BadTracksAndNamesWarnWithoutStoppingTheRest) {
     EXPECT_NEAR(X(), 2.0f, 1e-3f);
     EXPECT_TRUE(Log::Contains("no such child"));
     EXPECT_TRUE(Log::Contains("has no field \"nothing\""));
+    EXPECT_TRUE(Log::Contains("\"Transform.childCount\" refused the value"));
+    EXPECT_EQ(Log::Count("refused the value"), 1) << "once, not every frame";
     EXPECT_EQ(swatch->color, Color::White());
 }
 
