@@ -5,6 +5,8 @@
 #include "career/reward_timer.h"
 #include "core/car_roster.h"
 #include "core/game_settings.h"
+#include "fx/anim_speed.h"
+#include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -15,11 +17,21 @@ namespace sl {
 namespace {
 namespace style = ui::style;
 
+// Gives a panel its entry animation, played each time it opens and backwards when it closes.
+void Animate(GameObject* panel, AnimationClip clip) {
+    auto* anim = panel->AddComponent<Animation>();
+    anim->playAutomatically = false;
+    std::string name = clip.name;
+    anim->AddClip(std::move(clip));
+    panel->AddComponent<AnimSpeed>()->Anim = name;
+}
+
 GameObject* Notice(GameObject* parent, const char* name, const std::string& text) {
     Sprite* n = ui::MakePanel(parent, name, ui::At(24, 112, 400, 64).Anchor({1, 0}), style::kPanelRaised);
     ui::MakeSprite(n, "Stripe", ui::At(0, 0, 6, 64), startlook::kStripe)->cornerRadius = 3;
     Label* l = ui::MakeLabel(n, "Text", ui::At(24, 0, 360, 64), text, style::kBodySize - 2, style::kText, TextAlign::Left);
     l->bold = true;
+    Animate(n->gameObject(), clips::SlideIn("NoticeIn", {0, 0, 0}, {440, 0, 0}, 0.3f));
     n->gameObject()->SetActive(false);
     return n->gameObject();
 }
@@ -30,6 +42,7 @@ GameObject* BottomBar(GameObject* parent, const char* name, Ref<Label>& timerLab
                   TextAlign::Left);
     timerLabel = ui::MakeLabel(bar, "Timer", ui::At(18, 0, 170, 44).Anchor({1, 0}), "15:00:00", style::kBodySize,
                                style::kAccent, TextAlign::Right);
+    Animate(bar->gameObject(), clips::SlideIn("BarIn", {0, 0, 0}, {0, 70, 0}, 0.3f));
     bar->gameObject()->SetActive(false);
     return bar->gameObject();
 }
@@ -71,6 +84,7 @@ void BuildRewardMenu(GameObject* root, RewardTimer* timer) {
     timer->ClaimButton->SetActive(false);
     ui::MakeButton(card, "CloseButton", ui::At(32, 24, 180, 48).Anchor({1, 1}), "CLOSE", style::kPanel)
         ->AddOnClick(timer->gameObject(), "HideMenu");
+    Animate(menu, clips::ScalePop("MenuIn", 0.3f, 1.05f, "Card"));
     timer->RewardMenu = menu;
     menu->SetActive(false);
 }
@@ -112,6 +126,7 @@ void BuildClaimMenu(GameObject* root, RewardTimer* timer) {
     Button* next = ui::MakeButton(popup, "NextCycle", ui::At(0, 32, 340, 64).Anchor({0.5f, 1}), "START THE NEXT CYCLE");
     next->AddOnClick(timer->gameObject(), "ActivateReward");
     next->AddOnClick(timer->gameObject(), "HideBlocker");
+    Animate(popup->gameObject(), clips::ScalePop("PopupIn", 0.3f, 1.08f));
     timer->ClaimMenu = claim;
     timer->ClaimMenuPopup = popup->gameObject();
     claim->SetActive(false);
