@@ -66,13 +66,18 @@ TEST(ShowcaseTest, RunsHeadlessOnTheNullBackEnds) {
 
 // Under SDL's offscreen driver: the rendered frame written as a PNG is a real picture, and every
 // label's rectangle holds pixels of the label's colour (its text was drawn where the label is).
-TEST(ShowcaseTest, RendersToAPictureWithTheLabelsText) {
+// Once through desktop GL and once through GL ES, the phone's path.
+class ShowcaseRenderTest : public ::testing::TestWithParam<GlApi> {};
+
+TEST_P(ShowcaseRenderTest, RendersToAPictureWithTheLabelsText) {
     WindowOptions o;
     o.hidden = true;
     o.vsync = false;
+    o.api = GetParam();
     std::string error;
     std::unique_ptr<SdlWindow> window = SdlWindow::Open(o, error);
-    if (!window) GTEST_SKIP() << "no GL window on this machine: " << error;
+    if (!window) GTEST_SKIP() << "no such GL window on this machine: " << error;
+    EXPECT_EQ(window->Dialect(), GetParam() == GlApi::Es ? ShaderDialect::Es300 : ShaderDialect::Desktop330);
     fs::path shot = fs::temp_directory_path() / ("sl_showcase_" + std::to_string(::getpid()) + ".png");
     struct PlainLabel {
         std::string name;
@@ -135,6 +140,11 @@ TEST(ShowcaseTest, RendersToAPictureWithTheLabelsText) {
         EXPECT_GE(hits, 8) << "label " << l.name << " shows no pixels of its colour";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Apis, ShowcaseRenderTest, ::testing::Values(GlApi::Desktop, GlApi::Es),
+                         [](const ::testing::TestParamInfo<GlApi>& info) {
+                             return info.param == GlApi::Es ? "GlEs" : "DesktopGl";
+                         });
 
 }  // namespace
 }  // namespace sl

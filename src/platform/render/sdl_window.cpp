@@ -202,6 +202,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& 
     ShaderDialect dialect = ShaderDialect::Desktop330;
     std::string reasons;
     for (const Attempt& a : attempts) {
+        if ((o.api == GlApi::Desktop && a.dialect != ShaderDialect::Desktop330) ||
+            (o.api == GlApi::Es && a.dialect != ShaderDialect::Es300))
+            continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -237,9 +240,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& 
 
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    w->glDescription_ = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+    std::string v = version ? version : "?";
+    w->glDescription_ = (v.rfind("OpenGL", 0) == 0 ? v : "OpenGL " + v) + " on " + (renderer ? renderer : "?");
+    w->dialect_ = dialect;
     if (!w->backend_->Init(dialect, error)) return nullptr;
-    Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", OpenGL " + w->glDescription_);
+    Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " + w->glDescription_);
 
     w->fullscreen_ = o.fullscreen;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)

@@ -9,6 +9,10 @@
 
 namespace sl {
 
+// Which OpenGL the window asks for: desktop 3.3 core falling back to ES 3.0 (the default), or only
+// one of them (tests run the phone's GL ES path on the desktop this way).
+enum class GlApi { Auto, Desktop, Es };
+
 struct WindowOptions {
     std::string title = "Shiftlight";
     int width = 1280;
@@ -16,6 +20,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // tests and benchmarks: render without showing anything
+    GlApi api = GlApi::Auto;
 };
 
 // The game's window on SDL2: an OpenGL 3.3 core context (OpenGL ES 3.0 where that is all there is),
@@ -48,6 +53,7 @@ public:
     const std::string& ScreenshotError() const { return screenshotError_; }
     const char* DriverName() const;
     const std::string& GlDescription() const { return glDescription_; }
+    ShaderDialect Dialect() const { return dialect_; }
 
 private:
     SdlWindow() = default;
@@ -66,6 +72,7 @@ private:
     std::vector<std::string> pendingShots_;
     std::string screenshotError_;
     std::string glDescription_;
+    ShaderDialect dialect_ = ShaderDialect::Desktop330;
     double lastPresent_ = 0;
 };
 
