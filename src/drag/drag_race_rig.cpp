@@ -294,6 +294,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         r.mainCamera->transform()->SetPosition({0, 3.4f, -11.5f});
         auto* cam = r.mainCamera->AddComponent<Camera>();
         cam->fieldOfView = 60;
+        cam->backgroundColor = strip.sky;
         cam->farClipPlane = 1500;
         r.mainCamera->AddComponent<AudioListener>();
         r.mainCamera->AddComponent<AudioSource>();
@@ -306,6 +307,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         r.finishCamera->transform()->LookAt({0, 0.8f, strip.finishZ - 12});
         auto* finishCam = r.finishCamera->AddComponent<Camera>();
         finishCam->depth = 1;
+        finishCam->backgroundColor = strip.sky;
         finishCam->farClipPlane = 1500;
 
         // ---- Cars ----

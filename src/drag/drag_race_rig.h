@@ -39,6 +39,7 @@ struct DragStripSpec {
     float laneX = 2.4f;          // the player's lane is at -laneX, the opponent's at +laneX
     int countMax = 3;
     float finishMeterSpeed = 120.0f;
+    Color sky{0.19f, 0.30f, 0.47f, 1};  // what the cameras clear to
     // Builds the body of a car model under `car` (meshes, lights); the race logic is already there.
     std::function<void(GameObject* car, const CarSpec& spec, bool opponent)> dressCar;
 };

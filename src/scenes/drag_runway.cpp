@@ -43,7 +43,7 @@ void BuildRunway() {
         Block("Hangar", world, {-70, 9, 40 + i * 70.0f}, {40, 18, 55}, Lit(Color{0.45f, 0.47f, 0.5f, 1}));
     Block("Tower", world, {60, 15, 250}, {8, 30, 8}, Lit(Color{0.6f, 0.6f, 0.62f, 1}));
     Block("TowerCab", world, {60, 31, 250}, {11, 3, 11}, Glow(Color{0.5f, 0.85f, 0.9f, 1}));
-    BuildRace("Runway");
+    BuildRace("Runway", Color{0.86f, 0.52f, 0.36f, 1});
 }
 
 SceneRegistrar reg("Runway", &BuildRunway);

@@ -56,11 +56,12 @@ void Sun(Vector3 euler, Color color, float intensity) {
     l->intensity = intensity;
 }
 
-DragRace BuildRace(const std::string& sceneName) {
+DragRace BuildRace(const std::string& sceneName, Color sky) {
     EnsureAdObject();
     EnsureRewardSystem();
     DragStripSpec strip;
     strip.sceneName = sceneName;
+    strip.sky = sky;
     DragRace race = BuildDragRace(strip);
     BuildRewardScreens();  // last, so that the timed reward's bottom bar is over the race screens
     return race;

@@ -26,7 +26,7 @@ void FinishGantry(GameObject* parent, float finishZ, Color frame, Color lamp);
 // A directional light.
 void Sun(Vector3 euler, Color color, float intensity);
 // The scene's race on top: the objects every strip shares.
-DragRace BuildRace(const std::string& sceneName);
+DragRace BuildRace(const std::string& sceneName, Color sky);
 
 }  // namespace dragstrip
 }  // namespace sl

@@ -32,7 +32,7 @@ void BuildDragTrack() {
             Block("Wall", world, {side * 12.5f, 0.6f, z}, {0.4f, 1.2f, 50}, Lit(Color{0.85f, 0.85f, 0.85f, 1}));
         }
     }
-    BuildRace("DragTrack");
+    BuildRace("DragTrack", Color{0.42f, 0.63f, 0.92f, 1});
 }
 
 SceneRegistrar reg("DragTrack", &BuildDragTrack);

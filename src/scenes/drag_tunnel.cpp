@@ -39,7 +39,7 @@ void BuildTunnel() {
         l->intensity = 1.6f;
         l->range = 22;
     }
-    BuildRace("Tunnel");
+    BuildRace("Tunnel", Color{0.01f, 0.01f, 0.02f, 1});
 }
 
 SceneRegistrar reg("Tunnel", &BuildTunnel);
