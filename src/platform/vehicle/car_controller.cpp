@@ -91,7 +91,6 @@ void CarController::Awake() {
     // The car is simulated on its wheels from the start, enabled or not: a parked police car stands on
     // its wheels until it is switched on.
     PhysicsSystem::AddStepListener(this);
-    registered_ = true;
     if (wheelVisuals_.empty()) {
         std::vector<GameObject*> found;
         for (const char* name : kWheelNames) {
@@ -118,8 +117,6 @@ void CarController::SetWheelObjects(const std::vector<GameObject*>& wheels) {
     }
 }
 
-void CarController::OnEnable() {}
-
 void CarController::OnDisable() {
     throttle_ = 0;
     steer_ = 0;
@@ -127,7 +124,6 @@ void CarController::OnDisable() {
 
 void CarController::OnDestroy() {
     PhysicsSystem::RemoveStepListener(this);
-    registered_ = false;
     DropVehicle();
 }
 

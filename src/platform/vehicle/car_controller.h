@@ -96,7 +96,6 @@ public:
     int crashCount = 0;
 
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     CarController();
@@ -144,7 +143,6 @@ private:
         bool counted = false;
     };
     std::vector<Touch> touches_;
-    bool registered_ = false;
 };
 
 }  // namespace sl

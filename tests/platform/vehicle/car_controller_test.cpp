@@ -195,6 +195,25 @@ TEST_F(VehicleWorld, HandlingPresetsSlideDifferently) {
     EXPECT_LT(slip(HandlingPreset::Drift, 1.0f), drift);
 }
 
+// A police car set on a target hunts it down and stays on it.
+TEST_F(VehicleWorld, AChasingAiCatchesUpAndStaysClose) {
+    CarController* runner = Car("Runner", {0, 0, 40}, 90);
+    CarController* cop = Car("Cop", {15, 0, -20}, 160);
+    cop->transform()->SetRotation(Quaternion::AngleAxis(-30, Vector3::Up()));
+    cop->gameObject()->AddComponent<AiDriver>()->ChaseTarget(runner->gameObject());
+    CarInput::SetButton(CarInput::Button::Gas, true);
+    Run(30);
+    const float gap = Vector3::Distance(cop->transform()->position(), runner->transform()->position());
+    EXPECT_LT(gap, 20.0f);
+    float closest = 1e9f;
+    for (int i = 0; i < 250; ++i) {
+        Run(0.02f);
+        closest = std::min(closest, Vector3::Distance(cop->transform()->position(), runner->transform()->position()));
+    }
+    EXPECT_LT(closest, 15.0f);
+    EXPECT_GT(cop->speed(), 60.0f) << "it keeps pace";
+}
+
 struct Crash : VehicleWorld {
     GameObject* wall = nullptr;
     Crash() {
