@@ -4,6 +4,7 @@
 
 #include "drag/enemy_meter_script.h"
 #include "drag/ff_drag_car_controller.h"
+#include "drag/drag_motion.h"
 #include "fx/clip_control.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -41,10 +42,7 @@ void FF_DragAIController::Start() {
     }
 }
 
-int FF_DragAIController::CurrentGearSpeed() const {
-    if (currentgear < 1 || GearSpeed.empty()) return 0;
-    return GearSpeed[std::min<size_t>(currentgear - 1, GearSpeed.size() - 1)];
-}
+int FF_DragAIController::CurrentGearSpeed() const { return dragmotion::GearCap(GearSpeed, currentgear); }
 
 void FF_DragAIController::EnableControls() {
     if (isWin) MeterUp -= 3;
@@ -52,7 +50,7 @@ void FF_DragAIController::EnableControls() {
     ChangeGear();  // first gear goes in with a drawn grade, like the player's graded launch
     if (myMeter) myMeter->StarterLaunched();
     move = true;
-    SetWheelSpeed(wheelSpeed, true);
+    dragmotion::SpinWheels(Wheeles, wheelSpeed, true);
 }
 
 void FF_DragAIController::ChangeGear() {
@@ -86,17 +84,6 @@ void FF_DragAIController::StopCar() {
     fx::PlayClip(Anim.Get(), "CarBrake", 0.25f);
 }
 
-void FF_DragAIController::SetWheelSpeed(float speed, bool play) {
-    for (auto& w : Wheeles) {
-        if (play) fx::PlayClip(w.Get(), "WheelRotate", speed);
-        else fx::SetClipSpeed(w.Get(), "WheelRotate", speed);
-    }
-}
-
-void FF_DragAIController::StopWheels() {
-    for (auto& w : Wheeles) fx::StopAnimation(w.Get());
-}
-
 void FF_DragAIController::FixedUpdate() {
     float dt = Time::deltaTime;
     if (!DistanceCheck) {
@@ -107,25 +94,25 @@ void FF_DragAIController::FixedUpdate() {
     float cap = static_cast<float>(CurrentGearSpeed());
     if (!isHandbrake) {
         if (FinisObj) {
-            distance = Vector3::Distance(transform()->position(), FinisObj->position());
-            distancePercentage = totalDistance > 0 ? distance / totalDistance * 100.0f : 0.0f;
-            fx::SetFill(PosFill, (100.0f - distancePercentage) / 100.0f);
+            dragmotion::StripProgress p = dragmotion::MeasureStrip(*transform(), *FinisObj, totalDistance, PosFill);
+            distance = p.distance;
+            distancePercentage = p.percentage;
         }
         if (currentSpeed < cap && !changingGear) currentSpeed += RMP_Multiplier * dt;
-        transform()->Translate(Vector3::Forward() * (dt * cap * currentSpeed / 10.0f));
+        dragmotion::Slide(*transform(), dt, cap, currentSpeed);
         float rev = GasFill ? GasFill->fillAmount : 0.0f;
         if (rev > 0.72f && !changeNow && currentgear < static_cast<int>(GearSpeed.size())) ChangeGear();
     } else {
         if (currentSpeed > 0.2f && !changingGear) currentSpeed -= BrakePower * dt;
-        transform()->Translate(Vector3::Forward() * (dt * cap * currentSpeed / 10.0f));
+        dragmotion::Slide(*transform(), dt, cap, currentSpeed);
         if (wheelSpeed > 0.01f) {
             wheelSpeed -= 3.5f * dt;
-            SetWheelSpeed(wheelSpeed, false);
+            dragmotion::SpinWheels(Wheeles, wheelSpeed, false);
         }
-        if (wheelSpeed < 0.03f) StopWheels();
+        if (wheelSpeed < 0.03f) dragmotion::StopWheels(Wheeles);
         if (currentSpeed < 0.2f) {
             move = false;
-            StopWheels();
+            dragmotion::StopWheels(Wheeles);
         }
     }
 }

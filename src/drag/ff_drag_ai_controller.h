@@ -64,8 +64,6 @@ public:
 
 private:
     Sequence GearChange();
-    void SetWheelSpeed(float speed, bool play);
-    void StopWheels();
 };
 
 }  // namespace sl

@@ -5,6 +5,7 @@
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "core/widget_text.h"
+#include "drag/drag_motion.h"
 #include "fx/clip_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/reflection.h"
@@ -48,16 +49,13 @@ bool FF_DragCarController::CheckWin() {
     return isWin;
 }
 
-int FF_DragCarController::CurrentGearSpeed() const {
-    if (currentgear < 1 || GearSpeed.empty()) return 0;
-    return GearSpeed[std::min<size_t>(currentgear - 1, GearSpeed.size() - 1)];
-}
+int FF_DragCarController::CurrentGearSpeed() const { return dragmotion::GearCap(GearSpeed, currentgear); }
 
 void FF_DragCarController::EnableControls() {
     currentgear = 1;
     move = true;
     if (TireScreech) TireScreech->Play();
-    SetWheelSpeed(wheelSpeed, true);
+    dragmotion::SpinWheels(Wheeles, wheelSpeed, true);
 }
 
 void FF_DragCarController::EarlyShift() { Shifted(Early_multiplier); }
@@ -97,22 +95,11 @@ void FF_DragCarController::ShowNosEffects(bool on) {
     for (auto& e : NosEffect) fx::SetActive(e, on);
 }
 
-void FF_DragCarController::SetWheelSpeed(float speed, bool play) {
-    for (auto& w : Wheeles) {
-        if (play) fx::PlayClip(w.Get(), "WheelRotate", speed);
-        else fx::SetClipSpeed(w.Get(), "WheelRotate", speed);
-    }
-}
-
-void FF_DragCarController::StopWheels() {
-    for (auto& w : Wheeles) fx::StopAnimation(w.Get());
-}
-
 void FF_DragCarController::MeasureProgress() {
     if (!FinisObj) return;
-    distance = Vector3::Distance(transform()->position(), FinisObj->position());
-    distancePercentage = totalDistance > 0 ? distance / totalDistance * 100.0f : 0.0f;
-    fx::SetFill(PosFill, (100.0f - distancePercentage) / 100.0f);
+    dragmotion::StripProgress p = dragmotion::MeasureStrip(*transform(), *FinisObj, totalDistance, PosFill);
+    distance = p.distance;
+    distancePercentage = p.percentage;
     percent = static_cast<int>(100.0f - distancePercentage);
     SetLabelText(PercentageLabel, std::to_string(percent));
 }
@@ -153,16 +140,16 @@ void FF_DragCarController::FixedUpdate() {
             fx::SetActive(SpeedFx, true);
             showFx = true;
         }
-        transform()->Translate(Vector3::Forward() * (dt * cap * currentSpeed / 10.0f));
+        dragmotion::Slide(*transform(), dt, cap, currentSpeed);
     } else {
         if (currentSpeed > 0.2f && !changingGear) currentSpeed -= BrakePower * dt;
-        transform()->Translate(Vector3::Forward() * (dt * cap * currentSpeed / 10.0f));
+        dragmotion::Slide(*transform(), dt, cap, currentSpeed);
         if (wheelSpeed > 0.01f) {
             wheelSpeed -= 3.5f * dt;
-            SetWheelSpeed(wheelSpeed, false);
+            dragmotion::SpinWheels(Wheeles, wheelSpeed, false);
         }
         if (currentSpeed < 0.2f) {
-            StopWheels();
+            dragmotion::StopWheels(Wheeles);
             move = false;
         }
     }

@@ -80,8 +80,6 @@ private:
     Sequence GearChange();
     Sequence GearEffects();
     void ShowNosEffects(bool on);
-    void SetWheelSpeed(float speed, bool play);
-    void StopWheels();
     void MeasureProgress();
 };
 

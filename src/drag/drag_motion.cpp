@@ -1,0 +1,37 @@
+#include "drag/drag_motion.h"
+
+#include <algorithm>
+
+#include "fx/clip_control.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+
+namespace sl::dragmotion {
+
+int GearCap(const std::vector<int>& caps, int gear) {
+    if (gear < 1 || caps.empty()) return 0;
+    return caps[std::min<size_t>(static_cast<size_t>(gear - 1), caps.size() - 1)];
+}
+
+void Slide(Transform& car, float dt, float cap, float speed) { car.Translate(Vector3::Forward() * (dt * cap * speed / 10.0f)); }
+
+void SpinWheels(const std::vector<Ref<GameObject>>& wheels, float speed, bool play) {
+    for (const auto& w : wheels) {
+        if (play) fx::PlayClip(w.Get(), "WheelRotate", speed);
+        else fx::SetClipSpeed(w.Get(), "WheelRotate", speed);
+    }
+}
+
+void StopWheels(const std::vector<Ref<GameObject>>& wheels) {
+    for (const auto& w : wheels) fx::StopAnimation(w.Get());
+}
+
+StripProgress MeasureStrip(const Transform& car, const Transform& finish, float total, const Ref<Sprite>& bar) {
+    StripProgress p;
+    p.distance = Vector3::Distance(car.position(), finish.position());
+    p.percentage = total > 0 ? p.distance / total * 100.0f : 0.0f;
+    fx::SetFill(bar, (100.0f - p.percentage) / 100.0f);
+    return p;
+}
+
+}  // namespace sl::dragmotion
