@@ -18,6 +18,9 @@ void Transform::Reflect(ClassInfo<Transform>& c) {
         .Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles)
         .Property("localScale", &Transform::localScale, &Transform::SetLocalScale)
         .ReadOnly("forward", &Transform::forward)
+        .ReadOnly("right", &Transform::right)
+        .ReadOnly("up", &Transform::up)
+        .ReadOnly("lossyScale", &Transform::lossyScale)
         .ReadOnly("childCount", &Transform::childCount);
 }
 

@@ -173,6 +173,12 @@ TEST_F(Transforms, WorldValuesAreReflectedByTheirApiNames) {
     EXPECT_TRUE(type.FindField("position")->set(*t, Value(Vector3{5, 5, 5})));
     ExpectNear(t->localPosition(), {4, 5, 5});
     EXPECT_FALSE(type.FindField("childCount")->set(*t, Value(3))) << "read-only";
+    parent->SetLocalEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(type.FindField("forward")->get(*t).Equals(Value(Vector3{1, 0, 0})));
+    EXPECT_TRUE(type.FindField("right")->get(*t).Equals(Value(Vector3{0, 0, -1})));
+    EXPECT_TRUE(type.FindField("up")->get(*t).Equals(Value(Vector3{0, 1, 0})));
+    EXPECT_TRUE(type.FindField("lossyScale")->get(*t).Equals(Value(Vector3{2, 2, 2})));
 }
 
 }  // namespace
