@@ -5,6 +5,9 @@
 #include "platform/ads/house_ad_card.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_blocker.h"
+#include "platform/ui/label.h"
 
 namespace sl {
 namespace {
@@ -252,6 +255,35 @@ TEST(HouseAdCardText, CountdownCountsWholeSecondsUp) {
     EXPECT_EQ(HouseAdCard::CountdownText(4.01f, false), "Reward in 5");
     EXPECT_EQ(HouseAdCard::CountdownText(0.2f, false), "Reward in 1");
     EXPECT_EQ(HouseAdCard::CountdownText(0.0f, true), "Reward earned");
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+TEST_F(HouseAdsTest, CardButtonClosesAndTellsWhetherTheRewardIsEarned) {
+    auto ad = LoadNow(AdFormat::Rewarded, "test-unit");
+    int closed = 0;
+    ad->onClosed = [&] { ++closed; };
+    ad->Show([](const AdReward&) {});
+    GameObject* card = ads.ShownCard();
+    ASSERT_NE(card, nullptr);
+    auto label = [&](const char* path) { return card->transform()->Find(path)->gameObject()->GetComponent<Label>(); };
+    EXPECT_EQ(label("Card/Badge/Text")->text, "TEST AD");
+    EXPECT_EQ(label("Card/Headline")->text, "NITRO");
+    EXPECT_EQ(label("Card/CloseButton/Label")->text, "SKIP (NO REWARD)");
+    Run(2.0f);
+    EXPECT_EQ(label("Card/Countdown")->text, "Reward in 3");
+    Run(3.2f);
+    EXPECT_EQ(label("Card/Countdown")->text, "Reward earned");
+    EXPECT_EQ(label("Card/CloseButton/Label")->text, "COLLECT AND CLOSE");
+    EXPECT_NE(card->GetComponent<InputBlocker>(), nullptr) << "the game beneath cannot be pressed";
+    card->transform()->Find("Card/CloseButton")->gameObject()->GetComponent<Button>()->Click();
+    Run(2 * kFrame);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(ads.ShownCard(), nullptr);
 }
 
 }  // namespace
