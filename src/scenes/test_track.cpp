@@ -282,32 +282,32 @@ void BuildTestTrack(const TestTrackOptions& options) {
     GameObject* follow = nullptr;
     if (options.playerCar) {
         auto [pos, rot] = slot(options.aiCars, options.aiCars % 2 == 0 ? kLaneOffset : -kLaneOffset);
-        StreetCarSpec spec;
-        spec.name = "Player Car";
-        spec.rootTag = "Player";
-        spec.bodyTag = "PlayerCar";
-        spec.position = pos;
-        spec.rotation = rot;
-        spec.maxSpeed = 210;
-        spec.paint = {0.85f, 0.08f, 0.1f, 1};
-        spec.visuals = options.visuals;
-        follow = BuildStreetCar(spec);
+        StreetCarOptions desc;
+        desc.name = "Player Car";
+        desc.rootTag = "Player";
+        desc.bodyTag = "PlayerCar";
+        desc.position = pos;
+        desc.rotation = rot;
+        desc.maxSpeed = 210;
+        desc.paint = {0.85f, 0.08f, 0.1f, 1};
+        desc.visuals = options.visuals;
+        follow = BuildStreetCar(desc);
         follow->AddComponent<TestTrackDriverAids>();
     }
     const Color paints[] = {{0.1f, 0.3f, 0.85f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.15f, 0.7f, 0.3f, 1}, {0.9f, 0.9f, 0.92f, 1}};
     for (int i = 0; i < options.aiCars; ++i) {
         auto [pos, rot] = slot(i, (i % 2 == 0) ? kLaneOffset : -kLaneOffset);
-        StreetCarSpec spec;
-        spec.name = "AI Car " + std::to_string(i + 1);
-        spec.rootTag = "Enemy";
-        spec.bodyTag = "EnemyCar";
-        spec.position = pos;
-        spec.rotation = rot;
-        spec.maxSpeed = 175.0f + static_cast<float>(i % 3) * 10.0f;
-        spec.paint = paints[i % 4];
-        spec.visuals = options.visuals;
-        spec.aiDriven = true;
-        GameObject* car = BuildStreetCar(spec);
+        StreetCarOptions desc;
+        desc.name = "AI Car " + std::to_string(i + 1);
+        desc.rootTag = "Enemy";
+        desc.bodyTag = "EnemyCar";
+        desc.position = pos;
+        desc.rotation = rot;
+        desc.maxSpeed = 175.0f + static_cast<float>(i % 3) * 10.0f;
+        desc.paint = paints[i % 4];
+        desc.visuals = options.visuals;
+        desc.aiDriven = true;
+        GameObject* car = BuildStreetCar(desc);
         if (!follow) follow = car;
     }
 

@@ -11,7 +11,7 @@ class GameObject;
 class CarController;
 
 // What a street car is made of, for scenes, tests and benchmarks that need one.
-struct StreetCarSpec {
+struct StreetCarOptions {
     std::string name = "Car";
     std::string rootTag = "Untagged";   // "Player", "Enemy"...
     std::string bodyTag = "Untagged";   // the body shell's tag, what triggers see ("PlayerCar"...)
@@ -27,6 +27,6 @@ struct StreetCarSpec {
 
 // Builds the car: the root (Rigidbody, CarController, AiDriver when asked) with the body shell's
 // collider on the child "Body" and the four wheel objects. Returns the root.
-GameObject* BuildStreetCar(const StreetCarSpec& spec, GameObject* parent = nullptr);
+GameObject* BuildStreetCar(const StreetCarOptions& desc, GameObject* parent = nullptr);
 
 }  // namespace sl

@@ -49,12 +49,12 @@ struct VehicleWorld : ::testing::Test {
         for (int i = 0; i < steps; ++i) engine.Frame(Time::fixedDeltaTime);
     }
     CarController* Car(const std::string& name = "Car", Vector3 pos = {}, float maxSpeed = 200.0f) {
-        StreetCarSpec spec;
-        spec.name = name;
-        spec.position = pos;
-        spec.maxSpeed = maxSpeed;
-        spec.visuals = false;
-        return BuildStreetCar(spec)->GetComponent<CarController>();
+        StreetCarOptions desc;
+        desc.name = name;
+        desc.position = pos;
+        desc.maxSpeed = maxSpeed;
+        desc.visuals = false;
+        return BuildStreetCar(desc)->GetComponent<CarController>();
     }
 };
 
