@@ -1,0 +1,80 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/subcommand.h"
+#include "platform/core/log.h"
+#include "scenes/drag_sim.h"
+
+namespace sl {
+namespace {
+
+const char* const kUsage =
+    "usage: shiftlight sim drag --car N --enemy M [--enemy-pr P] --skill perfect|good|sloppy --runs K --seed S\n"
+    "                           [--scene DragTrack|Runway|Tunnel] [--nitro-gear G]\n"
+    "Races the drag strip K times headless with a scripted driver and prints the win rate and the\n"
+    "spread of finishing times.\n";
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "shiftlight sim: %s\n%s", why.c_str(), kUsage);
+    return 2;
+}
+
+// `shiftlight sim drag ...`: the balancing simulator.
+int RunSimTool(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] != "drag") return Fail(args.empty() ? "which race? only \"drag\" is simulated" : "unknown race \"" + args[0] + "\"");
+    DragSimOptions o;
+    bool haveCar = false, haveEnemy = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= args.size()) return Fail(flag + " needs a value");
+        const std::string& value = args[++i];
+        long long n = 0;
+        if (flag == "--car" || flag == "--enemy" || flag == "--enemy-pr" || flag == "--runs" || flag == "--nitro-gear") {
+            if (!ParseInt(value, 0, 1000000, n)) return Fail(flag + " wants a whole number, not \"" + value + "\"");
+            if (flag == "--car") o.car = static_cast<int>(n), haveCar = true;
+            else if (flag == "--enemy") o.enemy = static_cast<int>(n), haveEnemy = true;
+            else if (flag == "--enemy-pr") o.enemyPR = static_cast<int>(n);
+            else if (flag == "--runs") o.runs = static_cast<int>(n);
+            else o.nitroGear = static_cast<int>(n);
+        } else if (flag == "--seed") {
+            if (!ParseInt(value, 0, (1LL << 62), n)) return Fail("--seed wants a whole number, not \"" + value + "\"");
+            o.seed = static_cast<uint64_t>(n);
+        } else if (flag == "--skill") {
+            o.skill = value;
+        } else if (flag == "--scene") {
+            o.scene = value;
+        } else {
+            return Fail("unknown option \"" + flag + "\"");
+        }
+    }
+    if (!haveCar || !haveEnemy) return Fail("--car and --enemy are needed");
+    if (std::string why = ValidateDragSim(o); !why.empty()) return Fail(why);
+    Log::SetConsoleLevel(LogLevel::Error);
+    DragSimResult result = RunDragSim(o);
+    std::fputs(FormatDragSim(o, result).c_str(), stdout);
+    for (const DragSimRun& r : result.runs)
+        if (r.playerTime == 0) {
+            std::fprintf(stderr, "shiftlight sim: some runs never reached the finish line\n");
+            return 1;
+        }
+    return 0;
+}
+
+SubcommandRegistrar reg("sim", "race a drag strip headless many times and print the odds", &RunSimTool);
+
+}  // namespace
+}  // namespace sl
