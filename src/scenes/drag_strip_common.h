@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,22 +12,34 @@ namespace sl {
 class GameObject;
 class Material;
 
-// Building blocks of the three drag strips' surroundings: the tarmac with its lanes, the start and
-// finish lines, and the finish gantry.
+// The three drag strips share one builder: the lanes, the start tree, the distance boards, the
+// finish gantry and the race itself. Each strip brings its look (sky, light, fog, paint) and its
+// surroundings.
 namespace dragstrip {
 
+struct StripLook {
+    std::string sceneName;
+    Color skyTop, skyHorizon, ambient, fog;
+    Color sky;  // what the race cameras clear to, behind the sky dome
+    float fogDensity = 0.003f;
+    Vector3 sunEuler{45, 30, 0};
+    Color sunColor = Color::White();
+    float sunIntensity = 1.0f;
+    Color tarmac, lines, gantryFrame, gantryLamp;
+    // Whatever stands around the strip (stands, hangars, tunnel walls), under `world`.
+    std::function<void(GameObject* world)> surroundings;
+};
+
+// Builds the whole scene for `look`.
+DragRace BuildStrip(const StripLook& look);
+
+// Pieces for the surroundings.
 std::shared_ptr<Material> Lit(Color c);
 std::shared_ptr<Material> Glow(Color c);
 GameObject* Block(const std::string& name, GameObject* parent, Vector3 at, Vector3 size, std::shared_ptr<Material> m);
-// The two lanes from behind the start to past the braking zone: tarmac, edge and centre lines, the
-// start line and a chequered finish line at `finishZ`.
-void Lanes(GameObject* parent, float finishZ, float laneX, Color tarmac, Color lines);
-// The gantry over the finish line, with its lamps.
-void FinishGantry(GameObject* parent, float finishZ, Color frame, Color lamp);
-// A directional light.
-void Sun(Vector3 euler, Color color, float intensity);
-// The scene's race on top: the objects every strip shares.
-DragRace BuildRace(const std::string& sceneName, Color sky);
+GameObject* Pole(const std::string& name, GameObject* parent, Vector3 base, float height, float radius, std::shared_ptr<Material> m);
+// A point light hung on `o`.
+void Lamp(GameObject* o, Color color, float intensity, float range);
 
 }  // namespace dragstrip
 }  // namespace sl
