@@ -128,7 +128,8 @@ AnimationClip Pose(const std::string& name, float seconds, Vector3 p0, Vector3 e
 
 void AddCameraClips(Animation* anim, float laneX) {
     // Shot one sweeps low across the front of both cars; shot two looks along the player's flank.
-    anim->AddClip(Pose("CutSceneCam1", 1.0f, {7, 0.9f, 22}, {2, 200, 0}, {-5, 1.6f, 9}, {4, 160, 0}));
+    // It runs at quarter speed while the cars roll up to the line, keeping about eight metres ahead of them.
+    anim->AddClip(Pose("CutSceneCam1", 1.0f, {5.5f, 0.7f, -5}, {3, 212, 0}, {-4.5f, 1.1f, 6.5f}, {5, 152, 0}));
     anim->AddClip(Pose("CutSceneCam2", 1.0f, {-laneX - 4.5f, 1.2f, -3}, {3, 62, 0}, {-laneX - 3.5f, 1.6f, -7},
                        {6, 38, 0}));
     AnimationClip idle("RaceCamIdle", 4.0f, WrapMode::Loop);
@@ -243,7 +244,9 @@ CarParts BuildDragCar(const CarSpec& spec, bool opponent, GameObject* holder, fl
     GameObject* engine = GameObject::Create("Engine", p.root);
     engine->SetTag(opponent ? "EnemyAudio" : "EngineAudio");
     p.engine = engine->AddComponent<AudioSource>();
-    p.engine->clip = AudioClips::Get(AudioClips::kEngineLoop);
+    // The rival has its own tone, heard from its lane, so that two engines at the same revs stay two.
+    p.engine->clip = AudioClips::Get(opponent ? AudioClips::kEngineLoopRival : AudioClips::kEngineLoop);
+    if (opponent) p.engine->spatialBlend = 0.6f;
     p.engine->loop = true;
     p.engine->playOnAwake = true;
     p.engine->mute = true;  // heard from the end of the cut-scene
@@ -691,6 +694,9 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
             ai->PosFill = r.enemyProgress;
             ai->GasFill = enemyBar;
             ai->myMeter = r.enemyMeter;
+            auto* rivalAudio = enemyParts[i].engine->gameObject()->AddComponent<FF_CarAudio>();
+            rivalAudio->EngineSource = enemyParts[i].engine;
+            rivalAudio->GasFill = enemyBar;
         }
         int player = CarActivatorRecord::PlayerIndex;
         if (player >= 0 && player < static_cast<int>(playerParts.size())) {

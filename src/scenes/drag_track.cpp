@@ -60,7 +60,7 @@ void BuildDragTrack() {
     StripLook look;
     look.sceneName = "DragTrack";
     look.sky = {0.42f, 0.63f, 0.92f, 1};
-    look.skyTop = {0.2f, 0.45f, 0.88f, 1};
+    look.skyTop = {0.3f, 0.56f, 0.95f, 1};
     look.skyHorizon = {0.78f, 0.87f, 0.96f, 1};
     look.ambient = {0.45f, 0.47f, 0.5f, 1};
     look.fog = {0.75f, 0.84f, 0.94f, 1};
