@@ -24,9 +24,18 @@ void BuildLoading() {
     camera->AddComponent<Camera>()->backgroundColor = startlook::kBackdrop;
 
     GameObject* canvas = ui::MakeSprite(nullptr, "LoadingCanvas", ui::Fill(), startlook::kBackdrop)->gameObject();
-    Label* brand = ui::MakeLabel(canvas, "Brand", ui::At(80, 72, 600, 40), "SHIFTLIGHT", style::kHeadingSize,
-                                 style::kTextDim, TextAlign::Left);
+    // The game's mark: the row of shift lights over its name.
+    const Color lights[] = {style::kSuccess, style::kSuccess, style::kSuccess, startlook::kAmber,
+                            startlook::kAmber, style::kDanger, style::kDanger};
+    for (int i = 0; i < 7; ++i) {
+        Sprite* light = ui::MakeSprite(canvas, "Light" + std::to_string(i),
+                                       ui::Centered(26, 26, -132.0f + 44.0f * static_cast<float>(i), -210), lights[i]);
+        light->cornerRadius = 13;
+        light->color.a = 0.85f;
+    }
+    Label* brand = ui::MakeLabel(canvas, "Brand", ui::Centered(900, 90, 0, -140), "SHIFTLIGHT", 80, style::kText);
     brand->bold = true;
+    brand->shadow = true;
     Label* title = ui::MakeLabel(canvas, "Title", ui::At(80, 440, 600, 52), "LOADING", style::kTitleSize,
                                  style::kText, TextAlign::Left);
     title->bold = true;
