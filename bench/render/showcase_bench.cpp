@@ -79,13 +79,14 @@ void BM_Showcase(benchmark::State& state) {
     }
     Time::targetFrameRate = -1;
     int level = static_cast<int>(state.range(0));
+    bool widgets = state.range(1) != 0;
     QualitySettings::SetQualityLevel(level);
     Engine engine;
     InputSystem input;
     UiSystem ui;
     Renderer renderer(&w->Backend());
     engine.AddSystem(&input);
-    engine.AddSystem(&ui);
+    if (widgets) engine.AddSystem(&ui);
     engine.AddSystem(&AnimationSystem::Instance());
     engine.AddSystem(&renderer);
     engine.LoadSceneNow("Showcase");
@@ -105,10 +106,18 @@ void BM_Showcase(benchmark::State& state) {
     }
     state.counters["render_hook_ms"] = renderMs / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(w->Backend().LastFrameStats().drawCalls);
-    Record(state, "showcase q" + std::to_string(level), start);
+    Record(state, "showcase q" + std::to_string(level) + (widgets ? "" : " without widgets"), start);
     QualitySettings::SetQualityLevel(1);
 }
-BENCHMARK(BM_Showcase)->Arg(0)->Arg(1)->Arg(4)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+// Args: quality level, widgets drawn (the 3D stage alone with 0).
+BENCHMARK(BM_Showcase)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Args({1, 0})
+    ->UseRealTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sl
