@@ -31,9 +31,9 @@ constexpr float kGovernorTime = 0.4f;  // s to close a gap to the cap
 constexpr float kCrashCooldown = 0.5f;  // seconds: one hit is one crash
 constexpr const char* kWheelNames[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
 
-const HandlingParams kRacing{1.75f, 1.70f, 34.0f, 0.28f, 4.0f, 0.6f, 0.35f, 0.95f};
-const HandlingParams kSemiArcade{2.1f, 2.1f, 36.0f, 0.32f, 7.0f, 2.5f, 0.5f, 1.0f};
-const HandlingParams kDrift{1.65f, 1.05f, 42.0f, 0.4f, 0.8f, 0.0f, 0.25f, 0.6f};
+const HandlingParams kRacing{1.75f, 1.70f, 34.0f, 0.28f, 2.5f, 0.6f, 0.35f, 0.95f, 1.3f};
+const HandlingParams kSemiArcade{2.1f, 2.1f, 36.0f, 0.32f, 7.0f, 2.5f, 0.5f, 1.0f, 0.9f};
+const HandlingParams kDrift{1.65f, 1.2f, 42.0f, 0.4f, 1.2f, 0.0f, 0.25f, 0.6f, 1.8f};
 
 }  // namespace
 
@@ -344,7 +344,8 @@ void CarController::Drive(float dt, Rigidbody& rb) {
         const Vector3 w = rb.angularVelocity();
         const float yaw = Vector3::Dot(w, up);
         const float yawGain = mathf::Clamp01((h.stability + assist * 3.0f) * dt);
-        const float maxYaw = 2.5f;
+        // No more rotation than the front tyres could hold at this speed (lateral g = speed x yaw rate).
+        const float maxYaw = std::min(2.5f, h.frontGrip * kGravity * h.yawAllowance / std::max(std::fabs(vFwd), 3.0f));
         const float yawErr = yaw - std::clamp(wantYaw, -maxYaw, maxYaw);
         rb.SetAngularVelocity(w - up * (yawErr * yawGain));
 

@@ -27,6 +27,7 @@ struct HandlingParams {
     float slideCorrection;  // how fast sideways sliding is turned into forward motion, per second
     float downforce;        // extra grip at top speed, as a share of the car's weight
     float wheelspin;        // share of the rear tyres' grip the engine may use before they spin
+    float yawAllowance;     // how far beyond what the front tyres can hold the car may rotate (drift: a lot)
 };
 const HandlingParams& HandlingFor(HandlingPreset preset);
 

@@ -164,35 +164,45 @@ TEST_F(VehicleWorld, TiltSteersOnlyWhenTheSettingsAskForIt) {
     Input::ClearSensorAcceleration();
 }
 
-// The same full-lock turn at speed in each preset: semi-arcade slides least, drift most.
-TEST_F(VehicleWorld, HandlingPresetsSlideDifferently) {
-    auto slip = [&](HandlingPreset preset, float assist) {
+// The same full-lock turn at speed in each preset: semi-arcade grips hardest and turns tightest, drift
+// lets the rear go, and traction assist reins a drift in.
+TEST_F(VehicleWorld, HandlingPresetsTurnAndSlideDifferently) {
+    struct Turn {
+        float slip = 0;  // worst angle between heading and travel, degrees
+        float turned = 0;  // heading change over the turn, degrees
+    };
+    auto turn = [&](HandlingPreset preset, float assist) {
         VehicleSettings::Instance().handlingPreset = preset;
         CarController* car = Car("Car", {}, 200);
         car->tractionHelperStrength = assist;
         CarInput::SetButton(CarInput::Button::Gas, true);
         Run(5);
         CarInput::SetButton(CarInput::Button::Right, true);
-        float worst = 0;
+        Turn r;
+        const float start = Heading(*car->transform());
+        float last = start;
         for (int i = 0; i < 150; ++i) {
             Run(0.02f);
             const Vector3 v = car->GetComponent<Rigidbody>()->velocity();
             const Transform& t = *car->transform();
             const float angle = std::atan2(std::fabs(Vector3::Dot(v, t.right())), std::fabs(Vector3::Dot(v, t.forward())));
-            worst = std::max(worst, angle * kRad2Deg);
+            r.slip = std::max(r.slip, angle * kRad2Deg);
+            r.turned += mathf::DeltaAngle(last, Heading(t));
+            last = Heading(t);
         }
         CarInput::ReleaseAll();
         Destroy(car->gameObject());
         Run(0.02f);
-        return worst;
+        return r;
     };
-    const float arcade = slip(HandlingPreset::SemiArcade, 0.3f);
-    const float racing = slip(HandlingPreset::Racing, 0.3f);
-    const float drift = slip(HandlingPreset::Drift, 0.3f);
-    EXPECT_LT(arcade, racing);
-    EXPECT_GT(drift, racing + 5.0f);
-    // Traction assist tames the drift.
-    EXPECT_LT(slip(HandlingPreset::Drift, 1.0f), drift);
+    const Turn arcade = turn(HandlingPreset::SemiArcade, 0.3f);
+    const Turn racing = turn(HandlingPreset::Racing, 0.3f);
+    const Turn drift = turn(HandlingPreset::Drift, 0.3f);
+    EXPECT_GT(arcade.turned, racing.turned + 10.0f);
+    EXPECT_GT(racing.turned, 45.0f) << "it turns rather than ploughing on";
+    EXPECT_LT(racing.slip, 10.0f) << "racing does not spin under a held full lock";
+    EXPECT_GT(drift.slip, racing.slip + 10.0f);
+    EXPECT_LT(turn(HandlingPreset::Drift, 1.0f).slip, drift.slip);
 }
 
 // A police car set on a target hunts it down and stays on it.
