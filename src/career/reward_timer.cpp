@@ -287,14 +287,9 @@ void RewardTimer::RefreshScreens() {
         Open(TimerBase);
         Hide(ClaimButton);
     }
-    if (!TimerTxt.empty()) {
-        Show(RewardMenuTextLabel, TimerTxt);
-        if (!TimerCompleted) {
-            Show(TextLabel, TimerTxt);
-            Show(BottomTimer, TimerTxt);
-            Show(RaceBottomTimer, TimerTxt);
-        }
-    }
+    // A new screen shows the time as it is now ("READY" once the countdown ran out).
+    if (!TimerTxt.empty())
+        for (const Ref<Label>* label : {&RewardMenuTextLabel, &TextLabel, &BottomTimer, &RaceBottomTimer}) Show(*label, TimerTxt);
 }
 
 void RewardTimer::GetManager(Ref<TimeRewardManager> manager) { RewardManager = manager; }

@@ -310,3 +310,28 @@ TEST_F(RewardTimerTest, BottomBarsOpenAndClose) {
 
 }  // namespace
 }  // namespace sl
+
+namespace sl {
+namespace {
+
+TEST_F(RewardTimerTest, ScreensBuiltLaterShowTheCycleAsItIs) {
+    Run(1.6f);
+    timer->CarSeriesTaskCompleted();
+    timer->TimeLeft = 0.01f;
+    Run(0.1f);
+    // A new scene's screens: fresh icons and labels bound to the running timer.
+    for (auto& icon : timer->DoneIcons) icon->GetComponent<Sprite>()->color = Color::White();
+    timer->TextLabel->text = timer->BottomTimer->text = "15:00:00";
+    timer->RefreshScreens();
+    EXPECT_EQ(IconColor(0), timer->CompletedColor);
+    EXPECT_EQ(IconColor(1), timer->CompletedColor);
+    EXPECT_EQ(IconColor(2), timer->NotCompletedColor);
+    EXPECT_EQ(IconColor(3), timer->NotCompletedColor);
+    EXPECT_EQ(timer->TextLabel->text, "READY");
+    EXPECT_EQ(timer->BottomTimer->text, "READY");
+    EXPECT_TRUE(timer->TimerBase->ActiveSelf());
+    EXPECT_FALSE(timer->ClaimButton->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace sl
