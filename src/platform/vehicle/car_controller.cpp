@@ -135,8 +135,9 @@ void CarController::DropVehicle() {
 }
 
 bool CarController::IsAiDriven() const {
-    auto* ai = GetComponent<AiDriver>();
-    return ai && ai->Enabled();
+    // An AI car stays one while its driver is switched off: it neither takes the player's input nor
+    // reports crashes.
+    return GetComponent<AiDriver>() != nullptr;
 }
 
 void CarController::SetDriverInput(float throttle, float brake, float steer, bool handbrake) {

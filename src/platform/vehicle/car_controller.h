@@ -83,7 +83,8 @@ public:
     float speed() const { return speedKmh_; }
     float currentSpeed = 0.0f;  // |speed|, km/h, for the HUD
 
-    // The driver's wishes for the next step; an AiDriver calls this every fixed step.
+    // The driver's wishes for the next step; an AiDriver calls this every fixed step (and clears them when
+    // it is switched off).
     void SetDriverInput(float throttle, float brake, float steer, bool handbrake = false);
     bool IsAiDriven() const;
     float steerInput() const { return steer_; }

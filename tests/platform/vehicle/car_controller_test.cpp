@@ -281,6 +281,13 @@ TEST_F(Crash, AnAiDrivenCarNeverSendsDamage) {
     }
     EXPECT_GT(furthest, 37.0f) << "it hit the wall";
     EXPECT_TRUE(log->hits.empty());
+    // With its driver switched off it is still an AI car: it ignores the player's pedals.
+    ai->SetEnabled(false);
+    car->ResetTo({0, 0, 0}, Quaternion::Identity());
+    CarInput::SetButton(CarInput::Button::Gas, true);
+    Run(3);
+    EXPECT_LT(std::fabs(car->speed()), 1.0f);
+    EXPECT_TRUE(log->hits.empty());
 }
 
 }  // namespace
