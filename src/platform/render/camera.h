@@ -2,6 +2,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/texture.h"
+
+#include <memory>
 
 namespace sl {
 
@@ -25,6 +28,9 @@ public:
     float viewportX = 0, viewportY = 0, viewportWidth = 1, viewportHeight = 1;
     // Bit mask of renderer layers drawn (MeshRenderer::layer); all by default.
     uint32_t cullingMask = 0xFFFFFFFFu;
+    // Null: the screen. Else a Texture::RenderTarget the camera draws into instead (a mirror that
+    // materials then show through "_MainTex").
+    std::shared_ptr<Texture> targetTexture;
 
     // The first enabled camera tagged "MainCamera", else the first enabled camera; null when none.
     static Camera* Main();

@@ -96,6 +96,13 @@ struct GpuImage {
     GLuint id = 0;
 };
 
+// A camera's render target: a colour texture materials sample, with its own depth buffer.
+struct GpuTarget {
+    std::weak_ptr<Texture> owner;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
 struct GpuCube {
     std::weak_ptr<Texture> owner;
     std::array<uint64_t, 6> versions{};
@@ -164,6 +171,7 @@ struct GlRenderBackend::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuImage> images;
     std::unordered_map<const Texture*, GpuCube> cubes;
+    std::unordered_map<const Texture*, GpuTarget> targets;
     long frame = 0;
 
     ~Impl() {
@@ -171,6 +179,7 @@ struct GlRenderBackend::Impl {
         for (auto& [k, m] : meshes) DeleteMesh(m);
         for (auto& [k, t] : images) glDeleteTextures(1, &t.id);
         for (auto& [k, c] : cubes) glDeleteTextures(1, &c.id);
+        for (auto& [k, t] : targets) DeleteTarget(t);
         scene.Release();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
@@ -180,6 +189,41 @@ struct GlRenderBackend::Impl {
         glDeleteVertexArrays(2, vaos);
         GLuint bufs[] = {overlayVbo, overlayIbo};
         glDeleteBuffers(2, bufs);
+    }
+
+    static void DeleteTarget(GpuTarget& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t.fbo = t.color = t.depth = 0;
+    }
+
+    GpuTarget& TargetFor(const std::shared_ptr<Texture>& tex) {
+        GpuTarget& t = targets[tex.get()];
+        if (t.owner.lock() != tex || t.width != tex->width() || t.height != tex->height()) {
+            DeleteTarget(t);
+            t = {};
+            t.owner = tex;
+            t.width = tex->width();
+            t.height = tex->height();
+            glGenTextures(1, &t.color);
+            glBindTexture(GL_TEXTURE_2D, t.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            SetSampling(GL_TEXTURE_2D, true, false, false);
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+            glGenFramebuffers(1, &t.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                Log::Error("renderer: a camera's render target is incomplete");
+            // Black until a camera draws into it.
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        return t;
     }
 
     static void DeleteMesh(GpuMesh& m) {
@@ -206,6 +250,7 @@ struct GlRenderBackend::Impl {
         EraseExpired(meshes, [](GpuMesh& m) { DeleteMesh(m); });
         EraseExpired(images, [](GpuImage& t) { glDeleteTextures(1, &t.id); });
         EraseExpired(cubes, [](GpuCube& c) { glDeleteTextures(1, &c.id); });
+        EraseExpired(targets, [](GpuTarget& t) { DeleteTarget(t); });
     }
 
     GpuMesh& MeshFor(const DrawItem& item) {
@@ -323,7 +368,15 @@ struct GlRenderBackend::Impl {
     }
 
     GLuint FlatTexture(const TextureSlot* slot) {
-        if (!slot || !slot->texture || slot->texture->kind() != Texture::Kind::Flat) return 0;
+        if (!slot || !slot->texture) return 0;
+        if (slot->texture->kind() == Texture::Kind::Target) {
+            GLuint fbo = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, reinterpret_cast<GLint*>(&fbo));
+            GLuint id = TargetFor(slot->texture).color;
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);  // making a target must not change where we draw
+            return id;
+        }
+        if (slot->texture->kind() != Texture::Kind::Flat) return 0;
         return ImageTexture(slot->texture->image(), true);
     }
 
@@ -564,8 +617,7 @@ bool GlRenderBackend::Init(ShaderDialect dialect, std::string& error) {
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
-                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     s.defaultHasDepth = depthBits >= 16 && glGetError() == GL_NO_ERROR;
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -682,11 +734,20 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
         ++current_.shadowPasses;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.target);
-    int vx = s.originX + static_cast<int>(v.viewport[0] * static_cast<float>(s.targetW));
-    int vy = s.originY + static_cast<int>(v.viewport[1] * static_cast<float>(s.targetH));
-    int vw = std::max(1, static_cast<int>(v.viewport[2] * static_cast<float>(s.targetW)));
-    int vh = std::max(1, static_cast<int>(v.viewport[3] * static_cast<float>(s.targetH)));
+    GLuint fbo = s.target;
+    int ox = s.originX, oy = s.originY, tw = s.targetW, th = s.targetH;
+    if (v.target) {
+        GpuTarget& t = s.TargetFor(v.target);
+        fbo = t.fbo;
+        ox = oy = 0;
+        tw = t.width;
+        th = t.height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    int vx = ox + static_cast<int>(v.viewport[0] * static_cast<float>(tw));
+    int vy = oy + static_cast<int>(v.viewport[1] * static_cast<float>(th));
+    int vw = std::max(1, static_cast<int>(v.viewport[2] * static_cast<float>(tw)));
+    int vh = std::max(1, static_cast<int>(v.viewport[3] * static_cast<float>(th)));
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);

@@ -65,6 +65,11 @@ void FillLights(CameraView& v, const SceneGather& g) {
 
 CameraView ViewOf(const Camera& cam, int w, int h) {
     CameraView v;
+    if (cam.targetTexture && cam.targetTexture->kind() == Texture::Kind::Target) {
+        v.target = cam.targetTexture;
+        w = v.target->width();
+        h = v.target->height();
+    }
     float aspect = cam.Aspect(w, h);
     v.view = cam.ViewMatrix();
     v.projection = cam.ProjectionMatrix(aspect);

@@ -54,6 +54,7 @@ struct CameraView {
     CameraClear clear = CameraClear::SolidColor;
     Color background;
     float viewport[4] = {0, 0, 1, 1};
+    std::shared_ptr<Texture> target;  // null: the screen
     bool hasSun = false;
     Vector3 sunDirection{0, -1, 0};  // the direction the light travels
     Color sunColor;

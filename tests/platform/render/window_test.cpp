@@ -376,6 +376,39 @@ TEST_F(WindowTest, FogTurnsDistantThingsToTheFogColour) {
     EXPECT_GT(fogged.b, 150);
 }
 
+TEST_F(WindowTest, ACameraWithATargetTextureDrawsIntoItNotOntoTheScreen) {
+    // A mirror camera looks at a red box far off to the side; the main camera sees a screen showing
+    // what the mirror camera draws.
+    Camera* main = MakeCamera(Color::Black());
+    GameObject* mirrorObj = GameObject::Create("MirrorCam");
+    mirrorObj->transform()->SetPosition({100, 0, -5});
+    auto* mirror = mirrorObj->AddComponent<Camera>();
+    mirror->depth = 1;  // after the main camera: it would cover the screen if it drew there
+    mirror->backgroundColor = Color::Green();
+    mirror->targetTexture = Texture::RenderTarget(128, 128);
+    GameObject* box = GameObject::Create("Box");
+    box->transform()->SetPosition({100, 0, 0});
+    AddMeshRenderer(box, Mesh::Create(meshgen::Box({1, 1, 1})), Material::Create(ShaderKind::Unlit, Color::Red()));
+    auto screenMat = Material::Create(ShaderKind::Unlit);
+    screenMat->SetTexture("_MainTex", mirror->targetTexture);
+    screenMat->doubleSided = true;
+    GameObject* screen = GameObject::Create("Screen");
+    screen->transform()->SetPosition({0, 0, 0});
+    screen->transform()->SetEulerAngles({-90, 0, 0});
+    AddMeshRenderer(screen, Mesh::Create(meshgen::Plane(2, 2)), screenMat);
+    Frame();  // the first frame samples the target before the mirror camera has drawn
+    Image img = Frame();
+    Rgb centre = PixelAt(img, 640, 360);
+    EXPECT_GT(centre.r, 200) << "the box, seen through the mirror camera";
+    EXPECT_LT(centre.g, 60);
+    Rgb edge = PixelAt(img, 640 - 90, 360);
+    EXPECT_GT(edge.g, 200) << "the mirror camera's background around the box";
+    Rgb outside = PixelAt(img, 100, 100);
+    EXPECT_EQ(Brightness(outside), 0) << "the main camera's black stays on screen";
+    EXPECT_EQ(main->renderCount, 2);
+    EXPECT_EQ(mirror->renderCount, 2);
+}
+
 TEST_F(WindowTest, ScreenSleepFollowsTheApplicationSwitch) {
     Application::SetScreenSleepTimeout(true);
     window_->PumpEvents();
