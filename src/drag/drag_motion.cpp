@@ -26,9 +26,29 @@ void StopWheels(const std::vector<Ref<GameObject>>& wheels) {
     for (const auto& w : wheels) fx::StopAnimation(w.Get());
 }
 
+bool BrakeStep(Transform& car, float dt, float cap, float brakePower, bool changingGear, float& speed,
+               float& wheelSpeed, const std::vector<Ref<GameObject>>& wheels, bool stopWheelsWhenSpunDown) {
+    if (speed > 0.2f && !changingGear) speed -= brakePower * dt;
+    Slide(car, dt, cap, speed);
+    if (wheelSpeed > 0.01f) {
+        wheelSpeed -= 3.5f * dt;
+        SpinWheels(wheels, wheelSpeed, false);
+    }
+    if (stopWheelsWhenSpunDown && wheelSpeed < 0.03f) StopWheels(wheels);
+    if (speed < 0.2f) {
+        StopWheels(wheels);
+        return true;
+    }
+    return false;
+}
+
+float DistanceToFinish(const Transform& car, const Transform& finish) {
+    return Vector3::Distance(car.position(), finish.position());
+}
+
 StripProgress MeasureStrip(const Transform& car, const Transform& finish, float total, const Ref<Sprite>& bar) {
     StripProgress p;
-    p.distance = Vector3::Distance(car.position(), finish.position());
+    p.distance = DistanceToFinish(car, finish);
     p.percentage = total > 0 ? p.distance / total * 100.0f : 0.0f;
     fx::SetFill(bar, (100.0f - p.percentage) / 100.0f);
     return p;

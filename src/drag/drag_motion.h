@@ -23,6 +23,15 @@ void Slide(Transform& car, float dt, float cap, float speed);
 void SpinWheels(const std::vector<Ref<GameObject>>& wheels, float speed, bool play);
 void StopWheels(const std::vector<Ref<GameObject>>& wheels);
 
+// One step of braking after the finish: the speed falls by `brakePower` a second (not while a gear
+// change runs), the car slides on, the wheels slow down. Returns true once the car has stopped (below
+// 0.2). `stopWheelsWhenSpunDown` also stops the wheel clips as soon as their speed is nearly 0.
+bool BrakeStep(Transform& car, float dt, float cap, float brakePower, bool changingGear, float& speed,
+               float& wheelSpeed, const std::vector<Ref<GameObject>>& wheels, bool stopWheelsWhenSpunDown);
+
+// The straight-line distance from the car to the finish.
+float DistanceToFinish(const Transform& car, const Transform& finish);
+
 struct StripProgress {
     float distance = 0;    // straight line to the finish
     float percentage = 0;  // that distance as a percentage of `total`

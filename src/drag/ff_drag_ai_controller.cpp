@@ -87,7 +87,7 @@ void FF_DragAIController::StopCar() {
 void FF_DragAIController::FixedUpdate() {
     float dt = Time::deltaTime;
     if (!DistanceCheck) {
-        if (FinisObj) totalDistance = Vector3::Distance(transform()->position(), FinisObj->position());
+        if (FinisObj) totalDistance = dragmotion::DistanceToFinish(*transform(), *FinisObj);
         DistanceCheck = true;
     }
     if (!move) return;
@@ -102,18 +102,9 @@ void FF_DragAIController::FixedUpdate() {
         dragmotion::Slide(*transform(), dt, cap, currentSpeed);
         float rev = GasFill ? GasFill->fillAmount : 0.0f;
         if (rev > 0.72f && !changeNow && currentgear < static_cast<int>(GearSpeed.size())) ChangeGear();
-    } else {
-        if (currentSpeed > 0.2f && !changingGear) currentSpeed -= BrakePower * dt;
-        dragmotion::Slide(*transform(), dt, cap, currentSpeed);
-        if (wheelSpeed > 0.01f) {
-            wheelSpeed -= 3.5f * dt;
-            dragmotion::SpinWheels(Wheeles, wheelSpeed, false);
-        }
-        if (wheelSpeed < 0.03f) dragmotion::StopWheels(Wheeles);
-        if (currentSpeed < 0.2f) {
-            move = false;
-            dragmotion::StopWheels(Wheeles);
-        }
+    } else if (dragmotion::BrakeStep(*transform(), dt, cap, BrakePower, changingGear, currentSpeed, wheelSpeed, Wheeles,
+                                     true)) {
+        move = false;
     }
 }
 

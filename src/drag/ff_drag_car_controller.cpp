@@ -107,7 +107,7 @@ void FF_DragCarController::MeasureProgress() {
 void FF_DragCarController::FixedUpdate() {
     float dt = Time::deltaTime;
     if (!DistanceCheck) {
-        if (FinisObj) totalDistance = Vector3::Distance(transform()->position(), FinisObj->position());
+        if (FinisObj) totalDistance = dragmotion::DistanceToFinish(*transform(), *FinisObj);
         DistanceCheck = true;
     }
     if (!move) return;
@@ -141,17 +141,9 @@ void FF_DragCarController::FixedUpdate() {
             showFx = true;
         }
         dragmotion::Slide(*transform(), dt, cap, currentSpeed);
-    } else {
-        if (currentSpeed > 0.2f && !changingGear) currentSpeed -= BrakePower * dt;
-        dragmotion::Slide(*transform(), dt, cap, currentSpeed);
-        if (wheelSpeed > 0.01f) {
-            wheelSpeed -= 3.5f * dt;
-            dragmotion::SpinWheels(Wheeles, wheelSpeed, false);
-        }
-        if (currentSpeed < 0.2f) {
-            dragmotion::StopWheels(Wheeles);
-            move = false;
-        }
+    } else if (dragmotion::BrakeStep(*transform(), dt, cap, BrakePower, changingGear, currentSpeed, wheelSpeed, Wheeles,
+                                     false)) {
+        move = false;
     }
 }
 
