@@ -73,6 +73,9 @@ inline WaitAwaiter WaitRealtime(float seconds) { return {{WaitKind::Realtime, se
 inline WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0.0f, {}}}; }
 inline WaitAwaiter NextFixedStep() { return {{WaitKind::NextFixedStep, 0.0f, {}}}; }
 // Checked once per frame, in the resume phase; passes at its first check when already true.
+// GCC 12 mishandles a temporary with a destructor inside a co_await expression: a condition that
+// captures a Ref (or any owning value) must be a named local, `auto ready = [r] {...}; co_await
+// WaitUntil(ready);`, or the capture is released twice. Capturing only `this` is safe either way.
 inline WaitAwaiter WaitUntil(std::function<bool()> predicate) { return {{WaitKind::Until, 0.0f, std::move(predicate)}}; }
 
 }  // namespace sl
