@@ -1,6 +1,6 @@
 // "TestTrack": a closed street circuit for trying the cars. The player drives with the arrows or WASD
-// (space boosts, R puts the car back on its wheels) or a gamepad; two AI cars race round the waypoint
-// chain. The start line is a trigger that counts the player's laps.
+// (space boosts, R puts the car back on its wheels, Tab changes the handling) or a gamepad; two AI cars
+// race round the waypoint chain. The start line is a trigger that counts the player's laps.
 
 #include "scenes/test_track.h"
 
@@ -22,6 +22,9 @@
 #include "platform/render/procedural_texture.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/texture.h"
+#include "platform/ui/label.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/sprite.h"
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
@@ -35,7 +38,7 @@ constexpr int kWaypointEvery = 4;
 constexpr float kLaneOffset = 3.3f;
 constexpr float kBoost = 2.2f;
 
-// Keyboard extras on the test track: space boosts, R rights the car.
+// Keyboard extras on the test track: space boosts, R rights the car, Tab tries the next handling preset.
 class TestTrackDriverAids : public Component {
     SL_COMPONENT(TestTrackDriverAids)
 public:
@@ -44,6 +47,10 @@ public:
         if (!car) return;
         car->boostInput = Input::GetKey(Key::Space) || Input::GetPadButton(PadButton::RightShoulder) ? kBoost : 1.0f;
         if (Input::GetKeyDown(Key::R) || Input::GetPadButtonDown(PadButton::Y)) gameObject()->SendMessage("ResetCar");
+        if (Input::GetKeyDown(Key::Tab) || Input::GetPadButtonDown(PadButton::Back)) {
+            auto& settings = VehicleSettings::Instance();
+            settings.handlingPreset = static_cast<HandlingPreset>((static_cast<int>(settings.handlingPreset) + 1) % 3);
+        }
     }
 };
 
@@ -59,8 +66,24 @@ public:
     }
 };
 
+// The speed, the lap and the handling preset in the corner; the keys along the top.
+class TestTrackHud : public Component {
+    SL_COMPONENT(TestTrackHud)
+public:
+    Ref<CarController> car;
+    Ref<TestTrackLapLine> line;
+    Ref<Label> speed, lap, handling;
+    void LateUpdate() override {
+        if (CarController* c = car.Get(); c && speed) speed->text = std::to_string(static_cast<int>(c->currentSpeed + 0.5f));
+        if (TestTrackLapLine* l = line.Get(); l && lap) lap->text = "LAP " + std::to_string(l->laps + 1);
+        if (handling) handling->text = HandlingPresetName(VehicleSettings::Instance().handlingPreset);
+    }
+};
+
 }  // namespace
 
+SL_REGISTER(TestTrackHud)
+void TestTrackHud::Reflect(ClassInfo<TestTrackHud>& c) { c.Name("TestTrackHud"); }
 SL_REGISTER(TestTrackDriverAids)
 void TestTrackDriverAids::Reflect(ClassInfo<TestTrackDriverAids>& c) { c.Name("TestTrackDriverAids"); }
 SL_REGISTER(TestTrackLapLine)
@@ -317,6 +340,20 @@ void BuildTestTrack(const TestTrackOptions& options) {
     camera->clearFlags = CameraClear::Skybox;
     camera->farClipPlane = 900;
     cam->AddComponent<ChaseCamera>()->SetTarget(follow);
+
+    if (options.visuals && options.playerCar) {
+        Sprite* panel = ui::MakePanel(nullptr, "Speed Panel", ui::At(24, 24, 220, 120).Anchor({0, 1}));
+        auto* hud = panel->gameObject()->AddComponent<TestTrackHud>();
+        hud->car = Ref<CarController>(follow->GetComponent<CarController>());
+        hud->line = Ref<TestTrackLapLine>(Find("Lap Line")->GetComponent<TestTrackLapLine>());
+        hud->speed = Ref<Label>(ui::MakeLabel(panel, "Speed", ui::At(16, 8, 130, 64), "0", 56, ui::style::kText, TextAlign::Right));
+        ui::MakeLabel(panel, "Unit", ui::At(152, 36, 60, 30), "km/h", ui::style::kSmallSize, ui::style::kText, TextAlign::Left);
+        hud->lap = Ref<Label>(ui::MakeLabel(panel, "Lap", ui::At(16, 78, 90, 30), "LAP 1", ui::style::kSmallSize, ui::style::kText, TextAlign::Left));
+        hud->handling = Ref<Label>(ui::MakeLabel(panel, "Handling", ui::At(104, 78, 104, 30), "", ui::style::kSmallSize, ui::style::kText, TextAlign::Right));
+        Label* keys = ui::MakeLabel(nullptr, "Keys", ui::At(0, 16, 900, 30).Anchor({0.5f, 0}),
+                                    "ARROWS / WASD drive   SPACE boost   R reset   TAB handling", ui::style::kSmallSize);
+        keys->shadow = true;
+    }
 }
 
 namespace {
