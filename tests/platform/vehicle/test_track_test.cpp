@@ -71,7 +71,7 @@ TEST_F(TestTrack, AnAiCarLapsThreeTimesOnTheRoadWithoutStalling) {
     EXPECT_LT(worstOffCentre, kTestTrackRoadWidth * 0.5f + 0.5f) << "a wheel on the kerb at most";
     for (float s : longestSlow) EXPECT_LT(s, 2.0f) << "never stalled once under way";
     for (AiDriver* d : drivers) EXPECT_EQ(d->recoveries, 0);
-    // Three laps of about 850 m at racing pace.
+    // Three laps of about 900 m at racing pace.
     EXPECT_LT(steps * Time::fixedDeltaTime, 110.0f);
 }
 
