@@ -777,6 +777,7 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
     glFrontFace(GL_CW);  // the game's meshes wind clockwise seen from the front
 
     Program* bound = nullptr;
+    const Material* lastMaterial = nullptr;
     std::unordered_map<Program*, bool> prepared;
     auto drawList = [&](const std::vector<DrawItem>& items, bool transparent) {
         for (const DrawItem& item : items) {
@@ -786,12 +787,15 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
             if (&p != bound) {
                 glUseProgram(p.id);
                 bound = &p;
+                lastMaterial = nullptr;
                 if (!prepared[&p]) {
                     s.SetSceneUniforms(p, v, viewProj, lightViewProj, useShadows);
                     prepared[&p] = true;
                 }
             }
-            s.SetMaterialUniforms(p, m);
+            // Runs of one material (floor tiles, a car's panels) set its properties once.
+            if (&m != lastMaterial) s.SetMaterialUniforms(p, m);
+            lastMaterial = &m;
             if (m.shader != ShaderKind::Unlit) Impl::SetObjectLights(p, v, item);
             if (transparent) {
                 glEnable(GL_BLEND);
@@ -827,6 +831,7 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
         s.DrawSky(v, viewProj);
         ++current_.drawCalls;
         bound = nullptr;
+        lastMaterial = nullptr;
     }
     drawList(v.transparent, true);
     glDepthMask(GL_TRUE);
