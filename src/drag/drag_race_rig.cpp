@@ -89,6 +89,12 @@ Button* ButtonWidget(const std::string& name, GameObject* parent, Vector2 anchor
     return b;
 }
 
+// The key that works a button on a desktop, in small print under it.
+void KeyHint(GameObject* button, const std::string& key) {
+    GameObject* hint = MakeWidget("KeyHint", button, {0.5f, 1}, {0, 30}, {180, 24}, {0.5f, 0});
+    Text(hint, key, 16, Color{1, 1, 1, 0.75f}, true);
+}
+
 GameObject* Hidden(GameObject* o) {
     o->SetActive(false);
     return o;
@@ -140,7 +146,8 @@ void AddCameraClips(Animation* anim, float laneX) {
     anim->AddClip(std::move(idle));
     anim->AddClip(Pose("CamLookAt", 1.0f, {0, 3.4f, -11.5f}, {11, 0, 0}, {-laneX, 2.3f, -6.5f}, {8, 0, 0}));
     // After the launch the camera hangs from the car's pivot; these poses are in the pivot's space.
-    anim->AddClip(Pose("CamToCar", 1.0f, {0, 1.1f, -6.5f}, {8, 0, 0}, {0, 0.95f, -5.4f}, {6, 0, 0}));
+    // Settles high enough behind the car to see the road and the rival ahead over its roof.
+    anim->AddClip(Pose("CamToCar", 1.0f, {0, 1.1f, -6.5f}, {8, 0, 0}, {0, 1.45f, -6.4f}, {7, 0, 0}));
     anim->AddClip(Pose("CamOnEnemy", 1.0f, {0, 0.95f, -5.4f}, {6, 0, 0}, {-1.6f, 1.5f, -4.2f}, {9, 28, 0}));
     AnimationClip fov("CamStartFOV", 0.5f);
     fov.Track("", "Camera.fieldOfView", Interpolation::Smooth).Key(0, 60.0f).Key(0.12f, 53.0f).Key(0.5f, 60.0f);
@@ -475,15 +482,18 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         r.raceTimer->myTimerLabel = r.timerLabel;
 
         // Controls: the pedal bottom left, gear and nitro beside the tachometer.
-        Button* pedalButton = ButtonWidget("GasPedal", r.canvas, {0, 1}, {130, -120}, {180, 200}, "GAS", kAccent, 36);
+        Button* pedalButton = ButtonWidget("GasPedal", r.canvas, {0, 1}, {120, -140}, {170, 190}, "GAS", kAccent, 36);
         Hidden(pedalButton->gameObject());
+        KeyHint(pedalButton->gameObject(), "HOLD SPACE");
         r.gasPedal = pedalButton->gameObject()->AddComponent<GasPedal>();
         r.gasPedal->myMeter = r.meter;
         pedalButton->AddOnPress([g = Ref<GasPedal>(r.gasPedal)] { if (g) g->OnPress(true); });
         pedalButton->AddOnRelease([g = Ref<GasPedal>(r.gasPedal)] { if (g) g->OnPress(false); });
 
-        Button* gear = ButtonWidget("GearButton", r.canvas, {1, 1}, {-430, -120}, {150, 150}, "SHIFT", kPerfectBand, 30);
+        // Shift sits over the dial and nitro over the pedal, clear of the road ahead.
+        Button* gear = ButtonWidget("GearButton", r.canvas, {1, 1}, {-190, -445}, {220, 96}, "SHIFT", kPerfectBand, 36);
         Hidden(gear->gameObject());
+        KeyHint(gear->gameObject(), "UP / ENTER");
         r.gearButton = gear->gameObject()->AddComponent<FF_ShiftGear>();
         r.gearButton->myMeter = r.meter;
         r.gearButton->shiftDelay = 0.35f;
@@ -493,8 +503,10 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         gear->AddOnClick(gear->gameObject(), "OnClick");
         r.meter->GearButton = gear->gameObject();
 
-        Button* nos = ButtonWidget("NosButton", r.canvas, {1, 1}, {-430, -290}, {130, 130}, "N2O", Color{0.2f, 0.55f, 1, 1}, 28);
+        Button* nos = ButtonWidget("NosButton", r.canvas, {0, 1}, {120, -365}, {130, 130}, "N2O", Color{0.2f, 0.55f, 1, 1}, 28);
         Hidden(nos->gameObject());
+        nos->GetComponent<Sprite>()->cornerRadius = 65;
+        KeyHint(nos->gameObject(), "N");
         r.nosButton = nos->gameObject()->AddComponent<FF_NosButton>();
         r.nosButton->myMeter = r.meter;
         Sprite* nosFill = Panel(MakeWidget("NosBar", nos->gameObject(), {0.5f, 1}, {0, 14}, {110, 12}, {0.5f, 0}), kText, 6);
@@ -647,12 +659,23 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         r.missionReward = r.rewardScreen->AddComponent<MissionReward>();
         TextWidget("Title", r.rewardScreen, {0.5f, 0}, {0, 90}, {800, 70}, "YOUR REWARD", 52, kAccent, true);
         const char* faces[][2] = {{"ModFace", "+2500 MOD POINTS"}, {"TokenFace", "+3 TOKENS"}, {"BlueprintFace", "BLUEPRINT"}};
+        const char* faceMarks[] = {"MP", "T", "BP"};
         const Color faceColors[] = {Color{0.45f, 0.2f, 0.8f, 1}, Color{0.1f, 0.55f, 0.9f, 1}, Color{0.1f, 0.35f, 0.75f, 1}};
         for (int i = 0; i < 3; ++i) {
             GameObject* face = Hidden(MakeWidget(faces[i][0], r.rewardScreen, {0.5f, 0.5f}, {0, 10}, {300, 400}));
-            Panel(face, faceColors[i], 22)->borderWidth = 3;
-            face->GetComponent<Sprite>()->borderColor = kText;
-            TextWidget("Caption", face, {0.5f, 0.5f}, {0, -20}, {280, 120}, faces[i][1], 34, kText, true);
+            Sprite* faceFill = Panel(face, faceColors[i], 22);
+            faceFill->borderWidth = 3;
+            faceFill->borderColor = kText;
+            faceFill->gradient = 0.4f;
+            faceFill->shadowSize = 28;
+            // An emblem on each face: a ring with the reward's mark in it.
+            GameObject* emblem = MakeWidget("Emblem", face, {0.5f, 0}, {0, 125}, {130, 130});
+            Sprite* ring = Panel(emblem, Color{1, 1, 1, 0.16f}, 65);
+            ring->borderWidth = 4;
+            ring->borderColor = Color{1, 1, 1, 0.85f};
+            TextWidget("Mark", emblem, {0.5f, 0.5f}, {0, 0}, {130, 130}, faceMarks[i], 56, kText, true);
+            TextWidget("Caption", face, {0.5f, 0.5f}, {0, 35}, {280, 90}, faces[i][1], 32, kText, true);
+            TextWidget("Kind", face, {0.5f, 0}, {0, 30}, {280, 24}, "MISSION REWARD", 16, Color{1, 1, 1, 0.7f}, true);
             r.missionReward->Rewards.push_back(face);
         }
         GameObject* bpFace = r.missionReward->Rewards[2].Get();
@@ -660,6 +683,23 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         r.missionReward->BPAmount_Label = TextWidget("Amount", bpFace, {0.5f, 1}, {0, -70}, {280, 50}, "x 1", 40, kAccent, true);
         Button* card = ButtonWidget("FlipCard", r.rewardScreen, {0.5f, 0.5f}, {0, 10}, {300, 400}, "TAP TO FLIP", kAccent, 30);
         card->AddOnClick(r.rewardScreen, "FlipNow");
+        {
+            // The card's back: a chequered band and a big question mark over the caption.
+            Sprite* back = card->GetComponent<Sprite>();
+            back->cornerRadius = 22;
+            back->gradient = 0.4f;
+            back->shadowSize = 28;
+            back->borderWidth = 3;
+            back->borderColor = kText;
+            GameObject* mark = MakeWidget("Mystery", card->gameObject(), {0.5f, 0}, {0, 110}, {140, 140});
+            Panel(mark, Color{0, 0, 0, 0.25f}, 70);
+            TextWidget("Mark", mark, {0.5f, 0.5f}, {0, 0}, {140, 140}, "?", 90, kText, true);
+            for (int i = 0; i < 10; ++i)
+                for (int row = 0; row < 2; ++row)
+                    Panel(MakeWidget("Chequer", card->gameObject(), {0.5f, 1}, {-135.0f + 30 * i, -70.0f + 15 * row}, {30, 15}),
+                          (i + row) % 2 ? Color{1, 1, 1, 0.85f} : Color{0, 0, 0, 0.55f}, 0);
+            card->gameObject()->transform()->Find("Caption")->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {0, 60};
+        }
         r.missionReward->FlipCard = card->gameObject();
         GameObject* effect = Hidden(MakeWidget("ButtonEffect", r.rewardScreen, {0.5f, 0.5f}, {0, 10}, {330, 430}));
         Panel(effect, Color{1, 1, 1, 0.25f}, 26);

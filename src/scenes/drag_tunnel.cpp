@@ -10,8 +10,9 @@ using namespace dragstrip;
 
 void TunnelBore(GameObject* world) {
     const float len = 640, mid = 260;
-    auto wall = Lit(Color{0.58f, 0.57f, 0.53f, 1});
-    auto tiles = Lit(Color{0.85f, 0.84f, 0.8f, 1});
+    auto wall = Lit(Color{0.7f, 0.68f, 0.62f, 1});
+    // The lower wall is glazed tile that throws the lamps' light back: drawn bright, as lit.
+    auto tiles = Glow(Color{0.5f, 0.49f, 0.45f, 1});
     auto cyan = Glow(Color{0.3f, 0.8f, 1, 1});
     for (float side : {-1.0f, 1.0f}) {
         Block("Wall", world, {side * 11, 3.5f, mid}, {0.6f, 7, len}, wall);
@@ -32,7 +33,7 @@ void TunnelBore(GameObject* world) {
         float z = -40 + i * 25.0f;
         for (float x : {-4.0f, 4.0f}) {
             GameObject* lamp = Block("Lamp", world, {x, 6.85f, z}, {1.6f, 0.15f, 0.5f}, lampGlow);
-            if (x < 0) Lamp(lamp, {1, 0.88f, 0.7f, 1}, 1.6f, 22);
+            if (x < 0) Lamp(lamp, {1, 0.88f, 0.7f, 1}, 2.2f, 26);
         }
     }
     // Jet fans in pairs under the ceiling.
@@ -60,9 +61,9 @@ void BuildTunnel() {
     look.sky = {0.01f, 0.01f, 0.02f, 1};
     look.skyTop = {0.02f, 0.02f, 0.05f, 1};
     look.skyHorizon = {0.07f, 0.06f, 0.12f, 1};
-    look.ambient = {0.14f, 0.14f, 0.18f, 1};
+    look.ambient = {0.3f, 0.29f, 0.3f, 1};
     look.fog = {0.05f, 0.05f, 0.07f, 1};
-    look.fogDensity = 0.006f;
+    look.fogDensity = 0.0045f;
     look.sunEuler = {60, 20, 0};
     look.sunColor = {0.5f, 0.55f, 0.8f, 1};
     look.sunIntensity = 0.2f;
