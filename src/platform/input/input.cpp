@@ -13,7 +13,8 @@ struct PendingTouch {
 struct InputState {
     std::vector<Touch> touches;
     std::vector<PendingTouch> pendingTouches;
-    std::array<bool, static_cast<size_t>(Key::Count)> keys{}, keysPrev{}, keysNext{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keys{}, keysPrev{}, keysNext{}, keysTapped{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padTapped{};
     std::array<bool, static_cast<size_t>(PadButton::Count)> pad{}, padPrev{}, padNext{};
     std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};
     bool padConnected = false;
@@ -53,8 +54,12 @@ Vector2 Input::MousePosition() { return S().mouse; }
 void Input::PushTouch(int fingerId, TouchPhase phase, Vector2 pos) { S().pendingTouches.push_back({fingerId, phase, pos}); }
 void Input::PushKey(Key k, bool down) {
     S().keysNext[static_cast<size_t>(k)] = down;
+    if (down) S().keysTapped[static_cast<size_t>(k)] = true;
 }
-void Input::PushPadButton(PadButton b, bool down) { S().padNext[static_cast<size_t>(b)] = down; }
+void Input::PushPadButton(PadButton b, bool down) {
+    S().padNext[static_cast<size_t>(b)] = down;
+    if (down) S().padTapped[static_cast<size_t>(b)] = true;
+}
 void Input::SetPadAxis(PadAxis a, float v) { S().axes[static_cast<size_t>(a)] = std::clamp(v, -1.0f, 1.0f); }
 void Input::SetPadConnected(bool c) { S().padConnected = c; }
 void Input::SetAcceleration(Vector3 g) {
@@ -67,10 +72,14 @@ void Input::SetMousePosition(Vector2 p) { S().mouse = p; }
 
 void Input::BeginFrame() {
     InputState& s = S();
+    // A press released before the frame began still counts as held for one frame, so a quick tap
+    // between two frames is never lost.
     s.keysPrev = s.keys;
-    s.keys = s.keysNext;
+    for (size_t i = 0; i < s.keys.size(); ++i) s.keys[i] = s.keysNext[i] || s.keysTapped[i];
+    s.keysTapped = {};
     s.padPrev = s.pad;
-    s.pad = s.padNext;
+    for (size_t i = 0; i < s.pad.size(); ++i) s.pad[i] = s.padNext[i] || s.padTapped[i];
+    s.padTapped = {};
     s.text = std::move(s.pendingText);
     s.pendingText.clear();
 
