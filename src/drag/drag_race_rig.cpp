@@ -436,13 +436,22 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         r.meter->Launch_Zone = launchZone;
         r.meter->End_Zone = endZone;
         r.meter->ScoreManager_ = r.scoreManager->gameObject();
-        const char* grades[] = {"EARLY SHIFT", "PERFECT SHIFT", "LATE SHIFT"};
+        // Each grade is a banner across the upper screen that pops in, edged in its band's colour.
+        const char* grades[] = {"EARLY SHIFT", "PERFECT SHIFT!", "LATE SHIFT"};
+        const char* gradeNotes[] = {"a little short of the green", "right on the green", "past the green: speed lost"};
         const Color gradeColors[] = {kEarlyBand, kPerfectBand, kLateBand};
         for (int i = 0; i < 3; ++i) {
-            Label* l = TextWidget(std::string("ShiftUI") + std::to_string(i), r.canvas, {0.5f, 0.3f}, {0, 0}, {600, 80},
-                                  grades[i], 54, gradeColors[i], true);
-            Hidden(l->gameObject());
-            r.meter->ShiftUI.push_back(l->gameObject());
+            GameObject* pop = Hidden(MakeWidget(std::string("ShiftUI") + std::to_string(i), r.canvas, {0.5f, 0.28f}, {0, 0}, {540, 100}));
+            Sprite* back = Panel(pop, Color{0.03f, 0.03f, 0.05f, 0.8f}, 20);
+            back->borderWidth = 3;
+            back->borderColor = gradeColors[i];
+            back->shadowSize = 14;
+            TextWidget("Grade", pop, {0.5f, 0.5f}, {0, -12}, {520, 62}, grades[i], 50, gradeColors[i], true);
+            TextWidget("Note", pop, {0.5f, 1}, {0, -18}, {520, 24}, gradeNotes[i], 18, kBarRest, true);
+            auto* popAnim = pop->AddComponent<Animation>();
+            popAnim->AddClip(clips::ScalePop("GradeIn", 0.25f, 1.12f));
+            popAnim->clip = "GradeIn";
+            r.meter->ShiftUI.push_back(pop);
         }
 
         // The opponent's tachometer, a small dial by its progress bar.

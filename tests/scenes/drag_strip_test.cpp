@@ -11,7 +11,10 @@
 #include "core/car_roster.h"
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
+#include "drag/ff_car_audio.h"
 #include "drag/finish_line.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -85,6 +88,16 @@ TEST_P(DragStripTest, BuildsARaceWithEverythingTheComponentsLookUp) {
     for (Animation* a : engine.FindObjectsOfType<Animation>())
         if (a->HasClip("WheelRotate") && Under(a->gameObject(), player)) ++wheels;
     EXPECT_EQ(wheels, 4);
+
+    // The sounds: each car's engine tone (the rival's own), the countdown's beeps and the line's horn.
+    auto clipOf = [](GameObject* o) {
+        auto* src = o ? o->GetComponent<AudioSource>() : nullptr;
+        return src && src->clip ? src->clip->name() : std::string("none");
+    };
+    EXPECT_EQ(clipOf(engine.FindWithTag("EngineAudio")), "EngineLoop");
+    EXPECT_EQ(clipOf(engine.FindWithTag("EnemyAudio")), "EngineLoopRival");
+    EXPECT_NE(engine.FindWithTag("EnemyAudio")->GetComponent<FF_CarAudio>(), nullptr);
+    EXPECT_EQ(clipOf(finish->gameObject()), "CountdownGo");
 
     GameObject* camera = engine.FindWithTag("MainCamera");
     ASSERT_NE(camera, nullptr);
