@@ -23,7 +23,10 @@ void AudioSystem::AttachToCurrentEngine() {
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (backend_)
         for (int i = 0; i < backend_->VoiceCount(); ++i) backend_->Stop(i);
-    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    // Nobody hears the null back end: it mixes at a low rate, which keeps every sound's timing (starts,
+    // ends, loops, fades) at a fraction of the cost. Tests that listen make their own at a full rate.
+    constexpr int kSilentMixRate = 8000;
+    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>(kSilentMixRate);
     slots_.assign(static_cast<size_t>(backend_->VoiceCount()), Slot{});
 }
 
