@@ -27,6 +27,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/car_model.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -236,6 +237,18 @@ CarParts BuildDragCar(const CarSpec& spec, bool opponent, GameObject* holder, fl
     GameObject* cone = GameObject::Create("Cone", flames);
     cone->transform()->SetLocalScale({0.6f, 0.6f, 2.4f});
     AddMeshRenderer(cone, Mesh::Create(meshgen::Sphere(0.12f, 10)), flameMat);
+    // A hot white core inside the blue plume, and a lamp that lights the tarmac behind the car.
+    auto coreMat = Material::Create(ShaderKind::Unlit, Color{0.85f, 0.92f, 1.0f, 0.9f});
+    coreMat->blend = BlendMode::Additive;
+    GameObject* core = GameObject::Create("Core", flames);
+    core->transform()->SetLocalPosition({0, 0, 0.1f});
+    core->transform()->SetLocalScale({0.3f, 0.3f, 1.3f});
+    AddMeshRenderer(core, Mesh::Create(meshgen::Sphere(0.12f, 8)), coreMat);
+    auto* flameLight = flames->AddComponent<Light>();
+    flameLight->type = LightType::Point;
+    flameLight->color = {0.45f, 0.6f, 1, 1};
+    flameLight->intensity = 1.5f;
+    flameLight->range = 5;
     p.flames.push_back(flames);
     p.speedFx = Hidden(GameObject::Create("SpeedFx", p.root));
     auto streakMat = Material::Create(ShaderKind::Unlit, Color{1, 1, 1, 0.18f});
