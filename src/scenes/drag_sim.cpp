@@ -106,6 +106,7 @@ DragSimRun RaceOnce(const DragSimOptions& o, uint64_t seed) {
             Ref<FF_DragAIController> rival(enemy);
             for (int frame = 0; frame < static_cast<int>(kTimeLimit / kFrame); ++frame) {
                 engine->Frame(kFrame);
+                run.simulated += kFrame;
                 mine.Step(player->transform()->position().z, clock->timecount, lineZ);
                 if (rival) theirs.Step(rival->transform()->position().z, clock->timecount, lineZ);
                 bool rivalDone = !rival || theirs.crossed > 0;

@@ -27,6 +27,7 @@ struct DragSimRun {
     float enemyTime = 0;
     int shifts = 0;
     int shiftBonus = 0;       // what the launch and the shift grades paid
+    float simulated = 0;      // game seconds the run took, intro card to the end
 };
 
 struct DragSimResult {

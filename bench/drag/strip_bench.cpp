@@ -1,0 +1,34 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/core/log.h"
+#include "scenes/drag_sim.h"
+
+namespace sl {
+namespace {
+
+// Whole races in the real strip scenes, as the balancing simulator runs them: the scene built with its
+// surroundings, a fresh engine and physics world, the scripted driver, intro card to the finish.
+// Reports game seconds per second of CPU, loading included.
+void BM_StripRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
+    static const char* const kScenes[] = {"DragTrack", "Runway", "Tunnel"};
+    Log::SetConsoleLevel(LogLevel::Error);
+    DragSimOptions o;
+    o.scene = kScenes[state.range(0)];
+    o.car = 5;
+    o.enemy = 5;
+    o.runs = 1;
+    double simulated = 0;
+    for (auto _ : state) {
+        DragSimResult r = RunDragSim(o);
+        simulated += r.runs[0].simulated;
+        ++o.seed;
+    }
+    state.SetLabel(o.scene);
+    state.counters["race_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StripRaceSimulatedSecondsPerCpuSecond)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
+}  // namespace sl
+
+BENCHMARK_MAIN();
