@@ -504,7 +504,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         r.raceTimer->myTimerLabel = r.timerLabel;
 
         // Controls: the pedal bottom left, gear and nitro beside the tachometer.
-        Button* pedalButton = ButtonWidget("GasPedal", r.canvas, {0, 1}, {120, -140}, {170, 190}, "GAS", kAccent, 36);
+        Button* pedalButton = ButtonWidget("GasPedal", r.canvas, {0, 1}, {120, -160}, {170, 180}, "GAS", kAccent, 36);
         Hidden(pedalButton->gameObject());
         KeyHint(pedalButton->gameObject(), "HOLD SPACE");
         r.gasPedal = pedalButton->gameObject()->AddComponent<GasPedal>();
@@ -564,12 +564,22 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         };
         for (const auto& page : pages) {
             std::string pageName = "TutorialPage" + std::to_string(r.tutorialPages.size() + 1);
-            GameObject* p = Hidden(MakeWidget(pageName, r.canvas, {0.5f, 0.5f}, {0, -40}, {640, 280}));
-            Panel(p, kPanel, 18)->borderWidth = 2;
-            p->GetComponent<Sprite>()->borderColor = kAccent;
-            TextWidget("Title", p, {0.5f, 0}, {0, 30}, {600, 50}, page[0], 38, kAccent, true);
-            TextWidget("Body", p, {0.5f, 0.5f}, {0, 0}, {580, 110}, page[1], 26);
-            Button* ok = ButtonWidget("Ok", p, {0.5f, 1}, {0, -45}, {200, 60}, "GOT IT", kAccent, 26);
+            GameObject* p = Hidden(MakeWidget(pageName, r.canvas, {0.5f, 0.5f}, {0, -40}, {660, 310}));
+            // An opaque card over a dimmed race, so the count waiting behind it does not show through.
+            GameObject* dim = MakeWidget("Dim", p, {0.5f, 0.5f}, {0, 40}, {kCanvasWidth, kCanvasHeight});
+            Panel(dim, Color{0, 0, 0, 0.45f}, 0);
+            GameObject* cardObj = MakeWidget("Card", p, {0.5f, 0.5f}, {0, 0}, {660, 310});
+            Sprite* card = Panel(cardObj, Color{0.06f, 0.07f, 0.1f, 1}, 20);
+            card->borderWidth = 2;
+            card->borderColor = kAccent;
+            card->shadowSize = 24;
+            card->gradient = 0.25f;
+            Panel(MakeWidget("Stripe", p, {0.5f, 0}, {0, 4}, {600, 6}, {0.5f, 0}), kAccent, 3);
+            TextWidget("Step", p, {1, 0}, {-64, 34}, {90, 24},
+                       std::to_string(r.tutorialPages.size() + 1) + " / 3", 18, kBarRest, true);
+            TextWidget("Title", p, {0.5f, 0}, {0, 52}, {560, 50}, page[0], 38, kAccent, true);
+            TextWidget("Body", p, {0.5f, 0.5f}, {0, 4}, {580, 110}, page[1], 25);
+            Button* ok = ButtonWidget("Ok", p, {0.5f, 1}, {0, -48}, {220, 62}, "GOT IT", kAccent, 26);
             r.tutorialPages.push_back(p);
             (void)ok;
         }
