@@ -602,11 +602,35 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         }
 
         // Intro panel.
-        r.introPanel = MakeWidget("IntroPanel", r.canvas, {0.5f, 0.5f}, {0, 0}, {620, 320});
-        Panel(r.introPanel, kPanel, 20)->borderWidth = 2;
-        r.introPanel->GetComponent<Sprite>()->borderColor = kAccent;
-        TextWidget("Title", r.introPanel, {0.5f, 0}, {0, 60}, {580, 70}, GameManager::RaceTitle, 52, kText, true);
-        TextWidget("Detail", r.introPanel, {0.5f, 0}, {0, 130}, {580, 50}, GameManager::RaceDetail, 30, kAccent, true);
+        r.introPanel = MakeWidget("IntroPanel", r.canvas, {0.5f, 0.5f}, {0, 0}, {640, 370});
+        Sprite* introCard = Panel(r.introPanel, Color{0.05f, 0.06f, 0.09f, 0.95f}, 20);
+        introCard->borderWidth = 2;
+        introCard->borderColor = kAccent;
+        introCard->shadowSize = 24;
+        introCard->gradient = 0.25f;
+        // Where the race is, and who races whom.
+        if (!strip.displayName.empty())
+            TextWidget("Strip", r.introPanel, {0.5f, 0}, {0, 26}, {580, 24}, strip.displayName + "  -  QUARTER MILE", 18,
+                       kBarRest, true);
+        {
+            const CarSpec* mine = roster.Find(CarActivatorRecord::PlayerIndex);
+            const CarSpec* theirs = roster.Find(CarActivatorRecord::EnemyIndex);
+            if (mine && theirs) {
+                GameObject* match = MakeWidget("Matchup", r.introPanel, {0.5f, 0}, {0, 200}, {580, 44});
+                Panel(match, Color{1, 1, 1, 0.06f}, 10);
+                Label* me = TextWidget("Player", match, {0, 0.5f}, {14, 0}, {250, 40}, mine->DisplayName, 22, kAccent, true);
+                me->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0.5f};
+                me->alignment = TextAlign::Left;
+                me->shrinkToFit = true;
+                TextWidget("Versus", match, {0.5f, 0.5f}, {0, 0}, {60, 40}, "VS", 20, kText, true);
+                Label* them = TextWidget("Rival", match, {1, 0.5f}, {-14, 0}, {250, 40}, theirs->DisplayName, 22, kLateBand, true);
+                them->gameObject()->GetComponent<RectTransform>()->pivot = {1, 0.5f};
+                them->alignment = TextAlign::Right;
+                them->shrinkToFit = true;
+            }
+        }
+        TextWidget("Title", r.introPanel, {0.5f, 0}, {0, 80}, {580, 70}, GameManager::RaceTitle, 52, kText, true);
+        TextWidget("Detail", r.introPanel, {0.5f, 0}, {0, 142}, {580, 50}, GameManager::RaceDetail, 30, kAccent, true);
         auto* introAnim = r.introPanel->AddComponent<Animation>();
         introAnim->playAutomatically = false;
         introAnim->AddClip(clips::ScalePop("PanelIn", 0.35f, 1.06f));

@@ -34,6 +34,7 @@ class AnimSpeed;
 // around the strip.
 struct DragStripSpec {
     std::string sceneName;
+    std::string displayName;     // the strip's name on the intro card ("NIGHT TUNNEL")
     float finishZ = 402.0f;      // the finish line, metres from the start line (a quarter mile)
     float cameraTriggerZ = 372.0f;
     float laneX = 2.4f;          // the player's lane is at -laneX, the opponent's at +laneX

@@ -78,6 +78,7 @@ void Airfield(GameObject* world) {
 void BuildRunway() {
     StripLook look;
     look.sceneName = "Runway";
+    look.displayName = "AIRFIELD RUNWAY";
     look.sky = {0.86f, 0.52f, 0.36f, 1};
     look.skyTop = {0.2f, 0.14f, 0.36f, 1};
     look.skyHorizon = {0.98f, 0.55f, 0.3f, 1};

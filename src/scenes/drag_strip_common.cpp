@@ -138,6 +138,7 @@ DragRace BuildStrip(const StripLook& look) {
     DragStripSpec strip;
     strip.sceneName = look.sceneName;
     strip.sky = look.sky;
+    strip.displayName = look.displayName;
     strip.laneX = kLaneX;
     strip.finishZ = kFinishZ;
     DragRace race = BuildDragRace(strip);

@@ -19,6 +19,7 @@ namespace dragstrip {
 
 struct StripLook {
     std::string sceneName;
+    std::string displayName;  // on the intro card
     Color skyTop, skyHorizon, ambient, fog;
     Color sky;  // what the race cameras clear to, behind the sky dome
     float fogDensity = 0.003f;

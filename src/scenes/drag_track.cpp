@@ -59,6 +59,7 @@ void Grandstands(GameObject* world) {
 void BuildDragTrack() {
     StripLook look;
     look.sceneName = "DragTrack";
+    look.displayName = "DRAG STRIP";
     look.sky = {0.42f, 0.63f, 0.92f, 1};
     look.skyTop = {0.3f, 0.56f, 0.95f, 1};
     look.skyHorizon = {0.78f, 0.87f, 0.96f, 1};

@@ -58,6 +58,7 @@ void TunnelBore(GameObject* world) {
 void BuildTunnel() {
     StripLook look;
     look.sceneName = "Tunnel";
+    look.displayName = "NIGHT TUNNEL";
     look.sky = {0.01f, 0.01f, 0.02f, 1};
     look.skyTop = {0.02f, 0.02f, 0.05f, 1};
     look.skyHorizon = {0.07f, 0.06f, 0.12f, 1};
