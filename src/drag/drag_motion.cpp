@@ -42,8 +42,24 @@ bool BrakeStep(Transform& car, float dt, float cap, float brakePower, bool chang
     return false;
 }
 
+void Accelerate(float& speed, float cap, float step, bool changingGear) {
+    if (speed < cap && !changingGear) speed += step;
+}
+
+void BeginGearChange(bool& changingGear, float& wheelSpeed, const Ref<GameObject>& body, int gearBefore) {
+    changingGear = true;
+    wheelSpeed = 8;
+    if (gearBefore > 1) fx::PlayClip(body.Get(), "CarShift", 4.5f);
+}
+
 float DistanceToFinish(const Transform& car, const Transform& finish) {
     return Vector3::Distance(car.position(), finish.position());
+}
+
+void MeasureStripOnce(const Transform& car, const Ref<Transform>& finish, bool& measured, float& total) {
+    if (measured) return;
+    if (finish) total = DistanceToFinish(car, *finish);
+    measured = true;
 }
 
 StripProgress MeasureStrip(const Transform& car, const Transform& finish, float total, const Ref<Sprite>& bar) {

@@ -29,8 +29,20 @@ void StopWheels(const std::vector<Ref<GameObject>>& wheels);
 bool BrakeStep(Transform& car, float dt, float cap, float brakePower, bool changingGear, float& speed,
                float& wheelSpeed, const std::vector<Ref<GameObject>>& wheels, bool stopWheelsWhenSpunDown);
 
+// Speed grows by `step` while it is below the gear's cap and no gear change runs; it only stops
+// growing at the cap, it is never pulled down to it.
+void Accelerate(float& speed, float cap, float step, bool changingGear);
+
+// How long a gear change holds the speed.
+constexpr float kGearChangeSeconds = 0.8f;
+// The start of a gear change: the speed is held, the wheels spin faster and, from the 2-3 shift on
+// (`gearBefore` above 1), the body rocks with "CarShift". The launch and the 1-2 shift keep it still.
+void BeginGearChange(bool& changingGear, float& wheelSpeed, const Ref<GameObject>& body, int gearBefore);
+
 // The straight-line distance from the car to the finish.
 float DistanceToFinish(const Transform& car, const Transform& finish);
+// On a car's first step: the length of the strip from where it stands, taken once (0 with no finish).
+void MeasureStripOnce(const Transform& car, const Ref<Transform>& finish, bool& measured, float& total);
 
 struct StripProgress {
     float distance = 0;    // straight line to the finish

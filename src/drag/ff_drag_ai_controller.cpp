@@ -71,10 +71,8 @@ void FF_DragAIController::ChangeGear() {
 }
 
 Sequence FF_DragAIController::GearChange() {
-    changingGear = true;
-    wheelSpeed = 8;
-    if (currentgear > 1) fx::PlayClip(Anim.Get(), "CarShift", 4.5f);
-    co_await Wait(0.8f);
+    dragmotion::BeginGearChange(changingGear, wheelSpeed, Anim, currentgear);
+    co_await Wait(dragmotion::kGearChangeSeconds);
     changingGear = false;
     changeNow = false;
 }
@@ -86,10 +84,7 @@ void FF_DragAIController::StopCar() {
 
 void FF_DragAIController::FixedUpdate() {
     float dt = Time::deltaTime;
-    if (!DistanceCheck) {
-        if (FinisObj) totalDistance = dragmotion::DistanceToFinish(*transform(), *FinisObj);
-        DistanceCheck = true;
-    }
+    dragmotion::MeasureStripOnce(*transform(), FinisObj, DistanceCheck, totalDistance);
     if (!move) return;
     float cap = static_cast<float>(CurrentGearSpeed());
     if (!isHandbrake) {
@@ -98,7 +93,7 @@ void FF_DragAIController::FixedUpdate() {
             distance = p.distance;
             distancePercentage = p.percentage;
         }
-        if (currentSpeed < cap && !changingGear) currentSpeed += RMP_Multiplier * dt;
+        dragmotion::Accelerate(currentSpeed, cap, RMP_Multiplier * dt, changingGear);
         dragmotion::Slide(*transform(), dt, cap, currentSpeed);
         float rev = GasFill ? GasFill->fillAmount : 0.0f;
         if (rev > 0.72f && !changeNow && currentgear < static_cast<int>(GearSpeed.size())) ChangeGear();

@@ -71,11 +71,8 @@ void FF_DragCarController::Shifted(float multiplier) {
 }
 
 Sequence FF_DragCarController::GearChange() {
-    changingGear = true;
-    wheelSpeed = 8;
-    // The launch and the 1-2 shift keep the body still; from 2-3 on it rocks.
-    if (currentgear > 1) fx::PlayClip(Anim.Get(), "CarShift", 4.5f);
-    co_await Wait(0.8f);
+    dragmotion::BeginGearChange(changingGear, wheelSpeed, Anim, currentgear);
+    co_await Wait(dragmotion::kGearChangeSeconds);
     changingGear = false;
 }
 
@@ -106,10 +103,7 @@ void FF_DragCarController::MeasureProgress() {
 
 void FF_DragCarController::FixedUpdate() {
     float dt = Time::deltaTime;
-    if (!DistanceCheck) {
-        if (FinisObj) totalDistance = dragmotion::DistanceToFinish(*transform(), *FinisObj);
-        DistanceCheck = true;
-    }
+    dragmotion::MeasureStripOnce(*transform(), FinisObj, DistanceCheck, totalDistance);
     if (!move) return;
     float cap = static_cast<float>(CurrentGearSpeed());
     if (!isHandbrake) {
@@ -134,8 +128,7 @@ void FF_DragCarController::FixedUpdate() {
             NosValue = 1;
         }
         MeasureProgress();
-        // The speed only stops growing at the cap; it is never pulled down to it.
-        if (currentSpeed < cap && !changingGear) currentSpeed += RMP_Multiplier * dt * NosValue;
+        dragmotion::Accelerate(currentSpeed, cap, RMP_Multiplier * dt * NosValue, changingGear);
         if (currentSpeed > 10 && !showFx) {
             fx::SetActive(SpeedFx, true);
             showFx = true;
