@@ -15,8 +15,7 @@ Sequence AnimSpeed::AnimateNow() {
 }
 
 void AnimSpeed::ReverseAnim() {
-    fx::SetClipTime(gameObject(), Anim, 1.0f, -4.0f * Speed);
-    fx::PlayClip(gameObject(), Anim);
+    fx::PlayClipBackwards(gameObject(), Anim, 4.0f * Speed);
     if (StopBackButton) fx::SetTouchEnabled(BackButton_.Get(), false);
     StartSequence("Dismiss", Dismiss());
 }

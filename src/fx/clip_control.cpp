@@ -44,6 +44,11 @@ void SetClipTime(GameObject* obj, const std::string& clip, float normalizedTime,
     }
 }
 
+void PlayClipBackwards(GameObject* obj, const std::string& clip, float speed) {
+    SetClipTime(obj, clip, 1.0f, -speed);
+    PlayClip(obj, clip);
+}
+
 void CrossFade(GameObject* obj, const std::string& clip) {
     Animation* anim = nullptr;
     if (StateOf(obj, clip, &anim)) anim->CrossFade(clip);

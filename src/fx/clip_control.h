@@ -21,6 +21,8 @@ void PlayClip(GameObject* obj, const std::string& clip, float speed, int layer =
 void SetClipSpeed(GameObject* obj, const std::string& clip, float speed);
 // Puts the clip at a normalized time with a speed, without playing it.
 void SetClipTime(GameObject* obj, const std::string& clip, float normalizedTime, float speed);
+// Plays the clip backwards from its end at `speed` (given positive), as panels do to dismiss.
+void PlayClipBackwards(GameObject* obj, const std::string& clip, float speed);
 void CrossFade(GameObject* obj, const std::string& clip);
 void StopAnimation(GameObject* obj);
 // The clip's length in seconds; 0 when there is no such clip.

@@ -15,8 +15,7 @@ Sequence NewAnimSpeed::AnimateNow() {
 }
 
 void NewAnimSpeed::ReverseAnim() {
-    fx::SetClipTime(gameObject(), Anim, 1.0f, -Speed);
-    fx::PlayClip(gameObject(), Anim);
+    fx::PlayClipBackwards(gameObject(), Anim, Speed);
     if (StopBackButton) fx::SetButtonEnabled(BackButton_.Get(), false);
     StartSequence("Dismiss", Dismiss());
 }
