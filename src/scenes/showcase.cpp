@@ -70,15 +70,6 @@ void ShowcaseOrbit::Reflect(ClassInfo<ShowcaseOrbit>& c) {
 
 namespace {
 
-GameObject* Prop(const std::string& name, GameObject* parent, const MeshData& mesh,
-                 const std::shared_ptr<Material>& mat, Vector3 pos, Vector3 euler = {}) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalEulerAngles(euler);
-    AddMeshRenderer(go, Mesh::Create(mesh), mat);
-    return go;
-}
-
 void BuildStage() {
     RenderSettings::ambientLight = {0.42f, 0.42f, 0.5f, 1};
     RenderSettings::skyTopColor = {0.04f, 0.06f, 0.16f, 1};
@@ -115,15 +106,17 @@ void BuildStage() {
     MeshData tile = meshgen::Plane(15, 15, 3.75f);
     for (int x = -4; x < 4; ++x)
         for (int z = -4; z < 4; ++z)
-            Prop("FloorTile", floorRoot, tile, floor,
-                 {(static_cast<float>(x) + 0.5f) * 15, 0, (static_cast<float>(z) + 0.5f) * 15});
+            CreateMeshObject("FloorTile", floorRoot, tile, floor,
+                             {(static_cast<float>(x) + 0.5f) * 15, 0, (static_cast<float>(z) + 0.5f) * 15});
 
     // Turntable with a lit rim.
     auto plinth = Material::Create(ShaderKind::Rim, Color(0.18f, 0.18f, 0.2f));
-    GameObject* table = Prop("Turntable", nullptr, meshgen::Cylinder(3.1f, 0.16f, 64), plinth, {0, 0.08f, 0});
+    GameObject* table =
+        CreateMeshObject("Turntable", nullptr, meshgen::Cylinder(3.1f, 0.16f, 64), plinth, {0, 0.08f, 0});
     table->AddComponent<ShowcaseTurntable>();
     auto ring = Material::Create(ShaderKind::Unlit, Color(0.2f, 0.85f, 1.0f));
-    GameObject* ringObj = Prop("TurntableRing", nullptr, meshgen::Cylinder(3.16f, 0.04f, 64), ring, {0, 0.04f, 0});
+    GameObject* ringObj =
+        CreateMeshObject("TurntableRing", nullptr, meshgen::Cylinder(3.16f, 0.04f, 64), ring, {0, 0.04f, 0});
     // The ring breathes between cyan and violet.
     AnimationClip pulse("RingPulse", 4.0f, WrapMode::PingPong);
     pulse.Track("", "MeshRenderer.color", Interpolation::Smooth)
@@ -157,9 +150,9 @@ void BuildStage() {
         float a = static_cast<float>(i) / 20.0f * 2 * kPi;
         float r = i % 2 == 0 ? 8.5f : 11.5f;
         Vector3 at{std::sin(a) * r, 0, std::cos(a) * r};
-        Prop("LampPost", nullptr, postMesh, post, at + Vector3{0, 1.6f, 0});
+        CreateMeshObject("LampPost", nullptr, postMesh, post, at + Vector3{0, 1.6f, 0});
         auto glow = Material::Create(ShaderKind::Unlit, neon[i % 2]);
-        GameObject* lamp = Prop("Lamp", nullptr, lampMesh, glow, at + Vector3{0, 3.3f, 0});
+        GameObject* lamp = CreateMeshObject("Lamp", nullptr, lampMesh, glow, at + Vector3{0, 3.3f, 0});
         auto* l = lamp->AddComponent<Light>();
         l->type = LightType::Point;
         l->color = neon[i % 2];
@@ -178,8 +171,8 @@ void BuildStage() {
         float a = (static_cast<float>(i) / 14.0f) * 2 * kPi + 0.2f;
         float r = 48.0f + static_cast<float>((i * 7) % 5) * 4.0f;
         float h = 14.0f + static_cast<float>((i * 11) % 7) * 5.0f;
-        Prop("Building", nullptr, meshgen::Building(12, 10, h), facade, {std::sin(a) * r, 0, std::cos(a) * r},
-             {0, a * kRad2Deg, 0});
+        CreateMeshObject("Building", nullptr, meshgen::Building(12, 10, h), facade,
+                         {std::sin(a) * r, 0, std::cos(a) * r}, {0, a * kRad2Deg, 0});
     }
 }
 

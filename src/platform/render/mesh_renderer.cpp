@@ -25,4 +25,13 @@ MeshRenderer* AddMeshRenderer(GameObject* object, std::shared_ptr<Mesh> mesh, st
     return r;
 }
 
+GameObject* CreateMeshObject(const std::string& name, GameObject* parent, const MeshData& mesh,
+                             const std::shared_ptr<Material>& material, Vector3 localPosition, Vector3 localEuler) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(localPosition);
+    go->transform()->SetLocalEulerAngles(localEuler);
+    AddMeshRenderer(go, Mesh::Create(mesh), material);
+    return go;
+}
+
 }  // namespace sl

@@ -5,6 +5,7 @@
 #include "platform/render/mesh.h"
 
 #include <memory>
+#include <string>
 
 namespace sl {
 
@@ -29,5 +30,11 @@ public:
 
 // Adds a renderer with this mesh and material to `object`.
 MeshRenderer* AddMeshRenderer(GameObject* object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+
+// A new object under `parent` (none: at the scene's root) at a local position and rotation (Euler
+// degrees) that draws a fresh mesh built from `mesh` with `material`: one piece of a built model or set.
+GameObject* CreateMeshObject(const std::string& name, GameObject* parent, const MeshData& mesh,
+                             const std::shared_ptr<Material>& material, Vector3 localPosition = {},
+                             Vector3 localEuler = {});
 
 }  // namespace sl
