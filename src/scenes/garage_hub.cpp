@@ -2,6 +2,7 @@
 // every opponent model. The real garage, with its car list, shops, story and season menus, replaces
 // this scene when it is built.
 #include <string>
+#include <vector>
 
 #include "career/time_reward_manager.h"
 #include "core/car_roster.h"
@@ -30,9 +31,11 @@ Ref<Label> Balance(GameObject* wallet, float x, const std::string& caption, Colo
     return value;
 }
 
-void QuickRaceTile(GameObject* row, const CarSpec& car, const std::string& scene, bool open, float x, float width) {
+// One rival on a strip: its full name, badge and rating, and what a win pays.
+void QuickRaceTile(GameObject* grid, const CarSpec& car, const std::string& scene, bool open, float x, float y,
+                   float width, float height) {
     std::string name = "QuickRace_" + scene + "_" + std::to_string(car.index);
-    Button* button = ui::MakeButton(row, name, ui::At(x, 40, width, 108), "", open ? style::kPanelRaised : style::kPanel);
+    Button* button = ui::MakeButton(grid, name, ui::At(x, y, width, height), "", open ? style::kPanelRaised : style::kPanel);
     auto* race = button->gameObject()->AddComponent<QuickRace>();
     race->Scene = scene;
     race->EnemyIndex = car.index;
@@ -40,14 +43,18 @@ void QuickRaceTile(GameObject* row, const CarSpec& car, const std::string& scene
     race->EnemyName = car.DisplayName;
     race->Reward = QuickRace::RewardFor(car.StockPR);
     button->AddOnClick(button->gameObject(), "StartRace");
-    Label* carName = ui::MakeLabel(button, "Car", ui::At(0, 12, width, 30).Anchor({0.5f, 0}), car.CarName,
-                                   style::kBodySize, open ? style::kText : style::kTextDim);
+    Label* carName = ui::MakeLabel(button, "Car", ui::At(20, 14, width - 40, 32), car.DisplayName, style::kBodySize,
+                                   open ? style::kText : style::kTextDim, TextAlign::Left);
     carName->bold = true;
     carName->shrinkToFit = true;
-    ui::MakeLabel(button, "Rating", ui::At(0, 44, width, 24).Anchor({0.5f, 0}), "PR " + std::to_string(car.StockPR),
-                  style::kSmallSize, style::kTextDim);
-    ui::MakeLabel(button, "Pays", ui::At(0, 70, width, 24).Anchor({0.5f, 0}), "$" + std::to_string(race->Reward),
-                  style::kSmallSize, open ? style::kSuccess : style::kTextDim);
+    ui::MakeLabel(button, "Rating", ui::At(20, 48, width - 40, 24), car.CarName + "  \u00b7  PR " + std::to_string(car.StockPR),
+                  style::kSmallSize, style::kTextDim, TextAlign::Left);
+    ui::MakeLabel(button, "Pays", ui::At(20, 14, 150, 28).Anchor({0, 1}), "WIN $" + std::to_string(race->Reward),
+                  style::kBodySize - 2, open ? style::kSuccess : style::kTextDim, TextAlign::Left)
+        ->bold = true;
+    ui::MakeLabel(button, "Go", ui::At(20, 14, 120, 28).Anchor({1, 1}), open ? "RACE  >" : "CLOSED", style::kSmallSize,
+                  open ? style::kAccent : style::kTextDim, TextAlign::Right)
+        ->bold = true;
 }
 
 void BuildGarageHub() {
@@ -87,23 +94,53 @@ void BuildGarageHub() {
     ui::MakeLabel(canvas, "QuickNote", ui::At(24, 162, 1232, 26),
                   "Pick a strip and a rival. You race the car chosen in the garage; a win pays the cash shown.",
                   style::kSmallSize, style::kTextDim, TextAlign::Left);
+    // One strip at a time: a tab per strip over a grid of its rivals, weakest first.
     const std::vector<CarSpec>& roster = CarRoster::Game().Cars();
-    const int columns = roster.empty() ? 1 : static_cast<int>(roster.size());
-    const float gap = 8.0f;
-    const float width = (1232.0f - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+    constexpr int kColumns = 4;
+    constexpr float kGap = 16.0f, kTileHeight = 128.0f, kGridTop = 272.0f;
+    const float tileWidth = (1232.0f - kGap * (kColumns - 1)) / kColumns;
+    GameObject* tabs = ui::MakeNode(canvas, "StripTabs", ui::At(24, 204, 1232, 52));
+    std::vector<Ref<GameObject>> grids;
+    std::vector<Ref<Button>> tabButtons;
     for (int r = 0; r < 3; ++r) {
         std::string scene = kDragScenes[r];
         bool open = SceneRegistry::Has(scene);
-        GameObject* row = ui::MakeNode(canvas, "Strip" + scene, ui::At(24, 200.0f + 170.0f * static_cast<float>(r), 1232, 156));
-        Label* strip = ui::MakeLabel(row, "Title", ui::At(0, 0, 600, 32), kSceneTitles[r], style::kBodySize,
-                                     open ? style::kAccent : style::kTextDim, TextAlign::Left);
-        strip->bold = true;
+        GameObject* grid = ui::MakeNode(canvas, "Strip" + scene, ui::At(24, kGridTop, 1232, 720 - kGridTop - 24));
         if (!open)
-            ui::MakeLabel(row, "Soon", ui::At(0, 0, 600, 32).Anchor({1, 0}), "THIS STRIP IS NOT OPEN YET",
+            ui::MakeLabel(grid, "Soon", ui::At(0, -44, 600, 32).Anchor({1, 0}), "THIS STRIP IS NOT OPEN YET",
                           style::kSmallSize, style::kTextDim, TextAlign::Right);
-        for (size_t i = 0; i < roster.size(); ++i)
-            QuickRaceTile(row, roster[i], scene, open, (width + gap) * static_cast<float>(i), width);
+        for (size_t i = 0; i < roster.size(); ++i) {
+            float x = (tileWidth + kGap) * static_cast<float>(i % kColumns);
+            float y = (kTileHeight + kGap) * static_cast<float>(i / kColumns);
+            QuickRaceTile(grid, roster[i], scene, open, x, y, tileWidth, kTileHeight);
+        }
+        // The last row's free slot names the strip, so the grid reads on its own.
+        if (!roster.empty() && roster.size() % kColumns != 0) {
+            float x = (tileWidth + kGap) * static_cast<float>(roster.size() % kColumns);
+            float y = (kTileHeight + kGap) * static_cast<float>(roster.size() / kColumns);
+            Sprite* info = ui::MakeSprite(grid, "StripInfo", ui::At(x, y, tileWidth, kTileHeight), style::kTrack);
+            info->cornerRadius = style::kButtonRadius;
+            ui::MakeLabel(info, "Strip", ui::At(20, 14, tileWidth - 40, 32), kSceneTitles[r], style::kBodySize,
+                          open ? style::kAccent : style::kTextDim, TextAlign::Left)
+                ->bold = true;
+            ui::MakeLabel(info, "Count", ui::At(20, 48, tileWidth - 40, 24), std::to_string(roster.size()) + " RIVALS, WEAKEST FIRST",
+                          style::kSmallSize, style::kTextDim, TextAlign::Left);
+            ui::MakeLabel(info, "Hint", ui::At(20, 14, tileWidth - 40, 28).Anchor({0, 1}), "Stronger rivals pay more.",
+                          style::kSmallSize, style::kTextDim, TextAlign::Left);
+        }
+        grid->SetActive(r == 0);
+        grids.push_back(grid);
+        Button* tab = ui::MakeButton(tabs, "Tab" + scene, ui::At(252.0f * static_cast<float>(r), 0, 240, 52), kSceneTitles[r],
+                                     r == 0 ? style::kAccent : style::kPanel);
+        tabButtons.push_back(tab);
     }
+    for (size_t r = 0; r < tabButtons.size(); ++r)
+        tabButtons[r]->AddOnClick([grids, tabButtons, r] {
+            for (size_t k = 0; k < grids.size(); ++k) {
+                if (grids[k]) grids[k]->SetActive(k == r);
+                if (tabButtons[k]) tabButtons[k]->DeriveColors(k == r ? style::kAccent : style::kPanel);
+            }
+        });
     if (roster.empty())
         ui::MakeLabel(canvas, "NoCars", ui::Centered(900, 40, 0, 80), "The car roster could not be read.",
                       style::kBodySize, style::kDanger);

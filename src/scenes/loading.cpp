@@ -29,33 +29,33 @@ void BuildLoading() {
                             startlook::kAmber, style::kDanger, style::kDanger};
     for (int i = 0; i < 7; ++i) {
         Sprite* light = ui::MakeSprite(canvas, "Light" + std::to_string(i),
-                                       ui::Centered(26, 26, -132.0f + 44.0f * static_cast<float>(i), -210), lights[i]);
+                                       ui::Centered(26, 26, -132.0f + 44.0f * static_cast<float>(i), -196), lights[i]);
         light->cornerRadius = 13;
         light->color.a = 0.85f;
     }
-    Label* brand = ui::MakeLabel(canvas, "Brand", ui::Centered(900, 90, 0, -140), "SHIFTLIGHT", 80, style::kText);
+    Label* brand = ui::MakeLabel(canvas, "Brand", ui::Centered(900, 90, 0, -126), "SHIFTLIGHT", 80, style::kText);
     brand->bold = true;
     brand->shadow = true;
-    Label* title = ui::MakeLabel(canvas, "Title", ui::At(80, 440, 600, 52), "LOADING", style::kTitleSize,
+    Label* title = ui::MakeLabel(canvas, "Title", ui::At(80, 520, 600, 40), "GET READY", style::kHeadingSize,
                                  style::kText, TextAlign::Left);
     title->bold = true;
 
     GameObject* loader = GameObject::Create("Loader");
     auto* load = loader->AddComponent<LoadLevel>();
-    load->ProgressLabel = ui::MakeLabel(canvas, "ProgressLabel", ui::At(880, 448, 320, 44), "LOADING 0%",
+    load->ProgressLabel = ui::MakeLabel(canvas, "ProgressLabel", ui::At(880, 520, 320, 40), "LOADING 0%",
                                         style::kBodySize, style::kTextDim, TextAlign::Right);
-    load->Progress = ui::MakeProgressBar(canvas, "Progress", ui::At(80, 504, 1120, 12), 0.0f);
-    load->StatusLabel = ui::MakeLabel(canvas, "StatusLabel", ui::At(80, 528, 1120, 32), "", style::kBodySize,
+    load->Progress = ui::MakeProgressBar(canvas, "Progress", ui::At(80, 572, 1120, 14), 0.0f);
+    load->StatusLabel = ui::MakeLabel(canvas, "StatusLabel", ui::At(80, 598, 1120, 32), "", style::kBodySize,
                                       style::kAccent, TextAlign::Left);
     load->StatusLabel->gameObject()->SetActive(false);
 
-    Sprite* tipBox = ui::MakePanel(canvas, "TipBox", ui::At(80, 580, 1120, 96));
-    ui::MakeSprite(tipBox, "Stripe", ui::At(0, 0, 6, 96), startlook::kStripe)->cornerRadius = 3;
-    Label* caption = ui::MakeLabel(tipBox, "Caption", ui::At(28, 12, 200, 24), "TIP", style::kSmallSize,
+    Sprite* tipBox = ui::MakePanel(canvas, "TipBox", ui::At(190, 356, 900, 104));
+    ui::MakeSprite(tipBox, "Stripe", ui::At(0, 0, 6, 104), startlook::kStripe)->cornerRadius = 3;
+    Label* caption = ui::MakeLabel(tipBox, "Caption", ui::At(28, 14, 200, 24), "TIP", style::kSmallSize,
                                    style::kAccent, TextAlign::Left);
     caption->bold = true;
     auto* tips = tipBox->gameObject()->AddComponent<TipsLoader>();
-    tips->myLabel = ui::MakeLabel(tipBox, "Tip", ui::At(28, 38, 1070, 52), "", style::kBodySize, style::kText,
+    tips->myLabel = ui::MakeLabel(tipBox, "Tip", ui::At(28, 40, 850, 58), "", style::kBodySize, style::kText,
                                   TextAlign::TopLeft);
     std::string error;
     if (!TipsLoader::LoadTips(ContentPath("tips.json"), tips->Tips, error)) Log::Error(error);

@@ -31,14 +31,14 @@ void ShiftLights(GameObject* parent, float dy) {
 GameObject* Card(const std::string& name, const std::string& title, const char* const (&lines)[3], const std::string& caption,
                  Splash* splash, const std::string& buttonName) {
     GameObject* screen = ui::MakeSprite(nullptr, name, ui::Fill(), kBackdrop)->gameObject();
-    Sprite* card = ui::MakePanel(screen, "Card", ui::Centered(720, 440), style::kPanelRaised);
+    Sprite* card = ui::MakePanel(screen, "Card", ui::Centered(720, 400), style::kPanelRaised);
     ui::MakeSprite(card, "Stripe", ui::At(0, 0, 720, 6), startlook::kStripe)->cornerRadius = 3;
-    Label* t = ui::MakeLabel(card, "Title", ui::At(0, 44, 720, 50).Anchor({0.5f, 0}), title, style::kHeadingSize + 4);
+    Label* t = ui::MakeLabel(card, "Title", ui::At(0, 40, 720, 50).Anchor({0.5f, 0}), title, style::kHeadingSize + 4);
     t->bold = true;
     for (int i = 0; i < 3; ++i)
-        ui::MakeLabel(card, "Line" + std::to_string(i + 1), ui::At(0, 124.0f + 40.0f * static_cast<float>(i), 640, 36).Anchor({0.5f, 0}),
+        ui::MakeLabel(card, "Line" + std::to_string(i + 1), ui::At(0, 116.0f + 38.0f * static_cast<float>(i), 640, 36).Anchor({0.5f, 0}),
                       lines[i], style::kBodySize, i == 2 ? style::kTextDim : style::kText);
-    Button* b = ui::MakeButton(card, buttonName, ui::At(0, 40, 320, 68).Anchor({0.5f, 1}), caption);
+    Button* b = ui::MakeButton(card, buttonName, ui::At(0, 36, 320, 68).Anchor({0.5f, 1}), caption);
     b->AddOnClick(splash->gameObject(), "LoadGarage");
     screen->SetActive(false);
     return screen;
