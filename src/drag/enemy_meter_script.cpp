@@ -1,7 +1,7 @@
 #include "drag/enemy_meter_script.h"
 
 #include "drag/ff_drag_ai_controller.h"
-#include "fx/clip_control.h"
+#include "drag/meter_dial.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
@@ -27,11 +27,7 @@ void EnemyMeterScript::Update() {
     else if (v > kRest) angle -= MeterSpeed * dt;
     else return;
     RPMNeedleRotation = angle;
-    if (Needle) {
-        Vector3 e = Needle->localEulerAngles();
-        Needle->SetLocalEulerAngles({e.x, e.y, -angle});
-    }
-    fx::SetFill(GasFill, kRest + fill_diff * angle);
+    meterdial::Show(Needle, GasFill, angle, kRest, fill_diff);
 }
 
 void EnemyMeterScript::StarterLaunched() {

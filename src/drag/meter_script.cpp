@@ -1,8 +1,9 @@
 #include "drag/meter_script.h"
 
+#include "core/widget_text.h"
 #include "drag/ff_drag_car_controller.h"
 #include "drag/ff_shift_gear.h"
-#include "core/widget_text.h"
+#include "drag/meter_dial.h"
 #include "fx/clip_control.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -61,11 +62,7 @@ float MeterScript::Value() const { return GasFill ? GasFill->fillAmount : kRest;
 
 void MeterScript::SetAngle(float angle) {
     RPMNeedleRotation = angle;
-    if (Needle) {
-        Vector3 e = Needle->localEulerAngles();
-        Needle->SetLocalEulerAngles({e.x, e.y, -angle});
-    }
-    fx::SetFill(GasFill, kRest + fill_diff * angle);
+    meterdial::Show(Needle, GasFill, angle, kRest, fill_diff);
 }
 
 void MeterScript::Update() {
