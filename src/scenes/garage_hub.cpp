@@ -21,6 +21,8 @@ namespace style = ui::style;
 
 const char* const kDragScenes[] = {"DragTrack", "Runway", "Tunnel"};
 const char* const kSceneTitles[] = {"DRAG STRIP", "AIRFIELD RUNWAY", "NIGHT TUNNEL"};
+// The strip tab last picked in this run: back from a race, the hub opens on the same strip.
+size_t lastStrip = 0;
 
 Ref<Label> Balance(GameObject* wallet, float x, const std::string& caption, Color color) {
     Sprite* chip = ui::MakePanel(wallet, "Chip" + caption, ui::At(x, 0, 206, 72));
@@ -128,14 +130,15 @@ void BuildGarageHub() {
             ui::MakeLabel(info, "Hint", ui::At(20, 14, tileWidth - 40, 28).Anchor({0, 1}), "Stronger rivals pay more.",
                           style::kSmallSize, style::kTextDim, TextAlign::Left);
         }
-        grid->SetActive(r == 0);
+        grid->SetActive(static_cast<size_t>(r) == lastStrip);
         grids.push_back(grid);
         Button* tab = ui::MakeButton(tabs, "Tab" + scene, ui::At(252.0f * static_cast<float>(r), 0, 240, 52), kSceneTitles[r],
-                                     r == 0 ? style::kAccent : style::kPanel);
+                                     static_cast<size_t>(r) == lastStrip ? style::kAccent : style::kPanel);
         tabButtons.push_back(tab);
     }
     for (size_t r = 0; r < tabButtons.size(); ++r)
         tabButtons[r]->AddOnClick([grids, tabButtons, r] {
+            lastStrip = r;
             for (size_t k = 0; k < grids.size(); ++k) {
                 if (grids[k]) grids[k]->SetActive(k == r);
                 if (tabButtons[k]) tabButtons[k]->DeriveColors(k == r ? style::kAccent : style::kPanel);
