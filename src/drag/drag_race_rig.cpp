@@ -174,11 +174,11 @@ void AddBodyClips(Animation* anim) {
 // ---- Cars -----------------------------------------------------------------------------------------
 
 // Stock proportions of each kind of body.
-CarModelStyle StyleOf(const CarSpec& spec) {
+CarModelStyle StyleOf(const CarSpec& carSpec) {
     CarModelStyle st;
     Color paint;
-    if (Color::FromHex(spec.look.Paint, paint)) st.paint = paint;
-    const std::string& b = spec.look.Body;
+    if (Color::FromHex(carSpec.look.Paint, paint)) st.paint = paint;
+    const std::string& b = carSpec.look.Body;
     if (b == "hatch") st.length = 3.95f, st.width = 1.76f, st.height = 1.42f, st.wheelRadius = 0.31f;
     else if (b == "coupe") st.length = 4.4f, st.width = 1.86f, st.height = 1.26f;
     else if (b == "muscle") st.length = 4.75f, st.width = 1.92f, st.height = 1.32f, st.wheelRadius = 0.36f, st.rimSpokes = 6;
@@ -199,9 +199,9 @@ struct CarParts {
     AudioSource* tyres = nullptr;
 };
 
-CarParts BuildDragCar(const CarSpec& spec, bool opponent, GameObject* holder, float laneX) {
+CarParts BuildDragCar(const CarSpec& carSpec, bool opponent, GameObject* holder, float laneX) {
     CarParts p;
-    p.root = GameObject::Create((opponent ? "Opponent_" : "Player_") + spec.CarName, holder);
+    p.root = GameObject::Create((opponent ? "Opponent_" : "Player_") + carSpec.CarName, holder);
     p.root->SetActive(false);
     p.root->SetTag(opponent ? "Enemy" : "Player");
     p.root->transform()->SetLocalPosition({opponent ? laneX : -laneX, 0, 0});
@@ -215,7 +215,7 @@ CarParts BuildDragCar(const CarSpec& spec, bool opponent, GameObject* holder, fl
     p.body->AddComponent<Collider>()->SetBox({1.9f, 1.3f, 4.4f}, {0, 0.65f, 0});
     AddBodyClips(p.body->AddComponent<Animation>());
 
-    CarModelStyle style = StyleOf(spec);
+    CarModelStyle style = StyleOf(carSpec);
     CarModel model = BuildCarModel("Model", p.body, style);
     for (GameObject* w : model.wheels) {
         auto* a = w->AddComponent<Animation>();
@@ -337,16 +337,16 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         GameObject* playerEntry = EntryHolder("PlayerCarEntry", "PlayerCarEntry");
         GameObject* enemyEntry = EntryHolder("EnemyCarEntry", "EnemyCarEntry");
         std::vector<CarParts> playerParts, enemyParts;
-        for (const CarSpec& spec : roster.Cars()) {
-            CarParts p = BuildDragCar(spec, false, playerEntry, strip.laneX);
+        for (const CarSpec& carSpec : roster.Cars()) {
+            CarParts p = BuildDragCar(carSpec, false, playerEntry, strip.laneX);
             auto* car = p.root->AddComponent<FF_DragCarController>();
-            car->CarName = spec.CarName;
-            car->StockPR = spec.StockPR;
-            car->GearSpeed = spec.drag.GearSpeed;
-            car->Nos_Multiplier = spec.drag.Nos_Multiplier;
-            car->BrakePower = spec.drag.BrakePower;
-            car->MaxSpeed = spec.drag.MaxSpeed;
-            car->MeterUp = spec.drag.MeterUp;
+            car->CarName = carSpec.CarName;
+            car->StockPR = carSpec.StockPR;
+            car->GearSpeed = carSpec.drag.GearSpeed;
+            car->Nos_Multiplier = carSpec.drag.Nos_Multiplier;
+            car->BrakePower = carSpec.drag.BrakePower;
+            car->MaxSpeed = carSpec.drag.MaxSpeed;
+            car->MeterUp = carSpec.drag.MeterUp;
             car->Wheeles = p.wheels;
             car->Anim = p.body;
             car->SpeedFx = p.speedFx;
@@ -356,20 +356,20 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
             GameObject* mount = GameObject::Create("CameraTarget", p.root);
             mount->SetTag("CameraTarget");
             mount->transform()->SetLocalPosition({0, 1.2f, 0});
-            if (strip.dressCar) strip.dressCar(p.body, spec, false);
+            if (strip.dressCar) strip.dressCar(p.body, carSpec, false);
             r.playerCars.push_back(p.root);
             playerParts.push_back(p);
 
-            CarParts e = BuildDragCar(spec, true, enemyEntry, strip.laneX);
+            CarParts e = BuildDragCar(carSpec, true, enemyEntry, strip.laneX);
             auto* ai = e.root->AddComponent<FF_DragAIController>();
-            ai->GearSpeed = spec.drag.GearSpeed;
-            ai->BrakePower = spec.opponent.BrakePower;
-            ai->isEasy = spec.opponent.isEasy;
-            ai->isMedium = spec.opponent.isMedium;
-            ai->isBoss = spec.opponent.isBoss;
+            ai->GearSpeed = carSpec.drag.GearSpeed;
+            ai->BrakePower = carSpec.opponent.BrakePower;
+            ai->isEasy = carSpec.opponent.isEasy;
+            ai->isMedium = carSpec.opponent.isMedium;
+            ai->isBoss = carSpec.opponent.isBoss;
             ai->Wheeles = e.wheels;
             ai->Anim = e.body;
-            if (strip.dressCar) strip.dressCar(e.body, spec, true);
+            if (strip.dressCar) strip.dressCar(e.body, carSpec, true);
             r.enemyCars.push_back(e.root);
             enemyParts.push_back(e);
         }

@@ -42,7 +42,7 @@ struct DragStripSpec {
     float finishMeterSpeed = 120.0f;
     Color sky{0.19f, 0.30f, 0.47f, 1};  // what the cameras clear to
     // Builds the body of a car model under `car` (meshes, lights); the race logic is already there.
-    std::function<void(GameObject* car, const CarSpec& spec, bool opponent)> dressCar;
+    std::function<void(GameObject* car, const CarSpec& carSpec, bool opponent)> dressCar;
 };
 
 // The objects of one drag race, as built. Car lists are in roster order; the chosen pair is active.
