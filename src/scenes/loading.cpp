@@ -49,14 +49,14 @@ void BuildLoading() {
                                       style::kAccent, TextAlign::Left);
     load->StatusLabel->gameObject()->SetActive(false);
 
-    Sprite* tipBox = ui::MakePanel(canvas, "TipBox", ui::At(190, 356, 900, 104));
+    Sprite* tipBox = ui::MakePanel(canvas, "TipBox", ui::At(140, 356, 1000, 104));
     ui::MakeSprite(tipBox, "Stripe", ui::At(0, 0, 6, 104), startlook::kStripe)->cornerRadius = 3;
     Label* caption = ui::MakeLabel(tipBox, "Caption", ui::At(28, 14, 200, 24), "TIP", style::kSmallSize,
                                    style::kAccent, TextAlign::Left);
     caption->bold = true;
     auto* tips = tipBox->gameObject()->AddComponent<TipsLoader>();
-    tips->myLabel = ui::MakeLabel(tipBox, "Tip", ui::At(28, 40, 850, 58), "", style::kBodySize, style::kText,
-                                  TextAlign::TopLeft);
+    tips->myLabel = ui::MakeLabel(tipBox, "Tip", ui::At(28, 36, 950, 60), "", style::kBodySize, style::kText,
+                                  TextAlign::Left);
     std::string error;
     if (!TipsLoader::LoadTips(ContentPath("tips.json"), tips->Tips, error)) Log::Error(error);
 
