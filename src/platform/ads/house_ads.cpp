@@ -161,7 +161,7 @@ private:
         card->Configure(std::move(setup));
         card_ = obj;
         st->card = obj;
-        Log::Info(std::string("house ads: showing a ") + AdFormatName(format_) + " card for " + unitId_);
+        Log::Info(std::string("house ads: showing the ") + AdFormatName(format_) + " card for " + unitId_);
         Raise([this] {
             if (onOpened) onOpened();
             if (onImpression) onImpression();
