@@ -471,7 +471,8 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         GameObject* enemyTacho = MakeWidget("EnemyTachometer", r.hud, {1, 0}, {-40, 24}, {96, 96}, {1, 0});
         Panel(enemyTacho, kPanel, 48);
         r.enemyMeter = enemyTacho->AddComponent<EnemyMeterScript>();
-        TextWidget("Caption", enemyTacho, {0.5f, 0.5f}, {0, -14}, {90, 20}, "RIVAL", 13, kLateBand, true);
+        // The caption sits under the dial, clear of the needle's sweep.
+        TextWidget("Caption", enemyTacho, {0.5f, 0.5f}, {0, 60}, {90, 20}, "RIVAL", 13, kLateBand, true);
         Sprite* enemyBar = Panel(MakeWidget("Bar", enemyTacho, {0.5f, 0.5f}, {0, 26}, {60, 8}), kLateBand, 4);
         enemyBar->fillMethod = FillMethod::Horizontal;
         enemyBar->fillAmount = 0.25f;
