@@ -2,7 +2,6 @@
 
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
-#include "core/widget_text.h"
 #include "fx/clip_control.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"

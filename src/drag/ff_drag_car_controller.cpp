@@ -4,7 +4,6 @@
 
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
-#include "core/widget_text.h"
 #include "drag/drag_motion.h"
 #include "fx/clip_control.h"
 #include "platform/audio/audio_source.h"

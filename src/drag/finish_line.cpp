@@ -7,7 +7,6 @@
 #include "drag/ff_drag_ai_controller.h"
 #include "drag/ff_drag_car_controller.h"
 #include "drag/meter_script.h"
-#include "core/widget_text.h"
 #include "fx/clip_control.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_source.h"

@@ -1,6 +1,5 @@
 #include "drag/meter_script.h"
 
-#include "core/widget_text.h"
 #include "drag/ff_drag_car_controller.h"
 #include "drag/ff_shift_gear.h"
 #include "drag/meter_dial.h"

@@ -5,7 +5,6 @@
 
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
-#include "core/widget_text.h"
 #include "fx/clip_control.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"

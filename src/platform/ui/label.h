@@ -44,4 +44,9 @@ private:
     mutable std::shared_ptr<Cache> cache_;
 };
 
+// Shows `text` on a label that may be gone; a destroyed or unset label is left alone.
+inline void SetLabelText(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.Get()) l->text = text;
+}
+
 }  // namespace sl
