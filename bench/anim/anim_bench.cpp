@@ -1,12 +1,12 @@
 // Cost of evaluating clips each frame: a screen of animated panels, and the camera cross-fading.
-#include <benchmark/benchmark.h>
-
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+
+#include <benchmark/benchmark.h>
 
 namespace sl {
 
@@ -25,7 +25,10 @@ void BuildPanels(int count) {
     AnimationClip clip("Enter", 1.0f, WrapMode::Loop);
     clip.Track("Title", "Transform.localPosition").Key(0, Vector3{-300, 0, 0}).Key(1, Vector3{0, 0, 0});
     clip.Track("Title", "Tint.color.a").Key(0, 0.0f).Key(1, 1.0f);
-    clip.Track("Title", "Transform.localScale", Interpolation::Smooth).Key(0, Vector3{}).Key(0.7f, Vector3{1.1f, 1.1f, 1.1f}).Key(1, Vector3::One());
+    clip.Track("Title", "Transform.localScale", Interpolation::Smooth)
+        .Key(0, Vector3{})
+        .Key(0.7f, Vector3{1.1f, 1.1f, 1.1f})
+        .Key(1, Vector3::One());
     auto shared = std::make_shared<const AnimationClip>(std::move(clip));
     for (int i = 0; i < count; ++i) {
         GameObject* panel = GameObject::Create("Panel");

@@ -1,10 +1,10 @@
 // Cost of sound: mixing voices (what the audio thread does per buffer) and synthesizing the clips at
 // start-up.
-#include <benchmark/benchmark.h>
-
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_synth.h"
 #include "platform/audio/voice_mixer.h"
+
+#include <benchmark/benchmark.h>
 
 namespace sl {
 namespace {

@@ -1,16 +1,12 @@
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "drag/drag_pilot.h"
-#include "drag/gas_pedal.h"
 #include "drag/drag_race_rig.h"
 #include "drag/ff_drag_car_controller.h"
 #include "drag/ff_nos_button.h"
 #include "drag/ff_shift_gear.h"
 #include "drag/finish_line.h"
+#include "drag/gas_pedal.h"
 #include "drag/meter_script.h"
 #include "drag/race_continue.h"
 #include "platform/audio/audio_source.h"
@@ -20,6 +16,10 @@
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/button.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace sl {
 namespace {
@@ -90,7 +90,12 @@ void BM_DragRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     state.counters["race_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["race_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DragRaceSimulatedSecondsPerCpuSecond)->ArgName("audio")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DragRaceSimulatedSecondsPerCpuSecond)
+    ->ArgName("audio")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // One frame of the race scene's logic (controls, meters, cars, cameras, clips, physics) mid-race.
 void BM_DragSceneFrame(benchmark::State& state) {

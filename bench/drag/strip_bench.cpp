@@ -1,7 +1,7 @@
-#include <benchmark/benchmark.h>
-
 #include "platform/core/log.h"
 #include "scenes/drag_sim.h"
+
+#include <benchmark/benchmark.h>
 
 namespace sl {
 namespace {
@@ -26,7 +26,10 @@ void BM_StripRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     state.SetLabel(o.scene);
     state.counters["race_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_StripRaceSimulatedSecondsPerCpuSecond)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_StripRaceSimulatedSecondsPerCpuSecond)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace sl

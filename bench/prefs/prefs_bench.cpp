@@ -3,22 +3,22 @@
 // whole JSON file of 300 keys per write (what a naive store does). Every disk write is made durable
 // (fsync), like the store's own commits. Files go to $SL_BENCH_DIR, else the system's temporary folder:
 // point it at the disk you care about.
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
-
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/prefs/profile_storage.h"
 #include "platform/prefs/profile_store.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace sl {
 namespace {
@@ -39,7 +39,8 @@ std::string Key(int i) { return "Car" + std::to_string(i % 30) + "Part" + std::t
 struct OpenProfile {
     explicit OpenProfile(const std::string& name) : folder(BenchFolder(name)) {
         std::string error;
-        if (ProfileStorage::Open(folder, error) != ProfileStorage::Status::Ok) std::fprintf(stderr, "%s\n", error.c_str());
+        if (ProfileStorage::Open(folder, error) != ProfileStorage::Status::Ok)
+            std::fprintf(stderr, "%s\n", error.c_str());
         for (int i = 0; i < kKeys; ++i) ProfileStore::SetInt(Key(i), i);
         ProfileStore::SetInt("Money", 15000);
         ProfileStorage::CommitAll();

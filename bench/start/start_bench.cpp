@@ -1,5 +1,3 @@
-#include <benchmark/benchmark.h>
-
 #include "core/race_setup.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
@@ -7,6 +5,8 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/ui_system.h"
+
+#include <benchmark/benchmark.h>
 
 namespace sl {
 namespace {

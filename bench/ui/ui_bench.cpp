@@ -1,15 +1,15 @@
 // CPU cost of the widget toolkit per frame: laying out and drawing a screen of 200 widgets of every
 // kind into the overlay draw list, and routing a finger over it. Aim: under 1 ms a frame.
 
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace sl {
 namespace {
@@ -23,7 +23,8 @@ void BuildScreen(int widgets) {
         float x = 10.0f + static_cast<float>(i % 5) * 254.0f, y = 10.0f + static_cast<float>(i / 5) * 176.0f;
         Sprite* card = ui::MakePanel(root, "Card" + std::to_string(i), ui::At(x, y, 244, 166));
         ui::MakeLabel(card, "Title", ui::At(12, 8, 220, 26), "Car " + std::to_string(i), 20)->bold = true;
-        ui::MakeLabel(card, "Value", ui::At(12, 36, 220, 22), "Top speed [FFCC33FF]" + std::to_string(200 + i) + "[-] km/h", 16);
+        ui::MakeLabel(card, "Value", ui::At(12, 36, 220, 22),
+                      "Top speed [FFCC33FF]" + std::to_string(200 + i) + "[-] km/h", 16);
         ui::MakeProgressBar(card, "Bar", ui::At(12, 64, 220, 12), 0.3f + 0.03f * static_cast<float>(i % 20));
         Sprite* gauge = ui::MakeSprite(card, "Gauge", ui::At(12, 86, 36, 36), ui::style::kAccentAlt);
         gauge->fillMethod = FillMethod::Radial360;
@@ -31,7 +32,8 @@ void BuildScreen(int widgets) {
         gauge->cornerRadius = 18;
         ui::MakeButton(card, "Buy", ui::At(60, 86, 80, 36), "BUY");
         ui::MakeTextInput(card, "Name", ui::At(148, 86, 84, 36), "Name");
-        ui::MakeProgressBar(card, "Slider", ui::At(12, 136, 220, 14), 0.5f, ui::style::kAccent, ui::style::kTrack, true);
+        ui::MakeProgressBar(card, "Slider", ui::At(12, 136, 220, 14), 0.5f, ui::style::kAccent, ui::style::kTrack,
+                            true);
         made += 10;
     }
 }
@@ -74,7 +76,8 @@ BENCHMARK_DEFINE_F(UiBench, LayoutAndDrawChangingText)(benchmark::State& state) 
     for (auto _ : state) {
         ++n;
         for (Label* l : labels)
-            if (l->gameObject()->Name() == "Value") l->text = "Top speed [FFCC33FF]" + std::to_string(n % 1000) + "[-] km/h";
+            if (l->gameObject()->Name() == "Value")
+                l->text = "Top speed [FFCC33FF]" + std::to_string(n % 1000) + "[-] km/h";
         list_.Clear();
         ui_->FillDrawList(list_);
         benchmark::DoNotOptimize(list_.Indices().data());

@@ -1,11 +1,11 @@
-#include <benchmark/benchmark.h>
-
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_system.h"
 #include "platform/vehicle/car_controller.h"
 #include "scenes/test_track.h"
+
+#include <benchmark/benchmark.h>
 
 namespace sl {
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+
+#include <memory>
+#include <string>
 
 namespace sl {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
+
+#include <memory>
+#include <string>
 
 namespace sl {
 

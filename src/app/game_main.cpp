@@ -1,9 +1,5 @@
 #include "app/game_main.h"
 
-#include <chrono>
-#include <cstdio>
-#include <memory>
-
 #include "core/game_settings.h"
 #include "core/race_setup.h"
 #include "platform/ads/house_ads.h"
@@ -20,6 +16,10 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
 #include "platform/ui/ui_system.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
 
 namespace sl {
 namespace {
@@ -50,7 +50,8 @@ int RunGame(AppOptions options) {
         std::string error;
         window = SdlWindow::Open(WindowOptions{}, error);
         if (!window) {
-            std::fprintf(stderr, "shiftlight: %s\n(run with --headless, or SDL_VIDEODRIVER=offscreen without a display)\n",
+            std::fprintf(stderr,
+                         "shiftlight: %s\n(run with --headless, or SDL_VIDEODRIVER=offscreen without a display)\n",
                          error.c_str());
             return 1;
         }
@@ -78,8 +79,10 @@ int RunGame(AppOptions options) {
     } closeAudio;
     if (!options.headless) {
         std::string audioError;
-        if (auto device = SdlMixerBackend::Open(audioError)) audio.SetBackend(std::move(device));
-        else Log::Warning("audio: " + audioError + "; the game runs without sound");
+        if (auto device = SdlMixerBackend::Open(audioError))
+            audio.SetBackend(std::move(device));
+        else
+            Log::Warning("audio: " + audioError + "; the game runs without sound");
     }
     AudioClips::SynthesizeAll();
     engine.AddSystem(&audio);
@@ -91,8 +94,10 @@ int RunGame(AppOptions options) {
     engine.AddSystem(&prefs);
 
     std::string scene = options.startScene.empty() ? kStartScene : options.startScene;
-    if (SceneRegistry::Has(scene)) engine.LoadSceneNow(scene);
-    else Log::Warning("no scene \"" + scene + "\" in this build");
+    if (SceneRegistry::Has(scene))
+        engine.LoadSceneNow(scene);
+    else
+        Log::Warning("no scene \"" + scene + "\" in this build");
     if (!options.scriptFile.empty()) {
         // A script's first command runs after the start scene's first frame.
         if (!StepFrame(engine, options.frameDt)) return 0;

@@ -1,10 +1,10 @@
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "app/game_main.h"
 #include "app/subcommand.h"
 #include "platform/app/application.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace sl {
 std::vector<Subcommand>& Subcommands() {

@@ -1,21 +1,6 @@
 // `shiftlight profile ...`: reads and edits a save from the command line, and backs it up. It opens the
 // profile folder like the game does, so it refuses to touch a save while a game is playing on it.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "app/subcommand.h"
 #include "core/profile_keys.h"
 #include "platform/core/content.h"
@@ -23,6 +8,20 @@
 #include "platform/prefs/profile_backup.h"
 #include "platform/prefs/profile_storage.h"
 #include "platform/prefs/profile_store.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace sl {
 namespace {
@@ -82,9 +81,12 @@ bool ValidUtf8(std::string_view s) {
 
 PrefType ToPrefType(keys::KeyType t) {
     switch (t) {
-        case keys::KeyType::Int: return PrefType::Int;
-        case keys::KeyType::Float: return PrefType::Float;
-        case keys::KeyType::String: return PrefType::String;
+        case keys::KeyType::Int:
+            return PrefType::Int;
+        case keys::KeyType::Float:
+            return PrefType::Float;
+        case keys::KeyType::String:
+            return PrefType::String;
     }
     return PrefType::Int;
 }
@@ -126,7 +128,9 @@ bool ParseValue(PrefType type, const std::string& text, PrefValue& out, std::str
             out = PrefValue::Float(v);
             return true;
         }
-        case PrefType::String: out = PrefValue::String(text); return true;
+        case PrefType::String:
+            out = PrefValue::String(text);
+            return true;
     }
     return false;
 }
@@ -208,7 +212,8 @@ int Get(const std::string& key, bool plain) {
 
 int Set(const std::string& key, const std::string& typeName, const std::string& text, bool plain) {
     PrefType type;
-    if (!ParsePrefTypeName(typeName, type)) return Fail("the type must be int, float or string, not \"" + typeName + "\"");
+    if (!ParsePrefTypeName(typeName, type))
+        return Fail("the type must be int, float or string, not \"" + typeName + "\"");
     if (plain && type == PrefType::Float) return Fail("the plain store holds no floats");
     PrefEntry entry{key, {}};
     std::string error;
@@ -220,8 +225,12 @@ int Set(const std::string& key, const std::string& typeName, const std::string& 
             return Fail(ShowKey(key) + " holds " + PrefTypeName(e.value.type) + " " + ShowValue(e.value) +
                         "; a key keeps its type");
     switch (type) {
-        case PrefType::Int: plain ? PlainPrefs::SetInt(key, entry.value.i) : ProfileStore::SetInt(key, entry.value.i); break;
-        case PrefType::Float: ProfileStore::SetFloat(key, entry.value.f); break;
+        case PrefType::Int:
+            plain ? PlainPrefs::SetInt(key, entry.value.i) : ProfileStore::SetInt(key, entry.value.i);
+            break;
+        case PrefType::Float:
+            ProfileStore::SetFloat(key, entry.value.f);
+            break;
         case PrefType::String:
             plain ? PlainPrefs::SetString(key, entry.value.s) : ProfileStore::SetString(key, entry.value.s);
             break;
@@ -235,8 +244,8 @@ int Export(const std::string& path) {
     const std::string text = BackupToJson({ProfileStorage::ProfileEntries(), ProfileStorage::PlainEntries()});
     if (!WriteText(path, text, error)) return Fail(error);
     if (path != "-")
-        std::fprintf(stderr, "exported %zu profile keys and %zu plain keys to %s\n", ProfileStorage::ProfileEntries().size(),
-                     ProfileStorage::PlainEntries().size(), path.c_str());
+        std::fprintf(stderr, "exported %zu profile keys and %zu plain keys to %s\n",
+                     ProfileStorage::ProfileEntries().size(), ProfileStorage::PlainEntries().size(), path.c_str());
     return kOk;
 }
 
@@ -276,9 +285,13 @@ int RunProfileTool(const std::vector<std::string>& argv) {
     }
     const auto& w = args.words;
     const std::string cmd = w.empty() ? "" : w[0];
-    const size_t want = cmd == "list" ? 1 : cmd == "get" || cmd == "export" || cmd == "import" ? 2 : cmd == "set" ? 4 : 0;
+    const size_t want = cmd == "list"                                        ? 1
+                        : cmd == "get" || cmd == "export" || cmd == "import" ? 2
+                        : cmd == "set"                                       ? 4
+                                                                             : 0;
     if (want == 0 || w.size() != want) {
-        std::fprintf(stderr, "%s%s", cmd.empty() || want ? "" : ("shiftlight profile: unknown command \"" + cmd + "\"\n").c_str(),
+        std::fprintf(stderr, "%s%s",
+                     cmd.empty() || want ? "" : ("shiftlight profile: unknown command \"" + cmd + "\"\n").c_str(),
                      kUsage);
         return kBadUsage;
     }
@@ -290,11 +303,16 @@ int RunProfileTool(const std::vector<std::string>& argv) {
     Log::SetConsoleLevel(LogLevel::Warning);
     if (ProfileStorage::Open(args.folder, error) != ProfileStorage::Status::Ok) return Fail(error);
     int rc = kFailed;
-    if (cmd == "list") rc = List();
-    else if (cmd == "get") rc = Get(w[1], args.plain);
-    else if (cmd == "set") rc = Set(w[1], w[2], w[3], args.plain);
-    else if (cmd == "export") rc = Export(w[1]);
-    else if (cmd == "import") rc = Import(w[1]);
+    if (cmd == "list")
+        rc = List();
+    else if (cmd == "get")
+        rc = Get(w[1], args.plain);
+    else if (cmd == "set")
+        rc = Set(w[1], w[2], w[3], args.plain);
+    else if (cmd == "export")
+        rc = Export(w[1]);
+    else if (cmd == "import")
+        rc = Import(w[1]);
     ProfileStorage::Close();
     return rc;
 }

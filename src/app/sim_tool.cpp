@@ -1,10 +1,10 @@
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 #include "app/subcommand.h"
 #include "platform/core/log.h"
 #include "scenes/drag_sim.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace sl {
 namespace {
@@ -31,7 +31,8 @@ int Fail(const std::string& why) {
 
 // `shiftlight sim drag ...`: the balancing simulator.
 int RunSimTool(const std::vector<std::string>& args) {
-    if (args.empty() || args[0] != "drag") return Fail(args.empty() ? "which race? only \"drag\" is simulated" : "unknown race \"" + args[0] + "\"");
+    if (args.empty() || args[0] != "drag")
+        return Fail(args.empty() ? "which race? only \"drag\" is simulated" : "unknown race \"" + args[0] + "\"");
     DragSimOptions o;
     bool haveCar = false, haveEnemy = false;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -43,13 +44,19 @@ int RunSimTool(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return Fail(flag + " needs a value");
         const std::string& value = args[++i];
         long long n = 0;
-        if (flag == "--car" || flag == "--enemy" || flag == "--enemy-pr" || flag == "--runs" || flag == "--nitro-gear") {
+        if (flag == "--car" || flag == "--enemy" || flag == "--enemy-pr" || flag == "--runs" ||
+            flag == "--nitro-gear") {
             if (!ParseInt(value, 0, 1000000, n)) return Fail(flag + " wants a whole number, not \"" + value + "\"");
-            if (flag == "--car") o.car = static_cast<int>(n), haveCar = true;
-            else if (flag == "--enemy") o.enemy = static_cast<int>(n), haveEnemy = true;
-            else if (flag == "--enemy-pr") o.enemyPR = static_cast<int>(n);
-            else if (flag == "--runs") o.runs = static_cast<int>(n);
-            else o.nitroGear = static_cast<int>(n);
+            if (flag == "--car")
+                o.car = static_cast<int>(n), haveCar = true;
+            else if (flag == "--enemy")
+                o.enemy = static_cast<int>(n), haveEnemy = true;
+            else if (flag == "--enemy-pr")
+                o.enemyPR = static_cast<int>(n);
+            else if (flag == "--runs")
+                o.runs = static_cast<int>(n);
+            else
+                o.nitroGear = static_cast<int>(n);
         } else if (flag == "--seed") {
             if (!ParseInt(value, 0, (1LL << 62), n)) return Fail("--seed wants a whole number, not \"" + value + "\"");
             o.seed = static_cast<uint64_t>(n);

@@ -1,9 +1,9 @@
-#include <cstdio>
-#include <filesystem>
-
 #include "app/subcommand.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/wav_file.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace sl {
 namespace {

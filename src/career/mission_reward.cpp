@@ -50,7 +50,8 @@ Sequence MissionReward::Reward() {
     } else if (!AlreadyRewarded) {
         CarName = GameManager::BPCarName;
         // The starter car always needs three, whatever the roster has written.
-        int needed = CarName == keys::kStarterCar ? keys::kStarterCarBluePrints : ProfileStore::GetInt(keys::CarKey(CarName, keys::kTotalBluePrints));
+        int needed = CarName == keys::kStarterCar ? keys::kStarterCarBluePrints
+                                                  : ProfileStore::GetInt(keys::CarKey(CarName, keys::kTotalBluePrints));
         int owned = ProfileStore::GetInt(keys::CarKey(CarName, keys::kBluePrints));
         if (owned < needed) {
             ShowFace(2);
@@ -83,12 +84,19 @@ SL_REGISTER(MissionReward)
 void MissionReward::Reflect(ClassInfo<MissionReward>& c) {
     using T = MissionReward;
     c.Name("MissionReward")
-        .Field("Rewards", &T::Rewards).Field("FlipCard", &T::FlipCard).Field("BPCarName", &T::BPCarName)
-        .Field("BPAmount_Label", &T::BPAmount_Label).Field("ContinueButton", &T::ContinueButton)
-        .Field("ButtonEffect", &T::ButtonEffect).Field("AlreadyRewarded", &T::AlreadyRewarded)
-        .Field("isBP", &T::isBP).Field("CarName", &T::CarName).Field("ModPoints", &T::ModPoints)
+        .Field("Rewards", &T::Rewards)
+        .Field("FlipCard", &T::FlipCard)
+        .Field("BPCarName", &T::BPCarName)
+        .Field("BPAmount_Label", &T::BPAmount_Label)
+        .Field("ContinueButton", &T::ContinueButton)
+        .Field("ButtonEffect", &T::ButtonEffect)
+        .Field("AlreadyRewarded", &T::AlreadyRewarded)
+        .Field("isBP", &T::isBP)
+        .Field("CarName", &T::CarName)
+        .Field("ModPoints", &T::ModPoints)
         .Field("myTokens", &T::myTokens)
-        .Message("FlipNow", &T::FlipNow).Message("ShowReward", &T::ShowReward)
+        .Message("FlipNow", &T::FlipNow)
+        .Message("ShowReward", &T::ShowReward)
         .Message("BackToGarage", &T::BackToGarage);
 }
 

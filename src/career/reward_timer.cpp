@@ -1,8 +1,5 @@
 #include "career/reward_timer.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "career/time_reward_manager.h"
 #include "core/panel_anim.h"
 #include "core/profile_keys.h"
@@ -12,8 +9,11 @@
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
-#include "platform/ui/sprite.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/ui/sprite.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace sl {
 
@@ -289,7 +289,8 @@ void RewardTimer::RefreshScreens() {
     }
     // A new screen shows the time as it is now ("READY" once the countdown ran out).
     if (!TimerTxt.empty())
-        for (const Ref<Label>* label : {&RewardMenuTextLabel, &TextLabel, &BottomTimer, &RaceBottomTimer}) Show(*label, TimerTxt);
+        for (const Ref<Label>* label : {&RewardMenuTextLabel, &TextLabel, &BottomTimer, &RaceBottomTimer})
+            Show(*label, TimerTxt);
 }
 
 void RewardTimer::GetManager(Ref<TimeRewardManager> manager) { RewardManager = manager; }

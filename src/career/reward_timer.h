@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/sequence.h"
 #include "platform/ui/label.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 

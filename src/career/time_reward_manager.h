@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/ui/label.h"
+
+#include <string>
 
 namespace sl {
 

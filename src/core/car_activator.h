@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "core/race_setup.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 

@@ -1,10 +1,10 @@
 #include "core/car_roster.h"
 
-#include <algorithm>
-#include <set>
-
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+
+#include <algorithm>
+#include <set>
 
 namespace sl {
 namespace {
@@ -83,22 +83,25 @@ public:
     }
 
     // An array of exactly `count` integers, each in lo..hi.
-    std::vector<int> Ints(const Json& obj, const std::string& path, const std::string& field, size_t count, int lo, int hi) {
+    std::vector<int> Ints(const Json& obj, const std::string& path, const std::string& field, size_t count, int lo,
+                          int hi) {
         const Json* v = Get(obj, path, field);
         if (!v) return {};
         size_t got = v->is_array() ? v->size() : 0;
-        bool allInts = v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_number_integer(); });
+        bool allInts =
+            v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_number_integer(); });
         if (!v->is_array() || !allInts || got != count) {
-            Fail(path, "expected " + std::to_string(count) + " integers, got " +
-                           (allInts ? std::to_string(got) : std::string(v->is_array() ? "other values" : v->type_name())));
+            Fail(path,
+                 "expected " + std::to_string(count) + " integers, got " +
+                     (allInts ? std::to_string(got) : std::string(v->is_array() ? "other values" : v->type_name())));
             return {};
         }
         std::vector<int> out;
         for (size_t i = 0; i < count; ++i) {
             long long n = (*v)[i].get<long long>();
             if (n < lo || n > hi) {
-                Fail(path + "[" + std::to_string(i) + "]", "expected " + std::to_string(lo) + " to " + std::to_string(hi) +
-                                                               ", got " + std::to_string(n));
+                Fail(path + "[" + std::to_string(i) + "]",
+                     "expected " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " + std::to_string(n));
                 return {};
             }
             out.push_back(static_cast<int>(n));
@@ -106,22 +109,23 @@ public:
         return out;
     }
 
-    std::vector<float> Floats(const Json& obj, const std::string& path, const std::string& field, size_t count, float lo,
-                              float hi) {
+    std::vector<float> Floats(const Json& obj, const std::string& path, const std::string& field, size_t count,
+                              float lo, float hi) {
         const Json* v = Get(obj, path, field);
         if (!v) return {};
         bool allNums = v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_number(); });
         if (!v->is_array() || !allNums || v->size() != count) {
             Fail(path, "expected " + std::to_string(count) + " numbers, got " +
-                           (allNums ? std::to_string(v->size()) : std::string(v->is_array() ? "other values" : v->type_name())));
+                           (allNums ? std::to_string(v->size())
+                                    : std::string(v->is_array() ? "other values" : v->type_name())));
             return {};
         }
         std::vector<float> out;
         for (size_t i = 0; i < count; ++i) {
             double d = (*v)[i].get<double>();
             if (d < lo || d > hi) {
-                Fail(path + "[" + std::to_string(i) + "]", "expected a number from " + Num(lo) + " to " + Num(hi) +
-                                                               ", got " + Num(static_cast<float>(d)));
+                Fail(path + "[" + std::to_string(i) + "]",
+                     "expected a number from " + Num(lo) + " to " + Num(hi) + ", got " + Num(static_cast<float>(d)));
                 return {};
             }
             out.push_back(static_cast<float>(d));
@@ -194,7 +198,8 @@ bool ReadCar(const Json& e, size_t position, const std::string& label, CarSpec& 
     if (const Json* l = r.Object(e, "Look")) {
         car.look.Body = r.String(*l, "Look.Body", "Body");
         if (!car.look.Body.empty() && !kBodies.count(car.look.Body))
-            r.Fail("Look.Body", "expected one of coupe, hatch, muscle, super, wagon, pickup, got \"" + car.look.Body + "\"");
+            r.Fail("Look.Body",
+                   "expected one of coupe, hatch, muscle, super, wagon, pickup, got \"" + car.look.Body + "\"");
         car.look.Paint = r.String(*l, "Look.Paint", "Paint");
         Color c;
         if (!car.look.Paint.empty() && (car.look.Paint.size() != 6 || !Color::FromHex(car.look.Paint, c)))

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/content.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/core/content.h"
 
 namespace sl {
 

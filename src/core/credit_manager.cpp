@@ -1,10 +1,10 @@
 #include "core/credit_manager.h"
 
-#include <string>
-
 #include "core/profile_keys.h"
 #include "platform/core/reflection.h"
 #include "platform/prefs/profile_store.h"
+
+#include <string>
 
 namespace sl {
 
@@ -40,8 +40,10 @@ void CreditManager::UpdateCredits() {
 }
 
 void CreditManager::AddReward(bool isGold) {
-    if (isGold) ProfileStore::SetInt(keys::kGold, ProfileStore::GetInt(keys::kGold) + kRewardGold);
-    else ProfileStore::SetInt(keys::kMoney, ProfileStore::GetInt(keys::kMoney) + kRewardMoney);
+    if (isGold)
+        ProfileStore::SetInt(keys::kGold, ProfileStore::GetInt(keys::kGold) + kRewardGold);
+    else
+        ProfileStore::SetInt(keys::kMoney, ProfileStore::GetInt(keys::kMoney) + kRewardMoney);
     UpdateCredits();
 }
 

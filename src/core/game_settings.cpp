@@ -1,8 +1,8 @@
 #include "core/game_settings.h"
 
-#include <optional>
-
 #include "platform/core/log.h"
+
+#include <optional>
 
 namespace sl {
 namespace {
@@ -12,7 +12,8 @@ std::optional<GameSettings>& Current() {
 }
 
 bool IsWebAddress(const std::string& url) {
-    return (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) && url.find_first_of(" \t\r\n") == std::string::npos;
+    return (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) &&
+           url.find_first_of(" \t\r\n") == std::string::npos;
 }
 
 bool ReadString(const Json& obj, const std::string& where, const char* field, std::string& out, std::string& error) {
@@ -52,9 +53,12 @@ bool GameSettings::Read(const Json& doc, const std::string& file, GameSettings& 
             return false;
         }
         AdUnitSettings& a = s.Ads;
-        for (auto [field, target] : {std::pair{"FullScreenID", &a.FullScreenID}, {"FullScreenTestID", &a.FullScreenTestID},
-                                     {"AppOpenID", &a.AppOpenID}, {"AppOpenTestID", &a.AppOpenTestID},
-                                     {"RewardedID", &a.RewardedID}, {"RewardedTestID", &a.RewardedTestID}})
+        for (auto [field, target] : {std::pair{"FullScreenID", &a.FullScreenID},
+                                     {"FullScreenTestID", &a.FullScreenTestID},
+                                     {"AppOpenID", &a.AppOpenID},
+                                     {"AppOpenTestID", &a.AppOpenTestID},
+                                     {"RewardedID", &a.RewardedID},
+                                     {"RewardedTestID", &a.RewardedTestID}})
             if (!ReadString(ads, where + ".", field, *target, error)) return false;
         if (ads.contains("TestAds")) {
             if (!ads["TestAds"].is_boolean()) {

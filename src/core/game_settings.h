@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/ads/house_ads.h"
+
+#include <string>
 
 namespace sl {
 

@@ -1,10 +1,10 @@
 #include "core/load_level.h"
 
-#include <cmath>
-
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
+
+#include <cmath>
 
 namespace sl {
 
@@ -53,7 +53,7 @@ Sequence LoadLevel::DelayedLoad() {
         if (StatusLabel) {
             StatusLabel->gameObject()->SetActive(true);
             StatusLabel->text = target.empty() ? "NOTHING TO LOAD: BACK TO THE GARAGE"
-                                                 : "\"" + target + "\" IS NOT OPEN YET: BACK TO THE GARAGE";
+                                               : "\"" + target + "\" IS NOT OPEN YET: BACK TO THE GARAGE";
         }
         co_await Wait(kFallbackSeconds);
         if (target == "Garage" || !SceneRegistry::Has("Garage")) co_return;
@@ -69,7 +69,8 @@ void LoadLevel::Update() {
 void LoadLevel::ShowProgress(float progress) {
     LoadProgress = progress;
     if (Progress) Progress->SetValue(progress);
-    if (ProgressLabel) ProgressLabel->text = ("LOADING " + std::to_string(static_cast<int>(std::round(progress * 100.0f))) + "%");
+    if (ProgressLabel)
+        ProgressLabel->text = ("LOADING " + std::to_string(static_cast<int>(std::round(progress * 100.0f))) + "%");
 }
 
 }  // namespace sl

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "core/race_setup.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -10,6 +7,9 @@
 #include "platform/core/sequence.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
+
+#include <memory>
+#include <string>
 
 namespace sl {
 
@@ -29,7 +29,7 @@ public:
     Ref<GameObject> MainPanel;  // the information panel
     Ref<ProgressBar> Progress;  // follows the scene load
     Ref<Label> ProgressLabel;
-    Ref<Label> StatusLabel;     // says so when the target cannot be loaded
+    Ref<Label> StatusLabel;  // says so when the target cannot be loaded
 
     void Start() override;
     void Update() override;

@@ -1,8 +1,8 @@
 #include "core/percentage_calculate.h"
 
-#include <string>
-
 #include "platform/core/reflection.h"
+
+#include <string>
 
 namespace sl {
 

@@ -10,9 +10,9 @@ namespace sl {
 class PercentageCalculate : public Component {
     SL_COMPONENT(PercentageCalculate)
 public:
-    int myWayPoint = 0;       // pushed every frame by the car's recovery component
+    int myWayPoint = 0;  // pushed every frame by the car's recovery component
     float Percentage = 0.0f;
-    int TotalWayPoints = 0;   // the waypoints of one lap
+    int TotalWayPoints = 0;  // the waypoints of one lap
     Ref<Label> PCLabel;
 
     void Update() override;

@@ -25,13 +25,13 @@ inline constexpr std::string_view kButtonIntstruction = "ButtonIntstruction";  /
 inline constexpr std::string_view kTiltIntstruction = "TiltIntstruction";      // "Shown"
 
 // ---- Garage and career progress ----
-inline constexpr std::string_view kSelectedIndex = "SelectedIndex";              // int
-inline constexpr std::string_view kCurrentMission = "CurrentMission";            // int
+inline constexpr std::string_view kSelectedIndex = "SelectedIndex";                // int
+inline constexpr std::string_view kCurrentMission = "CurrentMission";              // int
 inline constexpr std::string_view kCurrentSeriesMission = "CurrentSeriesMission";  // int, + prestige string
-inline constexpr std::string_view kPrestige = "Prestige";                        // string: the prestige string
-inline constexpr std::string_view kPrestigeCount = "PrestigeCount";              // int
-inline constexpr std::string_view kMissionTime = "MissionTime";                  // int, milliseconds
-inline constexpr std::string_view kTrialTime = "TrialTime";                      // int, milliseconds
+inline constexpr std::string_view kPrestige = "Prestige";                          // string: the prestige string
+inline constexpr std::string_view kPrestigeCount = "PrestigeCount";                // int
+inline constexpr std::string_view kMissionTime = "MissionTime";                    // int, milliseconds
+inline constexpr std::string_view kTrialTime = "TrialTime";                        // int, milliseconds
 
 // ---- Seasons ----
 inline constexpr std::string_view kSeasonActivated = "SeasonActivated";    // "Yes"

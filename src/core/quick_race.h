@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/core/component.h"
+
+#include <string>
 
 namespace sl {
 
@@ -12,11 +12,11 @@ namespace sl {
 class QuickRace : public Component {
     SL_COMPONENT(QuickRace)
 public:
-    std::string Scene;     // "DragTrack", "Runway" or "Tunnel"
-    int EnemyIndex = 0;    // the opponent's car model
-    int EnemyPR = 0;       // its rating
+    std::string Scene;   // "DragTrack", "Runway" or "Tunnel"
+    int EnemyIndex = 0;  // the opponent's car model
+    int EnemyPR = 0;     // its rating
     std::string EnemyName;
-    int Reward = 0;        // cash for a win
+    int Reward = 0;  // cash for a win
 
     void StartRace();
 

@@ -1,8 +1,8 @@
 #include "core/splash.h"
 
 #include "ads/app_open_ad_controller.h"
-#include "core/race_setup.h"
 #include "core/profile_keys.h"
+#include "core/race_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"

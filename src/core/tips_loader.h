@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/ui/label.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 

@@ -1,10 +1,10 @@
 #include "drag/drag_motion.h"
 
-#include <algorithm>
-
 #include "fx/clip_control.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+
+#include <algorithm>
 
 namespace sl::dragmotion {
 
@@ -13,12 +13,16 @@ int GearCap(const std::vector<int>& caps, int gear) {
     return caps[std::min<size_t>(static_cast<size_t>(gear - 1), caps.size() - 1)];
 }
 
-void Slide(Transform& car, float dt, float cap, float speed) { car.Translate(Vector3::Forward() * (dt * cap * speed / 10.0f)); }
+void Slide(Transform& car, float dt, float cap, float speed) {
+    car.Translate(Vector3::Forward() * (dt * cap * speed / 10.0f));
+}
 
 void SpinWheels(const std::vector<Ref<GameObject>>& wheels, float speed, bool play) {
     for (const auto& w : wheels) {
-        if (play) fx::PlayClip(w.Get(), "WheelRotate", speed);
-        else fx::SetClipSpeed(w.Get(), "WheelRotate", speed);
+        if (play)
+            fx::PlayClip(w.Get(), "WheelRotate", speed);
+        else
+            fx::SetClipSpeed(w.Get(), "WheelRotate", speed);
     }
 }
 

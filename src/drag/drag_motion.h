@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/object.h"
+
+#include <vector>
 
 namespace sl {
 

@@ -11,14 +11,19 @@
 namespace sl {
 
 void DragPilot::Start() {
-    launchPoint_ = skill == "perfect" ? 0.554f : skill == "good" ? Random::Range(0.53f, 0.575f) : Random::Range(0.50f, 0.62f);
+    launchPoint_ = skill == "perfect" ? 0.554f
+                   : skill == "good"  ? Random::Range(0.53f, 0.575f)
+                                      : Random::Range(0.50f, 0.62f);
     PickShiftPoint();
 }
 
 void DragPilot::PickShiftPoint() {
-    if (skill == "perfect") shiftPoint_ = Random::Range(0.735f, 0.755f);
-    else if (skill == "good") shiftPoint_ = Random::Range(0.705f, 0.772f);
-    else shiftPoint_ = Random::Value() < 0.5f ? Random::Range(0.60f, 0.70f) : Random::Range(0.765f, 0.785f);
+    if (skill == "perfect")
+        shiftPoint_ = Random::Range(0.735f, 0.755f);
+    else if (skill == "good")
+        shiftPoint_ = Random::Range(0.705f, 0.772f);
+    else
+        shiftPoint_ = Random::Value() < 0.5f ? Random::Range(0.60f, 0.70f) : Random::Range(0.765f, 0.785f);
 }
 
 void DragPilot::Update() {
@@ -46,9 +51,13 @@ void DragPilot::Update() {
 SL_REGISTER(DragPilot)
 void DragPilot::Reflect(ClassInfo<DragPilot>& c) {
     c.Name("DragPilot")
-        .Field("skill", &DragPilot::skill).Field("meter", &DragPilot::meter).Field("pedal", &DragPilot::pedal)
-        .Field("gearButton", &DragPilot::gearButton).Field("nosButton", &DragPilot::nosButton)
-        .Field("nitroGear", &DragPilot::nitroGear).Field("shifts", &DragPilot::shifts);
+        .Field("skill", &DragPilot::skill)
+        .Field("meter", &DragPilot::meter)
+        .Field("pedal", &DragPilot::pedal)
+        .Field("gearButton", &DragPilot::gearButton)
+        .Field("nosButton", &DragPilot::nosButton)
+        .Field("nitroGear", &DragPilot::nitroGear)
+        .Field("shifts", &DragPilot::shifts);
 }
 
 }  // namespace sl

@@ -1,7 +1,5 @@
 #include "drag/drag_race_rig.h"
 
-#include <cmath>
-
 #include "career/mission_reward.h"
 #include "core/car_activator.h"
 #include "core/race_setup.h"
@@ -38,6 +36,8 @@
 #include "platform/ui/sprite.h"
 #include "track/race_timer.h"
 
+#include <cmath>
+
 namespace sl {
 namespace {
 
@@ -53,7 +53,7 @@ constexpr Color kText = Color::White();
 // ---- Widgets --------------------------------------------------------------------------------------
 
 GameObject* MakeWidget(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                   Vector2 pivot = {0.5f, 0.5f}) {
+                       Vector2 pivot = {0.5f, 0.5f}) {
     GameObject* o = GameObject::Create(name, parent);
     o->AddComponent<RectTransform>()->SetAnchored(anchor, pivot, position, size);
     return o;
@@ -137,13 +137,17 @@ void AddCameraClips(Animation* anim, float laneX) {
     // Shot one sweeps low across the front of both cars; shot two looks along the player's flank.
     // It runs at quarter speed while the cars roll up to the line, keeping about eight metres ahead of them.
     anim->AddClip(Pose("CutSceneCam1", 1.0f, {5.5f, 0.7f, -5}, {3, 212, 0}, {-4.5f, 1.1f, 6.5f}, {5, 152, 0}));
-    anim->AddClip(Pose("CutSceneCam2", 1.0f, {-laneX - 4.5f, 1.2f, -3}, {3, 62, 0}, {-laneX - 3.5f, 1.6f, -7},
-                       {6, 38, 0}));
+    anim->AddClip(
+        Pose("CutSceneCam2", 1.0f, {-laneX - 4.5f, 1.2f, -3}, {3, 62, 0}, {-laneX - 3.5f, 1.6f, -7}, {6, 38, 0}));
     AnimationClip idle("RaceCamIdle", 4.0f, WrapMode::Loop);
     idle.Track("", "Transform.localPosition", Interpolation::Smooth)
-        .Key(0, Vector3{0, 3.4f, -11.5f}).Key(2, Vector3{0.4f, 3.2f, -11.0f}).Key(4, Vector3{0, 3.4f, -11.5f});
+        .Key(0, Vector3{0, 3.4f, -11.5f})
+        .Key(2, Vector3{0.4f, 3.2f, -11.0f})
+        .Key(4, Vector3{0, 3.4f, -11.5f});
     idle.Track("", "Transform.localEulerAngles", Interpolation::Smooth)
-        .Key(0, Vector3{11, 0, 0}).Key(2, Vector3{10, -1.5f, 0}).Key(4, Vector3{11, 0, 0});
+        .Key(0, Vector3{11, 0, 0})
+        .Key(2, Vector3{10, -1.5f, 0})
+        .Key(4, Vector3{11, 0, 0});
     anim->AddClip(std::move(idle));
     anim->AddClip(Pose("CamLookAt", 1.0f, {0, 3.4f, -11.5f}, {11, 0, 0}, {-laneX, 2.3f, -6.5f}, {8, 0, 0}));
     // After the launch the camera hangs from the car's pivot; these poses are in the pivot's space.
@@ -157,16 +161,24 @@ void AddCameraClips(Animation* anim, float laneX) {
 
 void AddBodyClips(Animation* anim) {
     AnimationClip start("CarStart", 0.5f);
-    start.Track("", "Transform.localEulerAngles", Interpolation::Smooth).Key(0, Vector3{0, 0, 0}).Key(0.5f, Vector3{-2.5f, 0, 0});
-    start.Track("", "Transform.localPosition", Interpolation::Smooth).Key(0, Vector3{0, 0, 0}).Key(0.5f, Vector3{0, -0.05f, 0});
+    start.Track("", "Transform.localEulerAngles", Interpolation::Smooth)
+        .Key(0, Vector3{0, 0, 0})
+        .Key(0.5f, Vector3{-2.5f, 0, 0});
+    start.Track("", "Transform.localPosition", Interpolation::Smooth)
+        .Key(0, Vector3{0, 0, 0})
+        .Key(0.5f, Vector3{0, -0.05f, 0});
     anim->AddClip(std::move(start));
     AnimationClip shift("CarShift", 0.6f);
     shift.Track("", "Transform.localEulerAngles", Interpolation::Smooth)
-        .Key(0, Vector3{0, 0, 0}).Key(0.2f, Vector3{-3, 0, 0}).Key(0.6f, Vector3{0, 0, 0});
+        .Key(0, Vector3{0, 0, 0})
+        .Key(0.2f, Vector3{-3, 0, 0})
+        .Key(0.6f, Vector3{0, 0, 0});
     anim->AddClip(std::move(shift));
     AnimationClip brake("CarBrake", 1.0f);
     brake.Track("", "Transform.localEulerAngles", Interpolation::Smooth)
-        .Key(0, Vector3{0, 0, 0}).Key(0.35f, Vector3{3, 0, 0}).Key(1, Vector3{1, 0, 0});
+        .Key(0, Vector3{0, 0, 0})
+        .Key(0.35f, Vector3{3, 0, 0})
+        .Key(1, Vector3{1, 0, 0});
     anim->AddClip(std::move(brake));
     anim->playAutomatically = false;
 }
@@ -179,12 +191,18 @@ CarModelStyle StyleOf(const CarSpec& carSpec) {
     Color paint;
     if (Color::FromHex(carSpec.look.Paint, paint)) st.paint = paint;
     const std::string& b = carSpec.look.Body;
-    if (b == "hatch") st.length = 3.95f, st.width = 1.76f, st.height = 1.42f, st.wheelRadius = 0.31f;
-    else if (b == "coupe") st.length = 4.4f, st.width = 1.86f, st.height = 1.26f;
-    else if (b == "muscle") st.length = 4.75f, st.width = 1.92f, st.height = 1.32f, st.wheelRadius = 0.36f, st.rimSpokes = 6;
-    else if (b == "super") st.length = 4.5f, st.width = 1.98f, st.height = 1.12f, st.spoiler = true, st.rimSpokes = 10;
-    else if (b == "wagon") st.length = 4.75f, st.width = 1.86f, st.height = 1.48f;
-    else if (b == "pickup") st.length = 5.1f, st.width = 1.96f, st.height = 1.62f, st.wheelRadius = 0.38f;
+    if (b == "hatch")
+        st.length = 3.95f, st.width = 1.76f, st.height = 1.42f, st.wheelRadius = 0.31f;
+    else if (b == "coupe")
+        st.length = 4.4f, st.width = 1.86f, st.height = 1.26f;
+    else if (b == "muscle")
+        st.length = 4.75f, st.width = 1.92f, st.height = 1.32f, st.wheelRadius = 0.36f, st.rimSpokes = 6;
+    else if (b == "super")
+        st.length = 4.5f, st.width = 1.98f, st.height = 1.12f, st.spoiler = true, st.rimSpokes = 10;
+    else if (b == "wagon")
+        st.length = 4.75f, st.width = 1.86f, st.height = 1.48f;
+    else if (b == "pickup")
+        st.length = 5.1f, st.width = 1.96f, st.height = 1.62f, st.wheelRadius = 0.38f;
     return st;
 }
 
@@ -254,7 +272,8 @@ CarParts BuildDragCar(const CarSpec& carSpec, bool opponent, GameObject* holder,
     auto streakMat = Material::Create(ShaderKind::Unlit, Color{1, 1, 1, 0.18f});
     streakMat->blend = BlendMode::Additive;
     auto streak = Mesh::Create(meshgen::Box({0.02f, 0.02f, 3.0f}));
-    const Vector3 streaksAt[] = {{-1.6f, 0.4f, -1}, {1.6f, 0.6f, 0.5f}, {-1.4f, 1.4f, 1.5f}, {1.5f, 1.2f, -2}, {0, 2.0f, -0.5f}};
+    const Vector3 streaksAt[] = {
+        {-1.6f, 0.4f, -1}, {1.6f, 0.6f, 0.5f}, {-1.4f, 1.4f, 1.5f}, {1.5f, 1.2f, -2}, {0, 2.0f, -0.5f}};
     for (Vector3 at : streaksAt) {
         GameObject* line = GameObject::Create("Streak", p.speedFx);
         line->transform()->SetLocalPosition(at);
@@ -283,7 +302,9 @@ GameObject* EntryHolder(const std::string& name, const std::string& tag) {
     auto* anim = holder->AddComponent<Animation>();
     anim->playAutomatically = false;
     AnimationClip roll("CarEntry", 3.5f);
-    roll.Track("", "Transform.localPosition", Interpolation::Smooth).Key(0, Vector3{0, 0, -14}).Key(3.5f, Vector3{0, 0, 0});
+    roll.Track("", "Transform.localPosition", Interpolation::Smooth)
+        .Key(0, Vector3{0, 0, -14})
+        .Key(3.5f, Vector3{0, 0, 0});
     anim->AddClip(std::move(roll));
     holder->transform()->SetLocalPosition({0, 0, -14});
     auto* entry = holder->AddComponent<AnimSpeed>();
@@ -390,12 +411,16 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         pivotAnim->playAutomatically = false;
         AnimationClip sway("CamSway", 3.0f, WrapMode::Loop);
         sway.Track("", "Transform.localEulerAngles", Interpolation::Smooth)
-            .Key(0, Vector3{0, 0, 0}).Key(1.5f, Vector3{0.4f, 0.6f, 0.5f}).Key(3, Vector3{0, 0, 0});
+            .Key(0, Vector3{0, 0, 0})
+            .Key(1.5f, Vector3{0.4f, 0.6f, 0.5f})
+            .Key(3, Vector3{0, 0, 0});
         pivotAnim->AddClip(std::move(sway));
         // The kick of a gear change: a quick nod of the chase camera.
         AnimationClip kick("CamKick", 0.35f);
         kick.Track("", "Transform.localEulerAngles", Interpolation::Smooth)
-            .Key(0, Vector3{0, 0, 0}).Key(0.08f, Vector3{-1.8f, 0, 0}).Key(0.35f, Vector3{0, 0, 0});
+            .Key(0, Vector3{0, 0, 0})
+            .Key(0.08f, Vector3{-1.8f, 0, 0})
+            .Key(0.35f, Vector3{0, 0, 0});
         pivotAnim->AddClip(std::move(kick));
         auto* pivotSway = r.camPivot->AddComponent<AnimSpeed>();
         pivotSway->Anim = "CamSway";
@@ -417,7 +442,8 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         // The dial sweeps clockwise from half past seven: needle angle 0 points down and to the left.
         GameObject* dial = MakeWidget("Dial", tacho, {0.5f, 0.5f}, {0, 0}, {300, 300});
         dial->transform()->SetLocalEulerAngles({0, 0, -kDialStart});
-        for (float a = 0; a <= 170.0f; a += 10.0f) Tick(dial, a, a == 0 || std::fmod(a, 50.0f) == 0 ? 18 : 10, kBarRest);
+        for (float a = 0; a <= 170.0f; a += 10.0f)
+            Tick(dial, a, a == 0 || std::fmod(a, 50.0f) == 0 ? 18 : 10, kBarRest);
         GameObject* launchZone = MakeWidget("LaunchZone", dial, {0.5f, 0.5f}, {0, 0}, {300, 300});
         BandTicks(launchZone, 0.513f, 0.535f, 0.574f, 0.6f, kFillDiff);
         GameObject* endZone = Hidden(MakeWidget("EndZone", dial, {0.5f, 0.5f}, {0, 0}, {300, 300}));
@@ -454,7 +480,8 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         const char* gradeNotes[] = {"a little short of the green", "right on the green", "past the green: speed lost"};
         const Color gradeColors[] = {kEarlyBand, kPerfectBand, kLateBand};
         for (int i = 0; i < 3; ++i) {
-            GameObject* pop = Hidden(MakeWidget(std::string("ShiftUI") + std::to_string(i), r.canvas, {0.5f, 0.28f}, {0, 0}, {540, 100}));
+            GameObject* pop = Hidden(
+                MakeWidget(std::string("ShiftUI") + std::to_string(i), r.canvas, {0.5f, 0.28f}, {0, 0}, {540, 100}));
             Sprite* back = Panel(pop, Color{0.03f, 0.03f, 0.05f, 0.8f}, 20);
             back->borderWidth = 3;
             back->borderColor = gradeColors[i];
@@ -510,8 +537,12 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         KeyHint(pedalButton->gameObject(), "HOLD SPACE");
         r.gasPedal = pedalButton->gameObject()->AddComponent<GasPedal>();
         r.gasPedal->myMeter = r.meter;
-        pedalButton->AddOnPress([g = Ref<GasPedal>(r.gasPedal)] { if (g) g->OnPress(true); });
-        pedalButton->AddOnRelease([g = Ref<GasPedal>(r.gasPedal)] { if (g) g->OnPress(false); });
+        pedalButton->AddOnPress([g = Ref<GasPedal>(r.gasPedal)] {
+            if (g) g->OnPress(true);
+        });
+        pedalButton->AddOnRelease([g = Ref<GasPedal>(r.gasPedal)] {
+            if (g) g->OnPress(false);
+        });
 
         // Shift sits over the dial and nitro over the pedal, clear of the road ahead.
         Button* gear = ButtonWidget("GearButton", r.canvas, {1, 1}, {-190, -445}, {220, 96}, "SHIFT", kPerfectBand, 36);
@@ -526,13 +557,15 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         gear->AddOnClick(gear->gameObject(), "OnClick");
         r.meter->GearButton = gear->gameObject();
 
-        Button* nos = ButtonWidget("NosButton", r.canvas, {0, 1}, {120, -365}, {130, 130}, "N2O", Color{0.2f, 0.55f, 1, 1}, 28);
+        Button* nos =
+            ButtonWidget("NosButton", r.canvas, {0, 1}, {120, -365}, {130, 130}, "N2O", Color{0.2f, 0.55f, 1, 1}, 28);
         Hidden(nos->gameObject());
         nos->GetComponent<Sprite>()->cornerRadius = 65;
         KeyHint(nos->gameObject(), "N");
         r.nosButton = nos->gameObject()->AddComponent<FF_NosButton>();
         r.nosButton->myMeter = r.meter;
-        Sprite* nosFill = Panel(MakeWidget("NosBar", nos->gameObject(), {0.5f, 1}, {0, 14}, {110, 12}, {0.5f, 0}), kText, 6);
+        Sprite* nosFill =
+            Panel(MakeWidget("NosBar", nos->gameObject(), {0.5f, 1}, {0, 14}, {110, 12}, {0.5f, 0}), kText, 6);
         nosFill->fillAmount = 1;
         r.nosButton->Fillbar = nosFill;
         r.nosButton->NosAudio = AudioClips::Get(AudioClips::kNitroWhoosh);
@@ -549,8 +582,9 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
 
         // Countdown: entry k shows k, entry 0 the start.
         for (int k = 0; k <= std::max(strip.countMax, 0); ++k) {
-            Label* l = TextWidget("Count" + std::to_string(k), r.canvas, {0.5f, 0.42f}, {0, 0}, {400, 200},
-                                  k == 0 ? "GO!" : std::to_string(k), k == 0 ? 150 : 170, k == 0 ? kPerfectBand : kText, true);
+            Label* l =
+                TextWidget("Count" + std::to_string(k), r.canvas, {0.5f, 0.42f}, {0, 0}, {400, 200},
+                           k == 0 ? "GO!" : std::to_string(k), k == 0 ? 150 : 170, k == 0 ? kPerfectBand : kText, true);
             auto* beep = l->gameObject()->AddComponent<AudioSource>();
             beep->clip = AudioClips::Get(k == 0 ? AudioClips::kCountdownGo : AudioClips::kCountdownBeep);
             beep->playOnAwake = true;
@@ -559,8 +593,10 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
 
         // Tutorial pages, shown over a frozen game.
         const char* pages[][2] = {
-            {"HOLD THE GAS", "Hold GAS (or Space) to rev. Let the needle sit in the green launch band when the count hits GO."},
-            {"SHIFT IN THE GREEN", "Press SHIFT (or Up) when the needle reaches the green band. Early or late costs speed."},
+            {"HOLD THE GAS",
+             "Hold GAS (or Space) to rev. Let the needle sit in the green launch band when the count hits GO."},
+            {"SHIFT IN THE GREEN",
+             "Press SHIFT (or Up) when the needle reaches the green band. Early or late costs speed."},
             {"NITRO", "Press N2O (or N) once for a burst of nitro. It lasts until its bar runs out."},
         };
         for (const auto& page : pages) {
@@ -576,8 +612,8 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
             card->shadowSize = 24;
             card->gradient = 0.25f;
             Panel(MakeWidget("Stripe", p, {0.5f, 0}, {0, 4}, {600, 6}, {0.5f, 0}), kAccent, 3);
-            TextWidget("Step", p, {1, 0}, {-64, 34}, {90, 24},
-                       std::to_string(r.tutorialPages.size() + 1) + " / 3", 18, kBarRest, true);
+            TextWidget("Step", p, {1, 0}, {-64, 34}, {90, 24}, std::to_string(r.tutorialPages.size() + 1) + " / 3", 18,
+                       kBarRest, true);
             TextWidget("Title", p, {0.5f, 0}, {0, 52}, {560, 50}, page[0], 38, kAccent, true);
             TextWidget("Body", p, {0.5f, 0.5f}, {0, 4}, {580, 110}, page[1], 25);
             Button* ok = ButtonWidget("Ok", p, {0.5f, 1}, {0, -48}, {220, 62}, "GOT IT", kAccent, 26);
@@ -611,20 +647,22 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         introCard->gradient = 0.25f;
         // Where the race is, and who races whom.
         if (!strip.displayName.empty())
-            TextWidget("Strip", r.introPanel, {0.5f, 0}, {0, 26}, {580, 24}, strip.displayName + "  -  QUARTER MILE", 18,
-                       kBarRest, true);
+            TextWidget("Strip", r.introPanel, {0.5f, 0}, {0, 26}, {580, 24}, strip.displayName + "  -  QUARTER MILE",
+                       18, kBarRest, true);
         {
             const CarSpec* mine = roster.Find(CarActivatorRecord::PlayerIndex);
             const CarSpec* theirs = roster.Find(CarActivatorRecord::EnemyIndex);
             if (mine && theirs) {
                 GameObject* match = MakeWidget("Matchup", r.introPanel, {0.5f, 0}, {0, 200}, {580, 44});
                 Panel(match, Color{1, 1, 1, 0.06f}, 10);
-                Label* me = TextWidget("Player", match, {0, 0.5f}, {14, 0}, {250, 40}, mine->DisplayName, 22, kAccent, true);
+                Label* me =
+                    TextWidget("Player", match, {0, 0.5f}, {14, 0}, {250, 40}, mine->DisplayName, 22, kAccent, true);
                 me->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0.5f};
                 me->alignment = TextAlign::Left;
                 me->shrinkToFit = true;
                 TextWidget("Versus", match, {0.5f, 0.5f}, {0, 0}, {60, 40}, "VS", 20, kText, true);
-                Label* them = TextWidget("Rival", match, {1, 0.5f}, {-14, 0}, {250, 40}, theirs->DisplayName, 22, kLateBand, true);
+                Label* them = TextWidget("Rival", match, {1, 0.5f}, {-14, 0}, {250, 40}, theirs->DisplayName, 22,
+                                         kLateBand, true);
                 them->gameObject()->GetComponent<RectTransform>()->pivot = {1, 0.5f};
                 them->alignment = TextAlign::Right;
                 them->shrinkToFit = true;
@@ -696,7 +734,8 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         TextWidget("Caption", totalBase, {0, 0.5f}, {150, 0}, {280, 56}, "TOTAL", 32, kAccent, true);
         Label* total = TextWidget("Value", totalBase, {1, 0.5f}, {-110, 0}, {200, 56}, "0", 36, kText, true);
         Label* mods = TextWidget("Mods", totalBase, {1, 0.5f}, {-110, 30}, {200, 24}, "0", 18, kBarRest);
-        Button* collect = ButtonWidget("FinishContinue", r.finishMenu, {0.5f, 1}, {0, -44}, {260, 64}, "CONTINUE", kAccent, 30);
+        Button* collect =
+            ButtonWidget("FinishContinue", r.finishMenu, {0.5f, 1}, {0, -44}, {260, 64}, "CONTINUE", kAccent, 30);
         collect->AddOnClick(finishObj, "SaveScore");
         for (FinishLine* f : {r.finishLine, r.cameraTrigger}) {
             f->BonusLabel = bonus;
@@ -711,13 +750,16 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         }
 
         // Reward card.
-        r.rewardScreen = Hidden(MakeWidget("RewardScreen", r.canvas, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight}));
+        r.rewardScreen =
+            Hidden(MakeWidget("RewardScreen", r.canvas, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kCanvasHeight}));
         Panel(r.rewardScreen, Color{0, 0, 0, 0.65f}, 0);
         r.missionReward = r.rewardScreen->AddComponent<MissionReward>();
         TextWidget("Title", r.rewardScreen, {0.5f, 0}, {0, 90}, {800, 70}, "YOUR REWARD", 52, kAccent, true);
-        const char* faces[][2] = {{"ModFace", "+2500 MOD POINTS"}, {"TokenFace", "+3 TOKENS"}, {"BlueprintFace", "BLUEPRINT"}};
+        const char* faces[][2] = {
+            {"ModFace", "+2500 MOD POINTS"}, {"TokenFace", "+3 TOKENS"}, {"BlueprintFace", "BLUEPRINT"}};
         const char* faceMarks[] = {"MP", "T", "BP"};
-        const Color faceColors[] = {Color{0.45f, 0.2f, 0.8f, 1}, Color{0.1f, 0.55f, 0.9f, 1}, Color{0.1f, 0.35f, 0.75f, 1}};
+        const Color faceColors[] = {Color{0.45f, 0.2f, 0.8f, 1}, Color{0.1f, 0.55f, 0.9f, 1},
+                                    Color{0.1f, 0.35f, 0.75f, 1}};
         for (int i = 0; i < 3; ++i) {
             GameObject* face = Hidden(MakeWidget(faces[i][0], r.rewardScreen, {0.5f, 0.5f}, {0, 10}, {300, 400}));
             Sprite* faceFill = Panel(face, faceColors[i], 22);
@@ -736,9 +778,12 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
             r.missionReward->Rewards.push_back(face);
         }
         GameObject* bpFace = r.missionReward->Rewards[2].Get();
-        r.missionReward->BPCarName = TextWidget("CarName", bpFace, {0.5f, 1}, {0, -120}, {280, 40}, "", 28, kText, true);
-        r.missionReward->BPAmount_Label = TextWidget("Amount", bpFace, {0.5f, 1}, {0, -70}, {280, 50}, "x 1", 40, kAccent, true);
-        Button* card = ButtonWidget("FlipCard", r.rewardScreen, {0.5f, 0.5f}, {0, 10}, {300, 400}, "TAP TO FLIP", kAccent, 30);
+        r.missionReward->BPCarName =
+            TextWidget("CarName", bpFace, {0.5f, 1}, {0, -120}, {280, 40}, "", 28, kText, true);
+        r.missionReward->BPAmount_Label =
+            TextWidget("Amount", bpFace, {0.5f, 1}, {0, -70}, {280, 50}, "x 1", 40, kAccent, true);
+        Button* card =
+            ButtonWidget("FlipCard", r.rewardScreen, {0.5f, 0.5f}, {0, 10}, {300, 400}, "TAP TO FLIP", kAccent, 30);
         card->AddOnClick(r.rewardScreen, "FlipNow");
         {
             // The card's back: a chequered band and a big question mark over the caption.
@@ -753,9 +798,15 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
             TextWidget("Mark", mark, {0.5f, 0.5f}, {0, 0}, {140, 140}, "?", 90, kText, true);
             for (int i = 0; i < 10; ++i)
                 for (int row = 0; row < 2; ++row)
-                    Panel(MakeWidget("Chequer", card->gameObject(), {0.5f, 1}, {-135.0f + 30 * i, -70.0f + 15 * row}, {30, 15}),
+                    Panel(MakeWidget("Chequer", card->gameObject(), {0.5f, 1}, {-135.0f + 30 * i, -70.0f + 15 * row},
+                                     {30, 15}),
                           (i + row) % 2 ? Color{1, 1, 1, 0.85f} : Color{0, 0, 0, 0.55f}, 0);
-            card->gameObject()->transform()->Find("Caption")->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {0, 60};
+            card->gameObject()
+                ->transform()
+                ->Find("Caption")
+                ->gameObject()
+                ->GetComponent<RectTransform>()
+                ->anchoredPosition = {0, 60};
         }
         r.missionReward->FlipCard = card->gameObject();
         GameObject* effect = Hidden(MakeWidget("ButtonEffect", r.rewardScreen, {0.5f, 0.5f}, {0, 10}, {330, 430}));
@@ -768,7 +819,8 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         effectOff->SelfOff = true;
         effectOff->RevSpeed = 1;
         r.missionReward->ButtonEffect = effect;
-        Button* back = ButtonWidget("RewardContinue", r.rewardScreen, {0.5f, 1}, {0, -70}, {280, 70}, "GARAGE", kAccent, 30);
+        Button* back =
+            ButtonWidget("RewardContinue", r.rewardScreen, {0.5f, 1}, {0, -70}, {280, 70}, "GARAGE", kAccent, 30);
         Hidden(back->gameObject());
         back->AddOnClick(r.rewardScreen, "BackToGarage");
         r.missionReward->ContinueButton = back->gameObject();

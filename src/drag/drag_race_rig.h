@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/car_roster.h"
+#include "platform/core/math.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "core/car_roster.h"
-#include "platform/core/math.h"
 
 namespace sl {
 
@@ -34,10 +34,10 @@ class AnimSpeed;
 // around the strip.
 struct DragStripSpec {
     std::string sceneName;
-    std::string displayName;     // the strip's name on the intro card ("NIGHT TUNNEL")
-    float finishZ = 402.0f;      // the finish line, metres from the start line (a quarter mile)
+    std::string displayName;  // the strip's name on the intro card ("NIGHT TUNNEL")
+    float finishZ = 402.0f;   // the finish line, metres from the start line (a quarter mile)
     float cameraTriggerZ = 372.0f;
-    float laneX = 2.4f;          // the player's lane is at -laneX, the opponent's at +laneX
+    float laneX = 2.4f;  // the player's lane is at -laneX, the opponent's at +laneX
     int countMax = 3;
     float finishMeterSpeed = 120.0f;
     Color sky{0.19f, 0.30f, 0.47f, 1};  // what the cameras clear to

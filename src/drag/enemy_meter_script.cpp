@@ -23,9 +23,12 @@ void EnemyMeterScript::Update() {
     float dt = Time::deltaTime;
     float v = GasFill ? GasFill->fillAmount : kRest;
     float angle = RPMNeedleRotation;
-    if (isAccel && !changingGear && !RaceEnded) angle += MeterSpeed * dt;
-    else if (v > kRest) angle -= MeterSpeed * dt;
-    else return;
+    if (isAccel && !changingGear && !RaceEnded)
+        angle += MeterSpeed * dt;
+    else if (v > kRest)
+        angle -= MeterSpeed * dt;
+    else
+        return;
     RPMNeedleRotation = angle;
     meterdial::Show(Needle, GasFill, angle, kRest, fill_diff);
 }
@@ -59,13 +62,23 @@ SL_REGISTER(EnemyMeterScript)
 void EnemyMeterScript::Reflect(ClassInfo<EnemyMeterScript>& c) {
     using T = EnemyMeterScript;
     c.Name("EnemyMeterScript")
-        .Field("isAccel", &T::isAccel).Field("launched", &T::launched).Field("GasFill", &T::GasFill)
-        .Field("Needle", &T::Needle).Field("RPMNeedleRotation", &T::RPMNeedleRotation)
-        .Field("MeterSpeed", &T::MeterSpeed).Field("MeterUpSpeed", &T::MeterUpSpeed).Field("ShiftUp", &T::ShiftUp)
-        .Field("currentGear", &T::currentGear).Field("shiftDelay", &T::shiftDelay)
-        .Field("changingGear", &T::changingGear).Field("Enemy", &T::Enemy).Field("RaceEnded", &T::RaceEnded)
-        .Field("gearsEnd", &T::gearsEnd).Field("fill_diff", &T::fill_diff)
-        .Message("StarterLaunched", &T::StarterLaunched).Message("StartGearChange", &T::StartGearChange);
+        .Field("isAccel", &T::isAccel)
+        .Field("launched", &T::launched)
+        .Field("GasFill", &T::GasFill)
+        .Field("Needle", &T::Needle)
+        .Field("RPMNeedleRotation", &T::RPMNeedleRotation)
+        .Field("MeterSpeed", &T::MeterSpeed)
+        .Field("MeterUpSpeed", &T::MeterUpSpeed)
+        .Field("ShiftUp", &T::ShiftUp)
+        .Field("currentGear", &T::currentGear)
+        .Field("shiftDelay", &T::shiftDelay)
+        .Field("changingGear", &T::changingGear)
+        .Field("Enemy", &T::Enemy)
+        .Field("RaceEnded", &T::RaceEnded)
+        .Field("gearsEnd", &T::gearsEnd)
+        .Field("fill_diff", &T::fill_diff)
+        .Message("StarterLaunched", &T::StarterLaunched)
+        .Message("StartGearChange", &T::StartGearChange);
 }
 
 }  // namespace sl

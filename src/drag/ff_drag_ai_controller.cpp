@@ -1,10 +1,8 @@
 #include "drag/ff_drag_ai_controller.h"
 
-#include <algorithm>
-
+#include "drag/drag_motion.h"
 #include "drag/enemy_meter_script.h"
 #include "drag/ff_drag_car_controller.h"
-#include "drag/drag_motion.h"
 #include "fx/clip_control.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -12,14 +10,24 @@
 #include "platform/core/time.h"
 #include "platform/ui/sprite.h"
 
+#include <algorithm>
+
 namespace sl {
 
 FF_DragAIController::Grade FF_DragAIController::GradeFor(bool easy, bool medium, bool boss, int b) {
     if (easy) {
         switch (b) {
-            case 3: case 7: case 10: return Grade::Perfect;
-            case 1: case 4: case 9: case 13: return Grade::Late;
-            default: return Grade::Early;
+            case 3:
+            case 7:
+            case 10:
+                return Grade::Perfect;
+            case 1:
+            case 4:
+            case 9:
+            case 13:
+                return Grade::Late;
+            default:
+                return Grade::Early;
         }
     }
     if (medium) return (b == 3 || b == 7 || b == 10 || b == 12) ? Grade::Early : Grade::Perfect;
@@ -45,8 +53,10 @@ void FF_DragAIController::Start() {
 int FF_DragAIController::CurrentGearSpeed() const { return dragmotion::GearCap(GearSpeed, currentgear); }
 
 void FF_DragAIController::EnableControls() {
-    if (isWin) MeterUp -= 3;
-    else MeterUp += 8;
+    if (isWin)
+        MeterUp -= 3;
+    else
+        MeterUp += 8;
     ChangeGear();  // first gear goes in with a drawn grade, like the player's graded launch
     if (myMeter) myMeter->StarterLaunched();
     move = true;
@@ -60,7 +70,9 @@ void FF_DragAIController::ChangeGear() {
     if (grade != Grade::None) {
         StartSequence(GearChange());
         currentgear += 1;
-        RMP_Multiplier = grade == Grade::Early ? Early_multiplier : grade == Grade::Perfect ? Perfect_multiplier : late_multiplier;
+        RMP_Multiplier = grade == Grade::Early     ? Early_multiplier
+                         : grade == Grade::Perfect ? Perfect_multiplier
+                                                   : late_multiplier;
     }
     if (currentgear > 1 && myMeter) {
         myMeter->isAccel = false;
@@ -107,18 +119,37 @@ SL_REGISTER(FF_DragAIController)
 void FF_DragAIController::Reflect(ClassInfo<FF_DragAIController>& c) {
     using T = FF_DragAIController;
     c.Name("FF_DragAIController")
-        .Field("move", &T::move).Field("isHandbrake", &T::isHandbrake).Field("BrakePower", &T::BrakePower)
-        .Field("currentSpeed", &T::currentSpeed).Field("RMP_Multiplier", &T::RMP_Multiplier)
-        .Field("GearSpeed", &T::GearSpeed).Field("currentgear", &T::currentgear).Field("Wheeles", &T::Wheeles)
-        .Field("changingGear", &T::changingGear).Field("changeNow", &T::changeNow).Field("Anim", &T::Anim)
-        .Field("wheelSpeed", &T::wheelSpeed).Field("Early_multiplier", &T::Early_multiplier)
-        .Field("Perfect_multiplier", &T::Perfect_multiplier).Field("late_multiplier", &T::late_multiplier)
-        .Field("isEasy", &T::isEasy).Field("isMedium", &T::isMedium).Field("isBoss", &T::isBoss)
-        .Field("FinisObj", &T::FinisObj).Field("distance", &T::distance).Field("totalDistance", &T::totalDistance)
-        .Field("DistanceCheck", &T::DistanceCheck).Field("distancePercentage", &T::distancePercentage)
-        .Field("PosFill", &T::PosFill).Field("GasFill", &T::GasFill).Field("isWin", &T::isWin)
-        .Field("MeterUp", &T::MeterUp).Field("PlayerCar", &T::PlayerCar).Field("myMeter", &T::myMeter)
-        .Message("EnableControls", &T::EnableControls).Message("ChangeGear", &T::ChangeGear)
+        .Field("move", &T::move)
+        .Field("isHandbrake", &T::isHandbrake)
+        .Field("BrakePower", &T::BrakePower)
+        .Field("currentSpeed", &T::currentSpeed)
+        .Field("RMP_Multiplier", &T::RMP_Multiplier)
+        .Field("GearSpeed", &T::GearSpeed)
+        .Field("currentgear", &T::currentgear)
+        .Field("Wheeles", &T::Wheeles)
+        .Field("changingGear", &T::changingGear)
+        .Field("changeNow", &T::changeNow)
+        .Field("Anim", &T::Anim)
+        .Field("wheelSpeed", &T::wheelSpeed)
+        .Field("Early_multiplier", &T::Early_multiplier)
+        .Field("Perfect_multiplier", &T::Perfect_multiplier)
+        .Field("late_multiplier", &T::late_multiplier)
+        .Field("isEasy", &T::isEasy)
+        .Field("isMedium", &T::isMedium)
+        .Field("isBoss", &T::isBoss)
+        .Field("FinisObj", &T::FinisObj)
+        .Field("distance", &T::distance)
+        .Field("totalDistance", &T::totalDistance)
+        .Field("DistanceCheck", &T::DistanceCheck)
+        .Field("distancePercentage", &T::distancePercentage)
+        .Field("PosFill", &T::PosFill)
+        .Field("GasFill", &T::GasFill)
+        .Field("isWin", &T::isWin)
+        .Field("MeterUp", &T::MeterUp)
+        .Field("PlayerCar", &T::PlayerCar)
+        .Field("myMeter", &T::myMeter)
+        .Message("EnableControls", &T::EnableControls)
+        .Message("ChangeGear", &T::ChangeGear)
         .Message("StopCar", &T::StopCar);
 }
 

@@ -1,7 +1,5 @@
 #include "drag/ff_drag_car_controller.h"
 
-#include <algorithm>
-
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "drag/drag_motion.h"
@@ -13,13 +11,18 @@
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 
+#include <algorithm>
+
 namespace sl {
 
 DragUpgradeBonus DragUpgradeBonusFor(int level) {
     switch (level) {
-        case 1: return {1, 0.2f, 0.1f};
-        case 2: return {2, 0.2f, 0.2f};
-        default: return {};
+        case 1:
+            return {1, 0.2f, 0.1f};
+        case 2:
+            return {2, 0.2f, 0.2f};
+        default:
+            return {};
     }
 }
 
@@ -111,7 +114,8 @@ void FF_DragCarController::FixedUpdate() {
             NosValue = 1;
         } else if (!Nos_Multiplier.empty()) {
             // A nitro level beyond the authored list burns the last one.
-            float& factor = Nos_Multiplier[std::clamp<size_t>(NosLevel < 0 ? 0 : NosLevel, 0, Nos_Multiplier.size() - 1)];
+            float& factor =
+                Nos_Multiplier[std::clamp<size_t>(NosLevel < 0 ? 0 : NosLevel, 0, Nos_Multiplier.size() - 1)];
             if (factor > 1) {
                 if (SelectedNos >= 0 && SelectedNos < static_cast<int>(NosEffect.size()))
                     fx::SetActive(NosEffect[SelectedNos], true);
@@ -143,25 +147,54 @@ SL_REGISTER(FF_DragCarController)
 void FF_DragCarController::Reflect(ClassInfo<FF_DragCarController>& c) {
     using T = FF_DragCarController;
     c.Name("FF_DragCarController")
-        .Field("CarName", &T::CarName).Field("StockPR", &T::StockPR).Field("CarPR", &T::CarPR)
-        .Field("isWin", &T::isWin).Field("move", &T::move).Field("isHandbrake", &T::isHandbrake)
-        .Field("BrakePower", &T::BrakePower).Field("MaxSpeed", &T::MaxSpeed).Field("currentSpeed", &T::currentSpeed)
-        .Field("RMP_Multiplier", &T::RMP_Multiplier).Field("GearSpeed", &T::GearSpeed)
-        .Field("currentgear", &T::currentgear).Field("Wheeles", &T::Wheeles).Field("changingGear", &T::changingGear)
-        .Field("Anim", &T::Anim).Field("wheelSpeed", &T::wheelSpeed).Field("SpeedFx", &T::SpeedFx)
-        .Field("showFx", &T::showFx).Field("Early_multiplier", &T::Early_multiplier)
-        .Field("Perfect_multiplier", &T::Perfect_multiplier).Field("late_multiplier", &T::late_multiplier)
-        .Field("FinisObj", &T::FinisObj).Field("distance", &T::distance).Field("totalDistance", &T::totalDistance)
-        .Field("DistanceCheck", &T::DistanceCheck).Field("distancePercentage", &T::distancePercentage)
-        .Field("PercentageLabel", &T::PercentageLabel).Field("percent", &T::percent).Field("PosFill", &T::PosFill)
-        .Field("Nos_Multiplier", &T::Nos_Multiplier).Field("NosLevel", &T::NosLevel)
-        .Field("NosStarted", &T::NosStarted).Field("NosSpeed", &T::NosSpeed).Field("NosValue", &T::NosValue)
-        .Field("Exhausts", &T::Exhausts).Field("NosEffect", &T::NosEffect).Field("SelectedNos", &T::SelectedNos)
-        .Field("MeterUp", &T::MeterUp).Field("TireScreech", &T::TireScreech).Field("EngineLvl", &T::EngineLvl)
-        .Field("GearLvl", &T::GearLvl).Field("EnemyPR", &T::EnemyPR)
-        .Message("CheckWin", &T::CheckWin).Message("EnableControls", &T::EnableControls)
-        .Message("EarlyShift", &T::EarlyShift).Message("PerfectShift", &T::PerfectShift)
-        .Message("LateShift", &T::LateShift).Message("StopCar", &T::StopCar);
+        .Field("CarName", &T::CarName)
+        .Field("StockPR", &T::StockPR)
+        .Field("CarPR", &T::CarPR)
+        .Field("isWin", &T::isWin)
+        .Field("move", &T::move)
+        .Field("isHandbrake", &T::isHandbrake)
+        .Field("BrakePower", &T::BrakePower)
+        .Field("MaxSpeed", &T::MaxSpeed)
+        .Field("currentSpeed", &T::currentSpeed)
+        .Field("RMP_Multiplier", &T::RMP_Multiplier)
+        .Field("GearSpeed", &T::GearSpeed)
+        .Field("currentgear", &T::currentgear)
+        .Field("Wheeles", &T::Wheeles)
+        .Field("changingGear", &T::changingGear)
+        .Field("Anim", &T::Anim)
+        .Field("wheelSpeed", &T::wheelSpeed)
+        .Field("SpeedFx", &T::SpeedFx)
+        .Field("showFx", &T::showFx)
+        .Field("Early_multiplier", &T::Early_multiplier)
+        .Field("Perfect_multiplier", &T::Perfect_multiplier)
+        .Field("late_multiplier", &T::late_multiplier)
+        .Field("FinisObj", &T::FinisObj)
+        .Field("distance", &T::distance)
+        .Field("totalDistance", &T::totalDistance)
+        .Field("DistanceCheck", &T::DistanceCheck)
+        .Field("distancePercentage", &T::distancePercentage)
+        .Field("PercentageLabel", &T::PercentageLabel)
+        .Field("percent", &T::percent)
+        .Field("PosFill", &T::PosFill)
+        .Field("Nos_Multiplier", &T::Nos_Multiplier)
+        .Field("NosLevel", &T::NosLevel)
+        .Field("NosStarted", &T::NosStarted)
+        .Field("NosSpeed", &T::NosSpeed)
+        .Field("NosValue", &T::NosValue)
+        .Field("Exhausts", &T::Exhausts)
+        .Field("NosEffect", &T::NosEffect)
+        .Field("SelectedNos", &T::SelectedNos)
+        .Field("MeterUp", &T::MeterUp)
+        .Field("TireScreech", &T::TireScreech)
+        .Field("EngineLvl", &T::EngineLvl)
+        .Field("GearLvl", &T::GearLvl)
+        .Field("EnemyPR", &T::EnemyPR)
+        .Message("CheckWin", &T::CheckWin)
+        .Message("EnableControls", &T::EnableControls)
+        .Message("EarlyShift", &T::EarlyShift)
+        .Message("PerfectShift", &T::PerfectShift)
+        .Message("LateShift", &T::LateShift)
+        .Message("StopCar", &T::StopCar);
 }
 
 }  // namespace sl

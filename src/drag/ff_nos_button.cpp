@@ -53,9 +53,15 @@ SL_REGISTER(FF_NosButton)
 void FF_NosButton::Reflect(ClassInfo<FF_NosButton>& c) {
     using T = FF_NosButton;
     c.Name("FF_NosButton")
-        .Field("Clicked", &T::Clicked).Field("Player", &T::Player).Field("nosLevel", &T::nosLevel)
-        .Field("Fillbar", &T::Fillbar).Field("FillSpeed", &T::FillSpeed).Field("StartNos", &T::StartNos)
-        .Field("myMeter", &T::myMeter).Field("NosAudio", &T::NosAudio).Field("NosEffect", &T::NosEffect)
+        .Field("Clicked", &T::Clicked)
+        .Field("Player", &T::Player)
+        .Field("nosLevel", &T::nosLevel)
+        .Field("Fillbar", &T::Fillbar)
+        .Field("FillSpeed", &T::FillSpeed)
+        .Field("StartNos", &T::StartNos)
+        .Field("myMeter", &T::myMeter)
+        .Field("NosAudio", &T::NosAudio)
+        .Field("NosEffect", &T::NosEffect)
         .Message("OnClick", &T::OnClick);
 }
 

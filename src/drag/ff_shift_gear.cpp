@@ -32,8 +32,12 @@ SL_REGISTER(FF_ShiftGear)
 void FF_ShiftGear::Reflect(ClassInfo<FF_ShiftGear>& c) {
     using T = FF_ShiftGear;
     c.Name("FF_ShiftGear")
-        .Field("currentGear", &T::currentGear).Field("myMeter", &T::myMeter).Field("shiftDelay", &T::shiftDelay)
-        .Field("MaxGears", &T::MaxGears).Field("Player", &T::Player).Field("Notclicable", &T::Notclicable)
+        .Field("currentGear", &T::currentGear)
+        .Field("myMeter", &T::myMeter)
+        .Field("shiftDelay", &T::shiftDelay)
+        .Field("MaxGears", &T::MaxGears)
+        .Field("Player", &T::Player)
+        .Field("Notclicable", &T::Notclicable)
         .Message("OnClick", &T::OnClick);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/sequence.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 

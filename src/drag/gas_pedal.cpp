@@ -54,9 +54,12 @@ SL_REGISTER(GasPedal)
 void GasPedal::Reflect(ClassInfo<GasPedal>& c) {
     using T = GasPedal;
     c.Name("GasPedal")
-        .Field("pressing", &T::pressing).Field("once", &T::once).Field("myMeter", &T::myMeter)
+        .Field("pressing", &T::pressing)
+        .Field("once", &T::once)
+        .Field("myMeter", &T::myMeter)
         .Field("Player", &T::Player)
-        .Message("OnPress", &T::OnPress).Message("NoPress", &T::NoPress);
+        .Message("OnPress", &T::OnPress)
+        .Message("NoPress", &T::NoPress);
 }
 
 }  // namespace sl

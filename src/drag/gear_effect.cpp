@@ -23,8 +23,12 @@ SL_REGISTER(GearEffect)
 void GearEffect::Reflect(ClassInfo<GearEffect>& c) {
     using T = GearEffect;
     c.Name("GearEffect")
-        .Field("CamTarget", &T::CamTarget).Field("maxGear", &T::maxGear).Field("currentgear", &T::currentgear)
-        .Field("speed", &T::speed).Field("anims", &T::anims).Field("Player", &T::Player)
+        .Field("CamTarget", &T::CamTarget)
+        .Field("maxGear", &T::maxGear)
+        .Field("currentgear", &T::currentgear)
+        .Field("speed", &T::speed)
+        .Field("anims", &T::anims)
+        .Field("Player", &T::Player)
         .Message("OnClick", &T::OnClick);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 

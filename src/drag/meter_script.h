@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/sequence.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 
@@ -22,7 +22,7 @@ public:
     enum class Band { None = -1, Early = 0, Perfect = 1, Late = 2 };
 
     bool isAccel = false;
-    Ref<Sprite> GasFill;     // fill amount is the meter value v; its colour carries the band
+    Ref<Sprite> GasFill;  // fill amount is the meter value v; its colour carries the band
     Ref<Transform> Needle;
     float RPMNeedleRotation = 0;  // degrees
     float MeterSpeed = 0.7f;

@@ -20,7 +20,9 @@ SL_REGISTER(RaceContinue)
 void RaceContinue::Reflect(ClassInfo<RaceContinue>& c) {
     using T = RaceContinue;
     c.Name("RaceContinue")
-        .Field("myStarter", &T::myStarter).Field("myMain", &T::myMain).Field("isDrag", &T::isDrag)
+        .Field("myStarter", &T::myStarter)
+        .Field("myMain", &T::myMain)
+        .Field("isDrag", &T::isDrag)
         .Field("DragStarter", &T::DragStarter)
         .Message("OnClick", &T::OnClick);
 }

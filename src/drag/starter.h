@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/sequence.h"
+
+#include <vector>
 
 namespace sl {
 

@@ -30,10 +30,15 @@ SL_REGISTER(AnimSpeed)
 void AnimSpeed::Reflect(ClassInfo<AnimSpeed>& c) {
     using T = AnimSpeed;
     c.Name("AnimSpeed")
-        .Field("Anim", &T::Anim).Field("Speed", &T::Speed).Field("myDelay", &T::myDelay).Field("SelfOff", &T::SelfOff)
-        .Field("RevSpeed", &T::RevSpeed).Field("StopBackButton", &T::StopBackButton)
+        .Field("Anim", &T::Anim)
+        .Field("Speed", &T::Speed)
+        .Field("myDelay", &T::myDelay)
+        .Field("SelfOff", &T::SelfOff)
+        .Field("RevSpeed", &T::RevSpeed)
+        .Field("StopBackButton", &T::StopBackButton)
         .Field("BackButton_", &T::BackButton_)
-        .Message("AnimateNow", &T::AnimateNow).Message("ReverseAnim", &T::ReverseAnim);
+        .Message("AnimateNow", &T::AnimateNow)
+        .Message("ReverseAnim", &T::ReverseAnim);
 }
 
 }  // namespace sl

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/core/object.h"
+
+#include <string>
 
 namespace sl {
 

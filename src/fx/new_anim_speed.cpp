@@ -23,19 +23,28 @@ void NewAnimSpeed::ReverseAnim() {
 Sequence NewAnimSpeed::Dismiss() {
     co_await Wait(fx::ClipLength(gameObject(), Anim) / RevSpeed - 0.01f);
     if (StopBackButton) fx::SetButtonEnabled(BackButton_.Get(), true);
-    if (HasParentOff && Parent) Parent->SetActive(false);
-    else gameObject()->SetActive(false);
+    if (HasParentOff && Parent)
+        Parent->SetActive(false);
+    else
+        gameObject()->SetActive(false);
 }
 
 SL_REGISTER(NewAnimSpeed)
 void NewAnimSpeed::Reflect(ClassInfo<NewAnimSpeed>& c) {
     using T = NewAnimSpeed;
     c.Name("NewAnimSpeed")
-        .Field("Anim", &T::Anim).Field("Speed", &T::Speed).Field("myDelay", &T::myDelay).Field("SelfOff", &T::SelfOff)
-        .Field("RevSpeed", &T::RevSpeed).Field("StopBackButton", &T::StopBackButton)
-        .Field("BackButton_", &T::BackButton_).Field("HasParentOff", &T::HasParentOff).Field("Parent", &T::Parent)
+        .Field("Anim", &T::Anim)
+        .Field("Speed", &T::Speed)
+        .Field("myDelay", &T::myDelay)
+        .Field("SelfOff", &T::SelfOff)
+        .Field("RevSpeed", &T::RevSpeed)
+        .Field("StopBackButton", &T::StopBackButton)
+        .Field("BackButton_", &T::BackButton_)
+        .Field("HasParentOff", &T::HasParentOff)
+        .Field("Parent", &T::Parent)
         .Field("StartSelfOff", &T::StartSelfOff)
-        .Message("AnimateNow", &T::AnimateNow).Message("ReverseAnim", &T::ReverseAnim);
+        .Message("AnimateNow", &T::AnimateNow)
+        .Message("ReverseAnim", &T::ReverseAnim);
 }
 
 }  // namespace sl

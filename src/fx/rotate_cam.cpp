@@ -1,11 +1,11 @@
 #include "fx/rotate_cam.h"
 
-#include <cmath>
-
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+
+#include <cmath>
 
 namespace sl {
 namespace {
@@ -82,13 +82,25 @@ SL_REGISTER(RotateCam)
 void RotateCam::Reflect(ClassInfo<RotateCam>& c) {
     using T = RotateCam;
     c.Name("RotateCam")
-        .Field("target", &T::target).Field("targetOffset", &T::targetOffset).Field("distance", &T::distance)
-        .Field("maxDistance", &T::maxDistance).Field("minDistance", &T::minDistance).Field("xSpeed", &T::xSpeed)
-        .Field("ySpeed", &T::ySpeed).Field("yMinLimit", &T::yMinLimit).Field("yMaxLimit", &T::yMaxLimit)
-        .Field("zoomDampening", &T::zoomDampening).Field("xDeg", &T::xDeg).Field("yDeg", &T::yDeg)
-        .Field("currentDistance", &T::currentDistance).Field("desiredDistance", &T::desiredDistance)
-        .Field("position", &T::position).Field("isEnable", &T::isEnable)
-        .Message("Init", &T::Init).Message("EnableCam", &T::EnableCam).Message("DisableCam", &T::DisableCam);
+        .Field("target", &T::target)
+        .Field("targetOffset", &T::targetOffset)
+        .Field("distance", &T::distance)
+        .Field("maxDistance", &T::maxDistance)
+        .Field("minDistance", &T::minDistance)
+        .Field("xSpeed", &T::xSpeed)
+        .Field("ySpeed", &T::ySpeed)
+        .Field("yMinLimit", &T::yMinLimit)
+        .Field("yMaxLimit", &T::yMaxLimit)
+        .Field("zoomDampening", &T::zoomDampening)
+        .Field("xDeg", &T::xDeg)
+        .Field("yDeg", &T::yDeg)
+        .Field("currentDistance", &T::currentDistance)
+        .Field("desiredDistance", &T::desiredDistance)
+        .Field("position", &T::position)
+        .Field("isEnable", &T::isEnable)
+        .Message("Init", &T::Init)
+        .Message("EnableCam", &T::EnableCam)
+        .Message("DisableCam", &T::DisableCam);
 }
 
 }  // namespace sl

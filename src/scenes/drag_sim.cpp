@@ -1,10 +1,5 @@
 #include "scenes/drag_sim.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <memory>
-
 #include "core/car_roster.h"
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
@@ -28,6 +23,11 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/button.h"
 #include "track/race_timer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
 
 namespace sl {
 namespace {
@@ -110,7 +110,8 @@ DragSimRun RaceOnce(const DragSimOptions& o, uint64_t seed) {
                 mine.Step(player->transform()->position().z, clock->timecount, lineZ);
                 if (rival) theirs.Step(rival->transform()->position().z, clock->timecount, lineZ);
                 bool rivalDone = !rival || theirs.crossed > 0;
-                if (player->isHandbrake && mine.crossed > 0 && (rivalDone || clock->timecount > mine.crossed + 20)) break;
+                if (player->isHandbrake && mine.crossed > 0 && (rivalDone || clock->timecount > mine.crossed + 20))
+                    break;
             }
             run.finished = mine.crossed > 0;
             run.won = line->win;
@@ -135,7 +136,9 @@ int DragSimResult::Wins() const {
     return static_cast<int>(std::count_if(runs.begin(), runs.end(), [](const DragSimRun& r) { return r.won; }));
 }
 
-float DragSimResult::WinRate() const { return runs.empty() ? 0 : static_cast<float>(Wins()) / static_cast<float>(runs.size()); }
+float DragSimResult::WinRate() const {
+    return runs.empty() ? 0 : static_cast<float>(Wins()) / static_cast<float>(runs.size());
+}
 
 float DragSimResult::PlayerTimeQuantile(float q) const {
     std::vector<float> t;
@@ -158,7 +161,8 @@ std::string ValidateDragSim(const DragSimOptions& o) {
     const std::string last = std::to_string(roster.Count() - 1);
     if (!inRoster(o.car)) return "--car must be a car model from 0 to " + last;
     if (!inRoster(o.enemy)) return "--enemy must be a car model from 0 to " + last;
-    if (o.skill != "perfect" && o.skill != "good" && o.skill != "sloppy") return "--skill must be perfect, good or sloppy";
+    if (o.skill != "perfect" && o.skill != "good" && o.skill != "sloppy")
+        return "--skill must be perfect, good or sloppy";
     if (o.runs < 1) return "--runs must be at least 1";
     if (o.nitroGear < 0 || o.nitroGear > 5) return "--nitro-gear must be 0 (never) to 5";
     if (o.scene != "DragTrack" && o.scene != "Runway" && o.scene != "Tunnel")
@@ -194,8 +198,8 @@ std::string FormatDragSim(const DragSimOptions& o, const DragSimResult& r) {
         bonus += run.shiftBonus;
     }
     const double n = r.runs.empty() ? 1 : static_cast<double>(r.runs.size());
-    std::snprintf(line, sizeof line, "wins %d/%d  win rate %.0f%%  finished %d  shifts %.1f  shift bonus %.0f\n", r.Wins(),
-                  static_cast<int>(r.runs.size()), r.WinRate() * 100.0f, finished, shifts / n, bonus / n);
+    std::snprintf(line, sizeof line, "wins %d/%d  win rate %.0f%%  finished %d  shifts %.1f  shift bonus %.0f\n",
+                  r.Wins(), static_cast<int>(r.runs.size()), r.WinRate() * 100.0f, finished, shifts / n, bonus / n);
     out += line;
     out += "finishing time   min     p10     median  p90     max\n";
     auto row = [&](const char* who, int count, auto quantile) {

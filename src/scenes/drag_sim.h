@@ -11,23 +11,23 @@ namespace sl {
 // scene's components decide the grades, speeds and the winner, the simulator only watches.
 struct DragSimOptions {
     std::string scene = "DragTrack";
-    int car = 0;          // the player's car model (roster index)
-    int enemy = 0;        // the opponent's car model
-    int enemyPR = -1;     // the opponent's rating; below 0 takes the enemy model's stock rating
+    int car = 0;                    // the player's car model (roster index)
+    int enemy = 0;                  // the opponent's car model
+    int enemyPR = -1;               // the opponent's rating; below 0 takes the enemy model's stock rating
     std::string skill = "perfect";  // "perfect", "good" or "sloppy"
     int runs = 20;
-    uint64_t seed = 1;    // run k is seeded with seed + k
-    int nitroGear = 2;    // the gear the pilot fires the nitro in; 0 never
+    uint64_t seed = 1;  // run k is seeded with seed + k
+    int nitroGear = 2;  // the gear the pilot fires the nitro in; 0 never
 };
 
 struct DragSimRun {
-    bool finished = false;    // the player's car crossed the line within the time limit
+    bool finished = false;  // the player's car crossed the line within the time limit
     bool won = false;
-    float playerTime = 0;     // race clock when each car crossed the line; 0 when it did not
+    float playerTime = 0;  // race clock when each car crossed the line; 0 when it did not
     float enemyTime = 0;
     int shifts = 0;
-    int shiftBonus = 0;       // what the launch and the shift grades paid
-    float simulated = 0;      // game seconds the run took, intro card to the end
+    int shiftBonus = 0;   // what the launch and the shift grades paid
+    float simulated = 0;  // game seconds the run took, intro card to the end
 };
 
 struct DragSimResult {

@@ -24,7 +24,8 @@ void Lanes(GameObject* parent, const StripLook& look) {
     Color rubber{look.tarmac.r * 0.55f, look.tarmac.g * 0.55f, look.tarmac.b * 0.55f, 1};
     for (float x : {-kLaneX, kLaneX}) Block("Rubber", parent, {x, 0.002f, 30}, {1.9f, 0.01f, 70}, Lit(rubber));
     auto paint = Lit(look.lines);
-    for (float x : {-half + 0.2f, half - 0.2f}) Block("EdgeLine", parent, {x, 0.006f, mid}, {0.18f, 0.01f, length}, paint);
+    for (float x : {-half + 0.2f, half - 0.2f})
+        Block("EdgeLine", parent, {x, 0.006f, mid}, {0.18f, 0.01f, length}, paint);
     for (float z = start; z < end; z += 12) Block("CentreDash", parent, {0, 0.006f, z + 3}, {0.16f, 0.01f, 6}, paint);
     Block("StartLine", parent, {0, 0.007f, 2.3f}, {half * 2, 0.012f, 0.5f}, paint);
     auto dark = Lit(Color{0.05f, 0.05f, 0.05f, 1});
@@ -43,8 +44,8 @@ void StartTree(GameObject* parent, const StripLook& look) {
     auto metal = Lit(Color{0.18f, 0.18f, 0.2f, 1});
     Block("Post", tree, {0, 1.2f, 0}, {0.22f, 2.4f, 0.22f}, metal);
     Block("Head", tree, {0, 2.45f, 0}, {1.1f, 2.0f, 0.3f}, Lit(Color{0.08f, 0.08f, 0.09f, 1}));
-    const Color lamps[] = {{1, 1, 0.85f, 1}, {1, 1, 0.85f, 1}, {1, 0.65f, 0.1f, 1}, {1, 0.65f, 0.1f, 1}, {1, 0.65f, 0.1f, 1},
-                           {0.2f, 1, 0.35f, 1}};
+    const Color lamps[] = {{1, 1, 0.85f, 1},    {1, 1, 0.85f, 1},    {1, 0.65f, 0.1f, 1},
+                           {1, 0.65f, 0.1f, 1}, {1, 0.65f, 0.1f, 1}, {0.2f, 1, 0.35f, 1}};
     for (int row = 0; row < 6; ++row)
         for (float x : {-0.28f, 0.28f})
             Block("TreeLamp", tree, {x, 3.25f - row * 0.3f, -0.17f}, {0.2f, 0.2f, 0.05f}, Glow(lamps[row]));
@@ -63,8 +64,7 @@ void DistanceBoards(GameObject* parent, const StripLook& look) {
             b->transform()->SetLocalPosition({side * 7.4f, 0, at[i]});
             Block("Post", b, {0, 0.9f, 0}, {0.12f, 1.8f, 0.12f}, post);
             Block("Board", b, {0, 2.1f, 0}, {1.4f, 0.9f, 0.08f}, board);
-            for (int k = 0; k <= i; ++k)
-                Block("Bar", b, {-0.4f + k * 0.4f, 2.1f, -0.05f}, {0.22f, 0.6f, 0.02f}, bar);
+            for (int k = 0; k <= i; ++k) Block("Bar", b, {-0.4f + k * 0.4f, 2.1f, -0.05f}, {0.22f, 0.6f, 0.02f}, bar);
         }
     }
 }
@@ -74,14 +74,15 @@ void FinishGantry(GameObject* parent, const StripLook& look) {
     const float span = 14;
     for (float x : {-span * 0.5f, span * 0.5f}) Block("GantryPost", parent, {x, 3.2f, kFinishZ}, {0.5f, 6.4f, 0.5f}, m);
     Block("GantryBeam", parent, {0, 6.6f, kFinishZ}, {span + 0.5f, 0.9f, 0.6f}, m);
-    GameObject* banner = Block("FinishBanner", parent, {0, 6.6f, kFinishZ - 0.32f}, {span - 1.5f, 0.6f, 0.05f}, Glow(look.gantryLamp));
+    GameObject* banner =
+        Block("FinishBanner", parent, {0, 6.6f, kFinishZ - 0.32f}, {span - 1.5f, 0.6f, 0.05f}, Glow(look.gantryLamp));
     Lamp(banner, look.gantryLamp, 1.2f, 18);
     // A chequered band under the beam, seen from the whole strip.
     auto white = Glow(Color{0.95f, 0.95f, 0.95f, 1}), black = Lit(Color{0.04f, 0.04f, 0.04f, 1});
     for (int i = 0; i < 24; ++i)
         for (int row = 0; row < 2; ++row)
-            Block("Chequer", parent, {-span * 0.5f + 0.55f + i * 0.54f, 6.0f - row * 0.27f, kFinishZ - 0.32f}, {0.54f, 0.27f, 0.04f},
-                  (i + row) % 2 ? white : black);
+            Block("Chequer", parent, {-span * 0.5f + 0.55f + i * 0.54f, 6.0f - row * 0.27f, kFinishZ - 0.32f},
+                  {0.54f, 0.27f, 0.04f}, (i + row) % 2 ? white : black);
 }
 
 }  // namespace
@@ -97,7 +98,8 @@ GameObject* Block(const std::string& name, GameObject* parent, Vector3 at, Vecto
     return o;
 }
 
-GameObject* Pole(const std::string& name, GameObject* parent, Vector3 base, float height, float radius, std::shared_ptr<Material> m) {
+GameObject* Pole(const std::string& name, GameObject* parent, Vector3 base, float height, float radius,
+                 std::shared_ptr<Material> m) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform()->SetLocalPosition({base.x, base.y + height * 0.5f, base.z});
     AddMeshRenderer(o, Mesh::Create(meshgen::Cylinder(radius, height, 10)), std::move(m));

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "drag/drag_race_rig.h"
+#include "platform/core/math.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "drag/drag_race_rig.h"
-#include "platform/core/math.h"
 
 namespace sl {
 
@@ -38,7 +38,8 @@ DragRace BuildStrip(const StripLook& look);
 std::shared_ptr<Material> Lit(Color c);
 std::shared_ptr<Material> Glow(Color c);
 GameObject* Block(const std::string& name, GameObject* parent, Vector3 at, Vector3 size, std::shared_ptr<Material> m);
-GameObject* Pole(const std::string& name, GameObject* parent, Vector3 base, float height, float radius, std::shared_ptr<Material> m);
+GameObject* Pole(const std::string& name, GameObject* parent, Vector3 base, float height, float radius,
+                 std::shared_ptr<Material> m);
 // A point light hung on `o`.
 void Lamp(GameObject* o, Color color, float intensity, float range);
 

@@ -25,8 +25,8 @@ void Grandstands(GameObject* world) {
                 float x = side * (17 + step * 2.2f), top = 1.6f + step * 2.6f;
                 Block("Stand", world, {x, 0.8f + step * 1.3f, z}, {2.2f, top, 42}, m);
                 for (int seg = 0; seg < 3; ++seg)
-                    Block("Crowd", world, {x, top + 0.35f, z - 14 + seg * 14.0f},
-                          {1.2f, 0.7f, 12.5f}, Lit(crowd[(i * 7 + step * 3 + seg * 5 + (side > 0)) % 6]));
+                    Block("Crowd", world, {x, top + 0.35f, z - 14 + seg * 14.0f}, {1.2f, 0.7f, 12.5f},
+                          Lit(crowd[(i * 7 + step * 3 + seg * 5 + (side > 0)) % 6]));
             }
             // The roof over the top rows, on posts.
             Block("Roof", world, {side * 22.5f, 13.2f, z}, {9, 0.3f, 44}, steel);

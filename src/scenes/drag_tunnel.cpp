@@ -24,7 +24,8 @@ void TunnelBore(GameObject* world) {
         for (float z = 20; z < 560; z += 80) {
             Block("ExitDoor", world, {side * 10.66f, 1.2f, z}, {0.06f, 2.4f, 1.4f}, Lit(Color{0.2f, 0.45f, 0.25f, 1}));
             Block("ExitSign", world, {side * 10.6f, 2.7f, z}, {0.06f, 0.35f, 1.0f}, Glow(Color{0.15f, 1, 0.4f, 1}));
-            Block("Cabinet", world, {side * 10.62f, 1.0f, z + 40}, {0.1f, 1.2f, 0.8f}, Lit(Color{0.75f, 0.12f, 0.1f, 1}));
+            Block("Cabinet", world, {side * 10.62f, 1.0f, z + 40}, {0.1f, 1.2f, 0.8f},
+                  Lit(Color{0.75f, 0.12f, 0.1f, 1}));
         }
     }
     Block("Ceiling", world, {0, 7.2f, mid}, {22.5f, 0.5f, len}, Lit(Color{0.3f, 0.3f, 0.32f, 1}));
@@ -48,7 +49,8 @@ void TunnelBore(GameObject* world) {
     Block("Portal", world, {0, 8.5f, -60}, {26, 3, 2}, Lit(Color{0.25f, 0.25f, 0.28f, 1}));
     for (int i = 0; i < 10; ++i) {
         float h = 20 + (i * 37 % 5) * 9.0f;
-        Block("Tower", world, {-60 + i * 13.0f, h * 0.5f, -120 - (i % 3) * 15.0f}, {10, h, 10}, Lit(Color{0.1f, 0.1f, 0.14f, 1}));
+        Block("Tower", world, {-60 + i * 13.0f, h * 0.5f, -120 - (i % 3) * 15.0f}, {10, h, 10},
+              Lit(Color{0.1f, 0.1f, 0.14f, 1}));
         for (int w = 0; w < 4; ++w)
             Block("Windows", world, {-60 + i * 13.0f, 4 + w * h * 0.22f, -114.9f - (i % 3) * 15.0f}, {8, 0.6f, 0.05f},
                   Glow(Color{1, 0.85f, 0.5f, 1}));

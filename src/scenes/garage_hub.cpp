@@ -1,9 +1,6 @@
 // The garage hub: the wallet, the timed reward's status and a quick race on every drag strip against
 // every opponent model. The real garage, with its car list, shops, story and season menus, replaces
 // this scene when it is built.
-#include <string>
-#include <vector>
-
 #include "career/time_reward_manager.h"
 #include "core/car_roster.h"
 #include "core/credit_manager.h"
@@ -14,6 +11,9 @@
 #include "platform/ui/layout.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/start_look.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 namespace {
@@ -27,8 +27,10 @@ size_t lastStrip = 0;
 Ref<Label> Balance(GameObject* wallet, float x, const std::string& caption, Color color) {
     Sprite* chip = ui::MakePanel(wallet, "Chip" + caption, ui::At(x, 0, 206, 72));
     ui::MakeSprite(chip, "Accent", ui::At(0, 0, 5, 72), color)->cornerRadius = 2;
-    ui::MakeLabel(chip, "Caption", ui::At(20, 8, 180, 22), caption, style::kSmallSize - 2, style::kTextDim, TextAlign::Left);
-    Label* value = ui::MakeLabel(chip, "Value", ui::At(20, 30, 180, 36), "0", style::kHeadingSize, style::kText, TextAlign::Left);
+    ui::MakeLabel(chip, "Caption", ui::At(20, 8, 180, 22), caption, style::kSmallSize - 2, style::kTextDim,
+                  TextAlign::Left);
+    Label* value =
+        ui::MakeLabel(chip, "Value", ui::At(20, 30, 180, 36), "0", style::kHeadingSize, style::kText, TextAlign::Left);
     value->bold = true;
     return value;
 }
@@ -37,7 +39,8 @@ Ref<Label> Balance(GameObject* wallet, float x, const std::string& caption, Colo
 void QuickRaceTile(GameObject* grid, const CarSpec& car, const std::string& scene, bool open, float x, float y,
                    float width, float height) {
     std::string name = "QuickRace_" + scene + "_" + std::to_string(car.index);
-    Button* button = ui::MakeButton(grid, name, ui::At(x, y, width, height), "", open ? style::kPanelRaised : style::kPanel);
+    Button* button =
+        ui::MakeButton(grid, name, ui::At(x, y, width, height), "", open ? style::kPanelRaised : style::kPanel);
     auto* race = button->gameObject()->AddComponent<QuickRace>();
     race->Scene = scene;
     race->EnemyIndex = car.index;
@@ -49,8 +52,9 @@ void QuickRaceTile(GameObject* grid, const CarSpec& car, const std::string& scen
                                    open ? style::kText : style::kTextDim, TextAlign::Left);
     carName->bold = true;
     carName->shrinkToFit = true;
-    ui::MakeLabel(button, "Rating", ui::At(20, 48, width - 40, 24), car.CarName + "  \u00b7  PR " + std::to_string(car.StockPR),
-                  style::kSmallSize, style::kTextDim, TextAlign::Left);
+    ui::MakeLabel(button, "Rating", ui::At(20, 48, width - 40, 24),
+                  car.CarName + "  \u00b7  PR " + std::to_string(car.StockPR), style::kSmallSize, style::kTextDim,
+                  TextAlign::Left);
     ui::MakeLabel(button, "Pays", ui::At(20, 14, 150, 28).Anchor({0, 1}), "WIN $" + std::to_string(race->Reward),
                   style::kBodySize - 2, open ? style::kSuccess : style::kTextDim, TextAlign::Left)
         ->bold = true;
@@ -77,8 +81,8 @@ void BuildGarageHub() {
     credits->ModLabel = Balance(wallet, 642, "MOD POINTS", startlook::kModPoints);
 
     // The timed reward's status button.
-    Button* statusButton = ui::MakeButton(canvas, "TimeRewardStatus", ui::At(24, 24, 360, 72).Anchor({1, 0}), "",
-                                          style::kPanelRaised);
+    Button* statusButton =
+        ui::MakeButton(canvas, "TimeRewardStatus", ui::At(24, 24, 360, 72).Anchor({1, 0}), "", style::kPanelRaised);
     auto* reward = statusButton->gameObject()->AddComponent<TimeRewardManager>();
     statusButton->AddOnClick(statusButton->gameObject(), "ShowStatus");
     ui::MakeLabel(statusButton, "Caption", ui::At(20, 8, 200, 22), "TIMED REWARD", style::kSmallSize - 2,
@@ -125,15 +129,17 @@ void BuildGarageHub() {
             ui::MakeLabel(info, "Strip", ui::At(20, 14, tileWidth - 40, 32), kSceneTitles[r], style::kBodySize,
                           open ? style::kAccent : style::kTextDim, TextAlign::Left)
                 ->bold = true;
-            ui::MakeLabel(info, "Count", ui::At(20, 48, tileWidth - 40, 24), std::to_string(roster.size()) + " RIVALS, WEAKEST FIRST",
-                          style::kSmallSize, style::kTextDim, TextAlign::Left);
+            ui::MakeLabel(info, "Count", ui::At(20, 48, tileWidth - 40, 24),
+                          std::to_string(roster.size()) + " RIVALS, WEAKEST FIRST", style::kSmallSize, style::kTextDim,
+                          TextAlign::Left);
             ui::MakeLabel(info, "Hint", ui::At(20, 14, tileWidth - 40, 28).Anchor({0, 1}), "Stronger rivals pay more.",
                           style::kSmallSize, style::kTextDim, TextAlign::Left);
         }
         grid->SetActive(static_cast<size_t>(r) == lastStrip);
         grids.push_back(grid);
-        Button* tab = ui::MakeButton(tabs, "Tab" + scene, ui::At(252.0f * static_cast<float>(r), 0, 240, 52), kSceneTitles[r],
-                                     static_cast<size_t>(r) == lastStrip ? style::kAccent : style::kPanel);
+        Button* tab =
+            ui::MakeButton(tabs, "Tab" + scene, ui::At(252.0f * static_cast<float>(r), 0, 240, 52), kSceneTitles[r],
+                           static_cast<size_t>(r) == lastStrip ? style::kAccent : style::kPanel);
         tabButtons.push_back(tab);
     }
     for (size_t r = 0; r < tabButtons.size(); ++r)

@@ -25,8 +25,8 @@ void BuildLoading() {
 
     GameObject* canvas = ui::MakeSprite(nullptr, "LoadingCanvas", ui::Fill(), startlook::kBackdrop)->gameObject();
     // The game's mark: the row of shift lights over its name.
-    const Color lights[] = {style::kSuccess, style::kSuccess, style::kSuccess, startlook::kAmber,
-                            startlook::kAmber, style::kDanger, style::kDanger};
+    const Color lights[] = {style::kSuccess,   style::kSuccess, style::kSuccess, startlook::kAmber,
+                            startlook::kAmber, style::kDanger,  style::kDanger};
     for (int i = 0; i < 7; ++i) {
         Sprite* light = ui::MakeSprite(canvas, "Light" + std::to_string(i),
                                        ui::Centered(26, 26, -132.0f + 44.0f * static_cast<float>(i), -196), lights[i]);
@@ -51,12 +51,12 @@ void BuildLoading() {
 
     Sprite* tipBox = ui::MakePanel(canvas, "TipBox", ui::At(140, 356, 1000, 104));
     ui::MakeSprite(tipBox, "Stripe", ui::At(0, 0, 6, 104), startlook::kStripe)->cornerRadius = 3;
-    Label* caption = ui::MakeLabel(tipBox, "Caption", ui::At(28, 14, 200, 24), "TIP", style::kSmallSize,
-                                   style::kAccent, TextAlign::Left);
+    Label* caption = ui::MakeLabel(tipBox, "Caption", ui::At(28, 14, 200, 24), "TIP", style::kSmallSize, style::kAccent,
+                                   TextAlign::Left);
     caption->bold = true;
     auto* tips = tipBox->gameObject()->AddComponent<TipsLoader>();
-    tips->myLabel = ui::MakeLabel(tipBox, "Tip", ui::At(28, 36, 950, 60), "", style::kBodySize, style::kText,
-                                  TextAlign::Left);
+    tips->myLabel =
+        ui::MakeLabel(tipBox, "Tip", ui::At(28, 36, 950, 60), "", style::kBodySize, style::kText, TextAlign::Left);
     std::string error;
     if (!TipsLoader::LoadTips(ContentPath("tips.json"), tips->Tips, error)) Log::Error(error);
 
@@ -71,8 +71,9 @@ void BuildLoading() {
                            "with safety crews, timing gear and a closed road.",
                            "Read how the sport works before you try it for real."};
     for (int i = 0; i < 3; ++i)
-        ui::MakeLabel(card, "Line" + std::to_string(i + 1), ui::At(0, 112.0f + 38.0f * static_cast<float>(i), 620, 34).Anchor({0.5f, 0}),
-                      lines[i], style::kBodySize, i == 2 ? style::kTextDim : style::kText);
+        ui::MakeLabel(card, "Line" + std::to_string(i + 1),
+                      ui::At(0, 112.0f + 38.0f * static_cast<float>(i), 620, 34).Anchor({0.5f, 0}), lines[i],
+                      style::kBodySize, i == 2 ? style::kTextDim : style::kText);
     auto* link = panel->AddComponent<URLClick>();
     link->MainPanel = panel;
     link->MainLoader = loader;

@@ -29,7 +29,8 @@ void Animate(GameObject* panel, AnimationClip clip) {
 GameObject* Notice(GameObject* parent, const char* name, const std::string& text) {
     Sprite* n = ui::MakePanel(parent, name, ui::At(24, 112, 400, 64).Anchor({1, 0}), style::kPanelRaised);
     ui::MakeSprite(n, "Stripe", ui::At(0, 0, 6, 64), startlook::kStripe)->cornerRadius = 3;
-    Label* l = ui::MakeLabel(n, "Text", ui::At(24, 0, 360, 64), text, style::kBodySize - 2, style::kText, TextAlign::Left);
+    Label* l =
+        ui::MakeLabel(n, "Text", ui::At(24, 0, 360, 64), text, style::kBodySize - 2, style::kText, TextAlign::Left);
     l->bold = true;
     Animate(n->gameObject(), clips::SlideIn("NoticeIn", {0, 0, 0}, {440, 0, 0}, 0.3f));
     n->gameObject()->SetActive(false);
@@ -69,7 +70,8 @@ void BuildRewardMenu(GameObject* root, RewardTimer* timer) {
         Sprite* icon = ui::MakeSprite(row, "DoneIcon", ui::At(16, 14, 24, 24), startlook::kTaskOpen);
         icon->cornerRadius = 12;
         timer->DoneIcons.push_back(icon->gameObject());
-        ui::MakeLabel(row, "Text", ui::At(56, 0, 500, 52), tasks[i], style::kBodySize - 2, style::kText, TextAlign::Left);
+        ui::MakeLabel(row, "Text", ui::At(56, 0, 500, 52), tasks[i], style::kBodySize - 2, style::kText,
+                      TextAlign::Left);
     }
     Sprite* base = ui::MakeSprite(card, "TimerBase", ui::At(32, 376, 576, 64), style::kPanel);
     base->cornerRadius = 8;
@@ -78,7 +80,8 @@ void BuildRewardMenu(GameObject* root, RewardTimer* timer) {
     timer->TextLabel = ui::MakeLabel(base, "Countdown", ui::At(20, 0, 260, 64).Anchor({1, 0}), "15:00:00",
                                      style::kHeadingSize, style::kText, TextAlign::Right);
     timer->TimerBase = base->gameObject();
-    Button* claim = ui::MakeButton(card, "ClaimButton", ui::At(32, 376, 576, 64), "CLAIM YOUR BLUEPRINT", style::kSuccess);
+    Button* claim =
+        ui::MakeButton(card, "ClaimButton", ui::At(32, 376, 576, 64), "CLAIM YOUR BLUEPRINT", style::kSuccess);
     claim->AddOnClick(timer->gameObject(), "ClaimReward");
     timer->ClaimButton = claim->gameObject();
     timer->ClaimButton->SetActive(false);
@@ -94,8 +97,8 @@ void BuildClaimMenu(GameObject* root, RewardTimer* timer) {
     GameObject* claim = ui::MakeInputBlocker(root, "ClaimMenu", style::kDim)->gameObject();
     Sprite* popup = ui::MakePanel(claim, "ClaimMenuPopup", ui::Centered(520, 440), style::kPanelRaised);
     ui::MakeSprite(popup, "Stripe", ui::At(0, 0, 520, 6), startlook::kStripe)->cornerRadius = 3;
-    Label* title = ui::MakeLabel(popup, "Title", ui::At(0, 30, 480, 44).Anchor({0.5f, 0}), "BLUEPRINT DRAW",
-                                 style::kHeadingSize);
+    Label* title =
+        ui::MakeLabel(popup, "Title", ui::At(0, 30, 480, 44).Anchor({0.5f, 0}), "BLUEPRINT DRAW", style::kHeadingSize);
     title->bold = true;
     Sprite* unknown = ui::MakePanel(popup, "UnknownIcon", ui::At(0, 96, 150, 150).Anchor({0.5f, 0}), style::kPanel);
     ui::MakeLabel(unknown, "Mark", ui::Fill(), "?", 72, style::kTextDim);
@@ -107,20 +110,21 @@ void BuildClaimMenu(GameObject* root, RewardTimer* timer) {
         Label* name = ui::MakeLabel(icon, "Name", ui::Fill(8), timer->CarNames[i], style::kHeadingSize);
         name->bold = true;
         name->shrinkToFit = true;
-        ui::MakeLabel(icon, "Blueprint", ui::At(0, 12, 150, 24).Anchor({0.5f, 1}), "+1 BLUEPRINT", style::kSmallSize - 2,
-                      style::kText);
+        ui::MakeLabel(icon, "Blueprint", ui::At(0, 12, 150, 24).Anchor({0.5f, 1}), "+1 BLUEPRINT",
+                      style::kSmallSize - 2, style::kText);
         icon->gameObject()->SetActive(false);
         timer->CarIcons.push_back(icon->gameObject());
     }
     timer->CarDetails = ui::MakeLabel(popup, "CarDetails", ui::At(0, 262, 480, 40).Anchor({0.5f, 0}), "",
                                       style::kHeadingSize - 4, style::kAccent);
-    Sprite* notFound = ui::MakeSprite(popup, "NotFound", ui::At(0, 96, 460, 206).Anchor({0.5f, 0}), style::kPanelRaised);
+    Sprite* notFound =
+        ui::MakeSprite(popup, "NotFound", ui::At(0, 96, 460, 206).Anchor({0.5f, 0}), style::kPanelRaised);
     notFound->cornerRadius = 10;
     Label* nf = ui::MakeLabel(notFound, "Line1", ui::At(0, 62, 440, 40).Anchor({0.5f, 0}), "NO BLUEPRINT THIS TIME",
                               style::kHeadingSize - 4);
     nf->bold = true;
-    ui::MakeLabel(notFound, "Line2", ui::At(0, 108, 440, 32).Anchor({0.5f, 0}), "That car's blueprints are all collected.",
-                  style::kBodySize - 2, style::kTextDim);
+    ui::MakeLabel(notFound, "Line2", ui::At(0, 108, 440, 32).Anchor({0.5f, 0}),
+                  "That car's blueprints are all collected.", style::kBodySize - 2, style::kTextDim);
     notFound->gameObject()->SetActive(false);
     timer->NotFound = notFound->gameObject();
     Button* next = ui::MakeButton(popup, "NextCycle", ui::At(0, 32, 340, 64).Anchor({0.5f, 1}), "START THE NEXT CYCLE");

@@ -1,7 +1,8 @@
 // The start scene: the studio's logo, the game's logo, then the disclaimer or the first-run welcome
 // screen.
-#include "ads/app_open_ad_controller.h"
 #include "core/splash.h"
+
+#include "ads/app_open_ad_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -16,8 +17,8 @@ using startlook::kBackdrop;
 
 // A row of shift lights: three green, two amber, two red.
 void ShiftLights(GameObject* parent, float dy) {
-    const Color colors[] = {style::kSuccess, style::kSuccess, style::kSuccess, startlook::kAmber,
-                            startlook::kAmber, style::kDanger, style::kDanger};
+    const Color colors[] = {style::kSuccess,   style::kSuccess, style::kSuccess, startlook::kAmber,
+                            startlook::kAmber, style::kDanger,  style::kDanger};
     for (int i = 0; i < 7; ++i) {
         Sprite* light = ui::MakeSprite(parent, "Light" + std::to_string(i),
                                        ui::Centered(34, 34, -168.0f + 56.0f * static_cast<float>(i), dy), colors[i]);
@@ -28,16 +29,17 @@ void ShiftLights(GameObject* parent, float dy) {
 }
 
 // A full-screen card with a title, three lines of text and one button.
-GameObject* Card(const std::string& name, const std::string& title, const char* const (&lines)[3], const std::string& caption,
-                 Splash* splash, const std::string& buttonName) {
+GameObject* Card(const std::string& name, const std::string& title, const char* const (&lines)[3],
+                 const std::string& caption, Splash* splash, const std::string& buttonName) {
     GameObject* screen = ui::MakeSprite(nullptr, name, ui::Fill(), kBackdrop)->gameObject();
     Sprite* card = ui::MakePanel(screen, "Card", ui::Centered(720, 400), style::kPanelRaised);
     ui::MakeSprite(card, "Stripe", ui::At(0, 0, 720, 6), startlook::kStripe)->cornerRadius = 3;
     Label* t = ui::MakeLabel(card, "Title", ui::At(0, 40, 720, 50).Anchor({0.5f, 0}), title, style::kHeadingSize + 4);
     t->bold = true;
     for (int i = 0; i < 3; ++i)
-        ui::MakeLabel(card, "Line" + std::to_string(i + 1), ui::At(0, 116.0f + 38.0f * static_cast<float>(i), 640, 36).Anchor({0.5f, 0}),
-                      lines[i], style::kBodySize, i == 2 ? style::kTextDim : style::kText);
+        ui::MakeLabel(card, "Line" + std::to_string(i + 1),
+                      ui::At(0, 116.0f + 38.0f * static_cast<float>(i), 640, 36).Anchor({0.5f, 0}), lines[i],
+                      style::kBodySize, i == 2 ? style::kTextDim : style::kText);
     Button* b = ui::MakeButton(card, buttonName, ui::At(0, 36, 320, 68).Anchor({0.5f, 1}), caption);
     b->AddOnClick(splash->gameObject(), "LoadGarage");
     screen->SetActive(false);
@@ -77,10 +79,11 @@ void BuildSplash() {
                                             "On real roads, keep to the limit and drive safely."};
     GameObject* disclaimer =
         Card("Disclaimer", "BEFORE YOU RACE", disclaimerLines, "ENTER THE GARAGE", splash, "EnterGarage");
-    const char* const welcomeLines[3] = {"Your first car is waiting in the garage:",
-                                         "you already hold every blueprint it needs.",
-                                         "Build it, then take it to the strip."};
-    GameObject* welcome = Card("WelcomeScreen", "WELCOME TO SHIFTLIGHT", welcomeLines, "LET'S GO", splash, "StartButton");
+    const char* const welcomeLines[3] = {
+        "Your first car is waiting in the garage:", "you already hold every blueprint it needs.",
+        "Build it, then take it to the strip."};
+    GameObject* welcome =
+        Card("WelcomeScreen", "WELCOME TO SHIFTLIGHT", welcomeLines, "LET'S GO", splash, "StartButton");
 
     splash->CompanyLogo = company;
     splash->GameLogo = game;

@@ -4,10 +4,6 @@
 
 #include "scenes/test_track.h"
 
-#include <cmath>
-#include <memory>
-#include <string>
-
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -29,6 +25,10 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/street_car.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
 
 namespace sl {
 namespace {
@@ -74,7 +74,8 @@ public:
     Ref<TestTrackLapLine> line;
     Ref<Label> speed, lap, handling;
     void LateUpdate() override {
-        if (CarController* c = car.Get(); c && speed) speed->text = std::to_string(static_cast<int>(c->currentSpeed + 0.5f));
+        if (CarController* c = car.Get(); c && speed)
+            speed->text = std::to_string(static_cast<int>(c->currentSpeed + 0.5f));
         if (TestTrackLapLine* l = line.Get(); l && lap) lap->text = "LAP " + std::to_string(l->laps + 1);
         if (handling) handling->text = HandlingPresetName(VehicleSettings::Instance().handlingPreset);
     }
@@ -87,7 +88,9 @@ void TestTrackHud::Reflect(ClassInfo<TestTrackHud>& c) { c.Name("TestTrackHud");
 SL_REGISTER(TestTrackDriverAids)
 void TestTrackDriverAids::Reflect(ClassInfo<TestTrackDriverAids>& c) { c.Name("TestTrackDriverAids"); }
 SL_REGISTER(TestTrackLapLine)
-void TestTrackLapLine::Reflect(ClassInfo<TestTrackLapLine>& c) { c.Name("TestTrackLapLine").Field("laps", &TestTrackLapLine::laps); }
+void TestTrackLapLine::Reflect(ClassInfo<TestTrackLapLine>& c) {
+    c.Name("TestTrackLapLine").Field("laps", &TestTrackLapLine::laps);
+}
 
 std::vector<Vector3> TestTrackCentreLine() {
     std::vector<Vector3> pts;
@@ -116,8 +119,8 @@ std::vector<Frame> Frames(const std::vector<Vector3>& pts) {
     return f;
 }
 
-GameObject* Visual(const std::string& name, GameObject* parent, const MeshData& mesh, const std::shared_ptr<Material>& mat,
-                   Vector3 pos = {}, Quaternion rot = {}) {
+GameObject* Visual(const std::string& name, GameObject* parent, const MeshData& mesh,
+                   const std::shared_ptr<Material>& mat, Vector3 pos = {}, Quaternion rot = {}) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(pos);
     go->transform()->SetLocalRotation(rot);
@@ -185,8 +188,8 @@ void BuildCircuit(const std::vector<Frame>& frames, bool visuals) {
             const Vector3 pa = a.pos + a.right * (side * (kTestTrackBarrierOffset + 0.3f));
             const Vector3 pb = b.pos + b.right * (side * (kTestTrackBarrierOffset + 0.3f));
             const Vector3 seg = pb - pa;
-            const Matrix4x4 m = Matrix4x4::TRS((pa + pb) * 0.5f + Vector3{0, 0.55f, 0}, Quaternion::LookRotation(seg.Normalized()),
-                                               {1, 1, 1});
+            const Matrix4x4 m = Matrix4x4::TRS((pa + pb) * 0.5f + Vector3{0, 0.55f, 0},
+                                               Quaternion::LookRotation(seg.Normalized()), {1, 1, 1});
             barriers.Append(meshgen::Box({0.6f, 1.1f, seg.Length() + 0.35f}), m);
         }
     }
@@ -204,10 +207,15 @@ void BuildCircuit(const std::vector<Frame>& frames, bool visuals) {
             for (float side : {-1.0f, 1.0f}) {
                 for (int half = 0; half < 2; ++half) {
                     const float t0 = half * 0.5f, t1 = t0 + 0.5f;
-                    const Vector3 pa = Vector3::Lerp(a.pos, b.pos, t0) + Vector3::Lerp(a.right, b.right, t0) * (side * (kTestTrackRoadWidth * 0.5f + 0.5f));
-                    const Vector3 pb = Vector3::Lerp(a.pos, b.pos, t1) + Vector3::Lerp(a.right, b.right, t1) * (side * (kTestTrackRoadWidth * 0.5f + 0.5f));
+                    const Vector3 pa =
+                        Vector3::Lerp(a.pos, b.pos, t0) +
+                        Vector3::Lerp(a.right, b.right, t0) * (side * (kTestTrackRoadWidth * 0.5f + 0.5f));
+                    const Vector3 pb =
+                        Vector3::Lerp(a.pos, b.pos, t1) +
+                        Vector3::Lerp(a.right, b.right, t1) * (side * (kTestTrackRoadWidth * 0.5f + 0.5f));
                     const Vector3 seg = pb - pa;
-                    const Matrix4x4 m = Matrix4x4::TRS((pa + pb) * 0.5f + Vector3{0, 0.02f, 0}, Quaternion::LookRotation(seg.Normalized()), {1, 1, 1});
+                    const Matrix4x4 m = Matrix4x4::TRS((pa + pb) * 0.5f + Vector3{0, 0.02f, 0},
+                                                       Quaternion::LookRotation(seg.Normalized()), {1, 1, 1});
                     ((i * 2 + half) % 2 == 0 ? red : white).Append(meshgen::Box({1.0f, 0.04f, seg.Length()}), m);
                 }
             }
@@ -215,8 +223,9 @@ void BuildCircuit(const std::vector<Frame>& frames, bool visuals) {
         GameObject* kerbs = GameObject::Create("Kerbs", track);
         Visual("KerbRed", kerbs, red, Material::Create(ShaderKind::Lit, {0.8f, 0.1f, 0.08f, 1}));
         Visual("KerbWhite", kerbs, white, Material::Create(ShaderKind::Lit, {0.92f, 0.92f, 0.9f, 1}));
-        Visual("StartLine", track, meshgen::Box({kTestTrackRoadWidth, 0.02f, 1.2f}), Material::Create(ShaderKind::Unlit, {0.95f, 0.95f, 0.95f, 1}),
-               frames[0].pos + Vector3{0, 0.015f, 0}, Quaternion::LookRotation(frames[0].dir));
+        Visual("StartLine", track, meshgen::Box({kTestTrackRoadWidth, 0.02f, 1.2f}),
+               Material::Create(ShaderKind::Unlit, {0.95f, 0.95f, 0.95f, 1}), frames[0].pos + Vector3{0, 0.015f, 0},
+               Quaternion::LookRotation(frames[0].dir));
     }
 
     GameObject* line = GameObject::Create("Lap Line", track);
@@ -246,8 +255,9 @@ float DistanceToTrack(Vector3 p, const std::vector<Frame>& frames) {
 void BuildScenery(const std::vector<Frame>& frames) {
     GameObject* scenery = GameObject::Create("Scenery");
     auto facade = Material::Create(ShaderKind::Lit, {1, 1, 1, 1});
-    facade->SetTexture("_MainTex", Texture::FromImage(texgen::Facade(128, 128, 4, 4, {0.62f, 0.58f, 0.52f, 1}, {0.2f, 0.26f, 0.34f, 1},
-                                                                     {0.9f, 0.85f, 0.6f, 1}, 0.1f)));
+    facade->SetTexture(
+        "_MainTex", Texture::FromImage(texgen::Facade(128, 128, 4, 4, {0.62f, 0.58f, 0.52f, 1}, {0.2f, 0.26f, 0.34f, 1},
+                                                      {0.9f, 0.85f, 0.6f, 1}, 0.1f)));
     facade->SetTextureScale("_MainTex", {0.25f, 0.25f});
     auto facadeDark = Material::Create(ShaderKind::Lit, {0.7f, 0.72f, 0.8f, 1});
     facadeDark->SetTexture("_MainTex", facade->GetTexture("_MainTex"));
@@ -317,7 +327,8 @@ void BuildTestTrack(const TestTrackOptions& options) {
         follow = BuildStreetCar(desc);
         follow->AddComponent<TestTrackDriverAids>();
     }
-    const Color paints[] = {{0.1f, 0.3f, 0.85f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.15f, 0.7f, 0.3f, 1}, {0.9f, 0.9f, 0.92f, 1}};
+    const Color paints[] = {
+        {0.1f, 0.3f, 0.85f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.15f, 0.7f, 0.3f, 1}, {0.9f, 0.9f, 0.92f, 1}};
     for (int i = 0; i < options.aiCars; ++i) {
         auto [pos, rot] = slot(i, (i % 2 == 0) ? kLaneOffset : -kLaneOffset);
         StreetCarOptions desc;
@@ -346,12 +357,17 @@ void BuildTestTrack(const TestTrackOptions& options) {
         auto* hud = panel->gameObject()->AddComponent<TestTrackHud>();
         hud->car = Ref<CarController>(follow->GetComponent<CarController>());
         hud->line = Ref<TestTrackLapLine>(Find("Lap Line")->GetComponent<TestTrackLapLine>());
-        hud->speed = Ref<Label>(ui::MakeLabel(panel, "Speed", ui::At(16, 8, 130, 64), "0", 56, ui::style::kText, TextAlign::Right));
-        ui::MakeLabel(panel, "Unit", ui::At(152, 36, 60, 30), "km/h", ui::style::kSmallSize, ui::style::kText, TextAlign::Left);
-        hud->lap = Ref<Label>(ui::MakeLabel(panel, "Lap", ui::At(16, 78, 90, 30), "LAP 1", ui::style::kSmallSize, ui::style::kText, TextAlign::Left));
-        hud->handling = Ref<Label>(ui::MakeLabel(panel, "Handling", ui::At(104, 78, 104, 30), "", ui::style::kSmallSize, ui::style::kText, TextAlign::Right));
-        Label* keys = ui::MakeLabel(nullptr, "Keys", ui::At(0, 16, 900, 30).Anchor({0.5f, 0}),
-                                    "ARROWS / WASD drive   SPACE boost   R reset   TAB handling", ui::style::kSmallSize);
+        hud->speed = Ref<Label>(
+            ui::MakeLabel(panel, "Speed", ui::At(16, 8, 130, 64), "0", 56, ui::style::kText, TextAlign::Right));
+        ui::MakeLabel(panel, "Unit", ui::At(152, 36, 60, 30), "km/h", ui::style::kSmallSize, ui::style::kText,
+                      TextAlign::Left);
+        hud->lap = Ref<Label>(ui::MakeLabel(panel, "Lap", ui::At(16, 78, 90, 30), "LAP 1", ui::style::kSmallSize,
+                                            ui::style::kText, TextAlign::Left));
+        hud->handling = Ref<Label>(ui::MakeLabel(panel, "Handling", ui::At(104, 78, 104, 30), "", ui::style::kSmallSize,
+                                                 ui::style::kText, TextAlign::Right));
+        Label* keys =
+            ui::MakeLabel(nullptr, "Keys", ui::At(0, 16, 900, 30).Anchor({0.5f, 0}),
+                          "ARROWS / WASD drive   SPACE boost   R reset   TAB handling", ui::style::kSmallSize);
         keys->shadow = true;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/math.h"
+
+#include <vector>
 
 namespace sl {
 
@@ -10,7 +10,7 @@ namespace sl {
 // "WayPoint Container", the player's car on the grid and AI cars behind it.
 struct TestTrackOptions {
     int aiCars = 2;
-    bool visuals = true;      // buildings, trees, kerbs and the cars' bodies; off for benchmarks
+    bool visuals = true;  // buildings, trees, kerbs and the cars' bodies; off for benchmarks
     bool playerCar = true;
 };
 void BuildTestTrack(const TestTrackOptions& options);

@@ -1,8 +1,5 @@
 #include "track/race_timer.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "fx/clip_control.h"
@@ -10,6 +7,9 @@
 #include "platform/core/time.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace sl {
 
@@ -50,10 +50,17 @@ SL_REGISTER(RaceTimer)
 void RaceTimer::Reflect(ClassInfo<RaceTimer>& c) {
     using T = RaceTimer;
     c.Name("RaceTimer")
-        .Field("myTimerLabel", &T::myTimerLabel).Field("start", &T::start).Field("starttime", &T::starttime)
-        .Field("timecount", &T::timecount).Field("min", &T::min).Field("sec", &T::sec)
-        .Field("fraction", &T::fraction).Field("TimeMiliSec", &T::TimeMiliSec).Field("timeCounter", &T::timeCounter)
-        .Message("StartNow", &T::StartNow).Message("StopTimer", &T::StopTimer);
+        .Field("myTimerLabel", &T::myTimerLabel)
+        .Field("start", &T::start)
+        .Field("starttime", &T::starttime)
+        .Field("timecount", &T::timecount)
+        .Field("min", &T::min)
+        .Field("sec", &T::sec)
+        .Field("fraction", &T::fraction)
+        .Field("TimeMiliSec", &T::TimeMiliSec)
+        .Field("timeCounter", &T::timeCounter)
+        .Message("StartNow", &T::StartNow)
+        .Message("StopTimer", &T::StopTimer);
 }
 
 }  // namespace sl

@@ -1,12 +1,12 @@
 #include "ads/ad_manager.h"
 
-#include <gtest/gtest.h>
-
 #include "ads/app_open_ad_controller.h"
 #include "platform/ads/house_ad_card.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

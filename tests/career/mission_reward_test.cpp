@@ -1,13 +1,13 @@
 #include "career/mission_reward.h"
 
-#include <gtest/gtest.h>
-
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {
@@ -72,9 +72,7 @@ TEST_F(MissionRewardTest, BlueprintMissionPaysOneBlueprint) {
         const char* amountLabel;
     };
     const Case cases[] = {
-        {0, 5, 1, "x 1"},
-        {3, 5, 4, "x 1"},
-        {4, 5, 5, "x 1 (last)"},  // the last one missing keeps the label as it was
+        {0, 5, 1, "x 1"}, {3, 5, 4, "x 1"}, {4, 5, 5, "x 1 (last)"},  // the last one missing keeps the label as it was
     };
     for (const Case& c : cases) {
         ProfileStore::UseInMemory();

@@ -1,18 +1,18 @@
 #include "career/reward_timer.h"
 
-#include <gtest/gtest.h>
-
 #include "career/time_reward_manager.h"
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "platform/core/log.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {
@@ -95,7 +95,7 @@ TEST(RewardTimerFormat, ShownTimeIsMinutesSecondsAndTenthsOfOneSecondMore) {
         float t;
         const char* text;
     } cases[] = {{899.5f, "15:00:05"}, {900.0f, "15:01:00"}, {899.0f, "15:00:00"}, {59.0f, "01:00:00"},
-                 {30.25f, "00:31:02"}, {0.0f, "00:01:00"},  {-0.5f, "00:00:05"}};
+                 {30.25f, "00:31:02"}, {0.0f, "00:01:00"},   {-0.5f, "00:00:05"}};
     for (const Case& c : cases) {
         int m = -1, s = -1, f = -1;
         EXPECT_EQ(RewardTimer::FormatTime(c.t, m, s, f), c.text) << c.t;
@@ -128,7 +128,8 @@ TEST_F(RewardTimerTest, CountdownShowsOnEveryLabelAndPausesWithTheGame) {
     timer->TimeLeft = 600.0f;
     Run(kFrame);
     EXPECT_EQ(timer->TimerTxt, "10:00:09");  // 599.98 s left
-    for (const Ref<Label>& l : {timer->TextLabel, timer->RewardMenuTextLabel, timer->BottomTimer, timer->RaceBottomTimer})
+    for (const Ref<Label>& l :
+         {timer->TextLabel, timer->RewardMenuTextLabel, timer->BottomTimer, timer->RaceBottomTimer})
         EXPECT_EQ(l->text, timer->TimerTxt);
     Time::timeScale = 0.0f;
     float frozen = timer->TimeLeft;
@@ -204,7 +205,8 @@ TEST_F(RewardTimerTest, ClaimPaysOneBlueprintOfTheDrawnCarOrNothingWhenItIsCompl
     int paid = 0, notFound = 0;
     for (int round = 0; round < 40; ++round) {
         std::vector<int> before;
-        for (int i = 0; i < 9; ++i) before.push_back(ProfileStore::GetInt(keys::CarKey("Car" + std::to_string(i), keys::kBluePrints)));
+        for (int i = 0; i < 9; ++i)
+            before.push_back(ProfileStore::GetInt(keys::CarKey("Car" + std::to_string(i), keys::kBluePrints)));
         timer->RewardMenu->SetActive(true);
         timer->ClaimReward();
         EXPECT_FALSE(timer->RewardMenu->ActiveSelf());

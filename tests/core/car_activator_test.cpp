@@ -1,8 +1,9 @@
 #include "core/car_activator.h"
 
-#include "core_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
+
+#include "core_fixture.h"
 
 namespace sl {
 
@@ -56,11 +57,11 @@ TEST_F(CarActivatorTest, ActivatesThePlayerAlwaysAndTheOpponentByRaceType) {
         const char* gameType;
         int expected;  // -1: no car
     } cases[] = {
-        {false, false, "TimeTrial", 2}, {false, true, "TestDrive", 2},  {false, false, "Delivery", 2},
-        {true, true, "Mission", 1},     {true, true, "Multiplayer", 1}, {true, true, "Welcome", 1},
-        {true, true, "TestDrive", 1},   {true, true, "TimeTrial", -1},  {true, true, "Delivery", -1},
+        {false, false, "TimeTrial", 2}, {false, true, "TestDrive", 2},   {false, false, "Delivery", 2},
+        {true, true, "Mission", 1},     {true, true, "Multiplayer", 1},  {true, true, "Welcome", 1},
+        {true, true, "TestDrive", 1},   {true, true, "TimeTrial", -1},   {true, true, "Delivery", -1},
         {true, false, "Mission", 1},    {true, false, "Multiplayer", 1}, {true, false, "Welcome", 1},
-        {true, false, "TestDrive", -1}, {true, false, "TimeTrial", -1}, {true, false, "Delivery", -1},
+        {true, false, "TestDrive", -1}, {true, false, "TimeTrial", -1},  {true, false, "Delivery", -1},
     };
     CarActivator::PlayerIndex = 2;
     CarActivator::EnemyIndex = 1;

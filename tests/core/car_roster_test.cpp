@@ -59,13 +59,25 @@ struct BadCase {
 
 TEST(CarRosterContent, EachFaultNamesFileEntryAndField) {
     const std::vector<BadCase> cases = {
-        {"four gears", [](Json& c) { c["Drag"]["GearSpeed"] = {10, 12, 14, 16}; },
+        {"four gears",
+         [](Json& c) {
+             c["Drag"]["GearSpeed"] = {10, 12, 14, 16};
+         },
          "content/cars.json: cars[1].Drag.GearSpeed: expected 5 integers, got 4"},
-        {"a float gear", [](Json& c) { c["Drag"]["GearSpeed"] = {10, 12.5, 14, 16, 18}; },
+        {"a float gear",
+         [](Json& c) {
+             c["Drag"]["GearSpeed"] = {10, 12.5, 14, 16, 18};
+         },
          "content/cars.json: cars[1].Drag.GearSpeed: expected 5 integers, got other values"},
-        {"gears not rising", [](Json& c) { c["Drag"]["GearSpeed"] = {10, 12, 12, 16, 18}; },
+        {"gears not rising",
+         [](Json& c) {
+             c["Drag"]["GearSpeed"] = {10, 12, 12, 16, 18};
+         },
          "content/cars.json: cars[1].Drag.GearSpeed: expected each gear's cap above the one before"},
-        {"nitro below 1", [](Json& c) { c["Drag"]["Nos_Multiplier"] = {3.0, 0.5, 4.0}; },
+        {"nitro below 1",
+         [](Json& c) {
+             c["Drag"]["Nos_Multiplier"] = {3.0, 0.5, 4.0};
+         },
          "content/cars.json: cars[1].Drag.Nos_Multiplier[1]: expected a number from 1 to 20, got 0.5"},
         {"missing rating", [](Json& c) { c.erase("StockPR"); }, "content/cars.json: cars[1].StockPR: missing"},
         {"text rating", [](Json& c) { c["StockPR"] = "fast"; },
@@ -77,7 +89,8 @@ TEST(CarRosterContent, EachFaultNamesFileEntryAndField) {
         {"duplicate name", [](Json& c) { c["CarName"] = "AAA"; },
          "content/cars.json: cars[1].CarName: \"AAA\" is already the name of another car"},
         {"unknown body", [](Json& c) { c["Look"]["Body"] = "boat"; },
-         "content/cars.json: cars[1].Look.Body: expected one of coupe, hatch, muscle, super, wagon, pickup, got \"boat\""},
+         "content/cars.json: cars[1].Look.Body: expected one of coupe, hatch, muscle, super, wagon, pickup, got "
+         "\"boat\""},
         {"flag as text", [](Json& c) { c["Opponent"]["isBoss"] = "yes"; },
          "content/cars.json: cars[1].Opponent.isBoss: expected true or false"},
         {"no drag model", [](Json& c) { c.erase("Drag"); }, "content/cars.json: cars[1].Drag: missing"},

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "core/race_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/profile_store.h"
+
+#include <gtest/gtest.h>
 
 namespace sl::test {
 

@@ -28,7 +28,8 @@ TEST(GameSettingsTest, BadEntriesAreNamedAndChangeNothing) {
         const char* json;
         const char* error;
     } cases[] = {
-        {R"({"InformationURL": "file:///etc/passwd"})", "settings.json: InformationURL: \"file:///etc/passwd\" is not an http"},
+        {R"({"InformationURL": "file:///etc/passwd"})",
+         "settings.json: InformationURL: \"file:///etc/passwd\" is not an http"},
         {R"j({"ConnectivityProbeURL": "javascript:alert(1)"})j", "ConnectivityProbeURL"},
         {R"({"InformationURL": 7})", "InformationURL: expected a string"},
         {R"({"Ads": {"TestAds": "yes"}})", "settings.json: Ads.TestAds: expected true or false"},

@@ -1,15 +1,16 @@
 #include "core/load_level.h"
 
-#include <fstream>
-
 #include "core/game_settings.h"
 #include "core/tips_loader.h"
 #include "core/url_click.h"
-#include "core_fixture.h"
 #include "platform/app/application.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
+
+#include "core_fixture.h"
+
+#include <fstream>
 
 namespace sl {
 namespace {

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "core/profile_keys.h"
+
 #include "platform/prefs/profile_store.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

@@ -1,8 +1,9 @@
 #include "core/quick_race.h"
 
 #include "core/profile_keys.h"
-#include "core_fixture.h"
 #include "platform/core/game_object.h"
+
+#include "core_fixture.h"
 
 namespace sl {
 namespace {

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "core/race_setup.h"
+
 #include "platform/app/script_record.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {
@@ -41,11 +42,11 @@ TEST_F(RaceSetup, AFreshRunStartsFromTheLaunchValues) {
 TEST_F(RaceSetup, ScriptsReadAndWriteEveryFieldByName) {
     RegisterRaceSetupForScripts();
     const std::vector<std::string> names = ScriptRecord::Names();
-    for (const char* field :
-         {"GameType", "myBonus", "MissionName", "MissionIndex", "MissionTime", "MissionTimeLabel", "RaceTitle",
-          "RaceDetail", "RewardBluePrint", "BPCarName", "BPDisplayName", "AlreadyPlayed", "FromStory", "isSeason",
-          "DeliveryHealth", "EnemyPR", "isGold", "GoldAmount", "isSeries", "FromSeries", "FromMultiplayer",
-          "DontShow", "PlayerIndex", "EnemyIndex", "LevelName"})
+    for (const char* field : {"GameType",         "myBonus",       "MissionName", "MissionIndex",    "MissionTime",
+                              "MissionTimeLabel", "RaceTitle",     "RaceDetail",  "RewardBluePrint", "BPCarName",
+                              "BPDisplayName",    "AlreadyPlayed", "FromStory",   "isSeason",        "DeliveryHealth",
+                              "EnemyPR",          "isGold",        "GoldAmount",  "isSeries",        "FromSeries",
+                              "FromMultiplayer",  "DontShow",      "PlayerIndex", "EnemyIndex",      "LevelName"})
         EXPECT_TRUE(ScriptRecord::Has(field)) << field;
 
     EXPECT_TRUE(ScriptRecord::Set("GameType", Value("Delivery")));

@@ -1,8 +1,9 @@
 #include "core/score_manager.h"
 
-#include "core_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+
+#include "core_fixture.h"
 
 namespace sl {
 namespace {

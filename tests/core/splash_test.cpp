@@ -2,10 +2,11 @@
 
 #include "ads/app_open_ad_controller.h"
 #include "core/profile_keys.h"
-#include "core_fixture.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+
+#include "core_fixture.h"
 
 namespace sl {
 namespace {
@@ -88,7 +89,8 @@ TEST_F(SplashTest, LaterLaunchesCountUpAndShowTheDisclaimerOnceTheWelcomeRaceWas
         EXPECT_EQ(ProfileStore::GetInt(keys::kGameStarted), c.startsBefore + 1);
         EXPECT_EQ(s.disclaimer->ActiveSelf(), c.disclaimer);
         EXPECT_EQ(s.welcome->ActiveSelf(), !c.disclaimer);
-        for (GameObject* o : {s.company, s.game, s.disclaimer, s.welcome, s.splash->gameObject(), s.appOpen->gameObject()})
+        for (GameObject* o :
+             {s.company, s.game, s.disclaimer, s.welcome, s.splash->gameObject(), s.appOpen->gameObject()})
             Destroy(o);
         engine.Frame(kFrame);
     }

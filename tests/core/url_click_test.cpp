@@ -1,9 +1,10 @@
 #include "core/url_click.h"
 
-#include "core_fixture.h"
 #include "platform/app/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
+
+#include "core_fixture.h"
 
 namespace sl {
 
@@ -15,7 +16,9 @@ public:
     int loads = 0;
 };
 SL_REGISTER(LoaderProbe)
-void LoaderProbe::Reflect(ClassInfo<LoaderProbe>& c) { c.Name("LoaderProbe").Message("LoadLevelNow", &LoaderProbe::LoadLevelNow); }
+void LoaderProbe::Reflect(ClassInfo<LoaderProbe>& c) {
+    c.Name("LoaderProbe").Message("LoadLevelNow", &LoaderProbe::LoadLevelNow);
+}
 
 namespace {
 

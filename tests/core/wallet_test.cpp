@@ -1,9 +1,10 @@
 #include "core/credit_manager.h"
 #include "core/percentage_calculate.h"
 #include "core/profile_keys.h"
-#include "core_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/label.h"
+
+#include "core_fixture.h"
 
 namespace sl {
 namespace {

@@ -1,17 +1,16 @@
+#include "core/profile_keys.h"
+#include "core/race_setup.h"
+#include "drag/ff_drag_ai_controller.h"
 #include "drag/ff_drag_car_controller.h"
+#include "platform/anim/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/prefs/profile_store.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-
-#include "core/profile_keys.h"
-#include "core/race_setup.h"
-#include "drag/ff_drag_ai_controller.h"
-#include "platform/anim/animation.h"
-#include "platform/core/engine.h"
-#include "platform/core/random.h"
-#include "platform/prefs/profile_store.h"
 
 namespace sl {
 namespace {
@@ -82,13 +81,13 @@ protected:
 TEST_F(DragCarTest, UpgradeBonusesCountTwicePerRace) {
     struct Case {
         int engineLvl, gearLvl;
-        int capBonus;           // per gear, after both runs of CheckWin
-        float early, perfect;   // multipliers after both runs
+        int capBonus;          // per gear, after both runs of CheckWin
+        float early, perfect;  // multipliers after both runs
     };
     const Case cases[] = {
-        {0, 0, 0, 1.5f, 8.0f},  {1, 0, 2, 1.9f, 8.2f},  {0, 1, 2, 1.9f, 8.2f},  {2, 0, 4, 1.9f, 8.4f},
-        {1, 1, 4, 2.3f, 8.4f},  {2, 2, 8, 2.3f, 8.8f},  {3, 0, 0, 1.5f, 8.0f},  {3, 2, 4, 1.9f, 8.4f},
-        {-1, 7, 0, 1.5f, 8.0f},
+        {0, 0, 0, 1.5f, 8.0f}, {1, 0, 2, 1.9f, 8.2f}, {0, 1, 2, 1.9f, 8.2f},
+        {2, 0, 4, 1.9f, 8.4f}, {1, 1, 4, 2.3f, 8.4f}, {2, 2, 8, 2.3f, 8.8f},
+        {3, 0, 0, 1.5f, 8.0f}, {3, 2, 4, 1.9f, 8.4f}, {-1, 7, 0, 1.5f, 8.0f},
     };
     for (const Case& c : cases) {
         ProfileStore::UseInMemory();
@@ -115,7 +114,7 @@ TEST_F(DragCarTest, RatingFallsBackToStockAndATieOutranks) {
         bool isWin;
     };
     const Case cases[] = {
-        {false, 0, 150, 200, true}, {true, 0, 150, 200, true},   {true, 260, 250, 260, true},
+        {false, 0, 150, 200, true},  {true, 0, 150, 200, true},    {true, 260, 250, 260, true},
         {true, 260, 260, 260, true}, {true, 260, 261, 260, false}, {false, 0, 201, 200, false},
     };
     for (const Case& c : cases) {
@@ -234,7 +233,8 @@ TEST_F(DragCarTest, OpponentCopiesThePlayersCapsAndRatesByTheRatingComparison) {
         FF_DragAIController* ai = MakeOpponent(false, true, false);
         fresh.Frame(kFrame);
         EXPECT_EQ(ai->isWin, c.isWin) << c.enemyPR;
-        for (size_t i = 0; i < kGears.size(); ++i) EXPECT_EQ(ai->GearSpeed[i], car->GearSpeed[i] + c.capStep) << c.enemyPR;
+        for (size_t i = 0; i < kGears.size(); ++i)
+            EXPECT_EQ(ai->GearSpeed[i], car->GearSpeed[i] + c.capStep) << c.enemyPR;
         EXPECT_NEAR(ai->Early_multiplier, c.early, 1e-5f) << c.enemyPR;
         EXPECT_NEAR(ai->Perfect_multiplier, c.perfect, 1e-5f) << c.enemyPR;
         EXPECT_FLOAT_EQ(ai->late_multiplier, 0.5f);
@@ -268,15 +268,22 @@ TEST_F(DragCarTest, EachDifficultyDrawsItsGradeOdds) {
             ai->RMP_Multiplier = 0;
             ai->ChangeGear();
             ASSERT_EQ(ai->currentgear, 1) << c.name << ": every draw grades";
-            if (ai->RMP_Multiplier == ai->Early_multiplier) ++early;
-            else if (ai->RMP_Multiplier == ai->Perfect_multiplier) ++perfect;
-            else if (ai->RMP_Multiplier == ai->late_multiplier) ++late;
+            if (ai->RMP_Multiplier == ai->Early_multiplier)
+                ++early;
+            else if (ai->RMP_Multiplier == ai->Perfect_multiplier)
+                ++perfect;
+            else if (ai->RMP_Multiplier == ai->late_multiplier)
+                ++late;
         }
         EXPECT_NEAR(early / double(kDraws), c.early, 0.025) << c.name;
         EXPECT_NEAR(perfect / double(kDraws), c.perfect, 0.025) << c.name;
         EXPECT_NEAR(late / double(kDraws), c.late, 0.025) << c.name;
-        if (c.perfect == 1) { EXPECT_EQ(perfect, kDraws) << c.name; }
-        if (c.late == 0) { EXPECT_EQ(late, 0) << c.name; }
+        if (c.perfect == 1) {
+            EXPECT_EQ(perfect, kDraws) << c.name;
+        }
+        if (c.late == 0) {
+            EXPECT_EQ(late, 0) << c.name;
+        }
     }
 }
 

@@ -1,7 +1,5 @@
 // The drag race's on-screen controls on the real race screen: gas pedal, gear button with its camera
 // kick, and the one nitro burn.
-#include <gtest/gtest.h>
-
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "drag/drag_race_rig.h"
@@ -20,6 +18,8 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/sprite.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

@@ -1,9 +1,5 @@
 #include "drag/drag_key_controls.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "drag/drag_race_rig.h"
@@ -19,6 +15,10 @@
 #include "platform/input/input_system.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/button.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace sl {
 namespace {

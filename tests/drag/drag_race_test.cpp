@@ -1,8 +1,4 @@
 // Whole races on the day strip, driven through the race's own controls by the scripted pilot.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "career/mission_reward.h"
 #include "core/car_roster.h"
 #include "core/profile_keys.h"
@@ -25,6 +21,10 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/button.h"
 #include "track/race_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace sl {
 namespace {

@@ -1,10 +1,5 @@
 #include "drag/finish_line.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "core/score_manager.h"
@@ -21,6 +16,11 @@
 #include "platform/physics/collider.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 namespace sl {
 namespace {
@@ -43,8 +43,10 @@ public:
 SL_REGISTER(RequestLog)
 void RequestLog::Reflect(ClassInfo<RequestLog>& c) {
     c.Name("RequestLog")
-        .Message("ShowBanner", &RequestLog::ShowBanner).Message("ShowKavorBanner", &RequestLog::ShowKavorBanner)
-        .Message("ShowBottom", &RequestLog::ShowBottom).Message("HideBottom", &RequestLog::HideBottom)
+        .Message("ShowBanner", &RequestLog::ShowBanner)
+        .Message("ShowKavorBanner", &RequestLog::ShowKavorBanner)
+        .Message("ShowBottom", &RequestLog::ShowBottom)
+        .Message("HideBottom", &RequestLog::HideBottom)
         .Message("CarSeriesTaskCompleted", &RequestLog::CarSeriesTaskCompleted)
         .Message("MultiplayerTaskCompleted", &RequestLog::MultiplayerTaskCompleted);
 }
@@ -325,9 +327,8 @@ TEST_F(FinishLineTest, SeasonPointsScaleWithTheTier) {
         int tier;
         int lo, hi;
     };
-    const Case cases[] = {{-1, 0, 0},      {0, 400, 799},    {3, 400, 799},    {4, 1200, 2397},
-                          {5, 1200, 2397}, {6, 2000, 3995},  {8, 2000, 3995},  {9, 3200, 6392},
-                          {14, 3200, 6392}};
+    const Case cases[] = {{-1, 0, 0},      {0, 400, 799},   {3, 400, 799},   {4, 1200, 2397}, {5, 1200, 2397},
+                          {6, 2000, 3995}, {8, 2000, 3995}, {9, 3200, 6392}, {14, 3200, 6392}};
     for (const Case& c : cases) {
         EXPECT_EQ(FinishLine::SeasonPoints(c.tier, 400), c.lo) << c.tier;
         EXPECT_EQ(FinishLine::SeasonPoints(c.tier, 799), c.hi) << c.tier;

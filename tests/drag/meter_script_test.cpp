@@ -1,10 +1,5 @@
 #include "drag/meter_script.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-
 #include "core/race_setup.h"
 #include "core/score_manager.h"
 #include "drag/ff_drag_car_controller.h"
@@ -16,6 +11,11 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 namespace sl {
 namespace {
@@ -35,12 +35,12 @@ TEST(MeterBands, LimitsBeforeAndAfterTheLaunch) {
         Band band;
     };
     const Case cases[] = {
-        {0.20f, false, Band::None},    {0.513f, false, Band::None},  {0.514f, false, Band::Early},
-        {0.534f, false, Band::Early},  {0.535f, false, Band::None},  {0.536f, false, Band::Perfect},
-        {0.573f, false, Band::Perfect}, {0.574f, false, Band::None}, {0.575f, false, Band::Late},
-        {0.79f, false, Band::Late},    {0.70f, false, Band::Late},   {0.662f, true, Band::None},
-        {0.663f, true, Band::Early},   {0.55f, true, Band::None},    {0.7309f, true, Band::Early},
-        {0.731f, true, Band::None},    {0.7312f, true, Band::None},  {0.7314f, true, Band::None},
+        {0.20f, false, Band::None},     {0.513f, false, Band::None},    {0.514f, false, Band::Early},
+        {0.534f, false, Band::Early},   {0.535f, false, Band::None},    {0.536f, false, Band::Perfect},
+        {0.573f, false, Band::Perfect}, {0.574f, false, Band::None},    {0.575f, false, Band::Late},
+        {0.79f, false, Band::Late},     {0.70f, false, Band::Late},     {0.662f, true, Band::None},
+        {0.663f, true, Band::Early},    {0.55f, true, Band::None},      {0.7309f, true, Band::Early},
+        {0.731f, true, Band::None},     {0.7312f, true, Band::None},    {0.7314f, true, Band::None},
         {0.7315f, true, Band::Perfect}, {0.7599f, true, Band::Perfect}, {0.76f, true, Band::None},
         {0.761f, true, Band::Late},
     };

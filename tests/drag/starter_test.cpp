@@ -1,10 +1,5 @@
 #include "drag/starter.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "drag/drag_race_rig.h"
@@ -21,6 +16,11 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/sprite.h"
 #include "track/race_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 namespace sl {
 namespace {
@@ -192,9 +192,9 @@ TEST_F(StarterTest, CameraTurnsToALeadingOpponentByMoreThanTwoPercent) {
         float speed;  // of "CamOnEnemy" after the step (0: untouched)
     };
     const Step steps[] = {
-        {0.30f, 0.319f, false, 0},   // within 0.02: nothing
-        {0.30f, 0.321f, true, 0.8f}, // ahead by more: turn
-        {0.30f, 0.40f, true, 0.8f},  // still ahead: stays
+        {0.30f, 0.319f, false, 0},      // within 0.02: nothing
+        {0.30f, 0.321f, true, 0.8f},    // ahead by more: turn
+        {0.30f, 0.40f, true, 0.8f},     // still ahead: stays
         {0.30f, 0.319f, false, -0.8f},  // level again: swings back
         {0.76f, 0.90f, false, -0.8f},   // past three quarters: no more turns
     };
@@ -204,7 +204,9 @@ TEST_F(StarterTest, CameraTurnsToALeadingOpponentByMoreThanTwoPercent) {
         engine->Frame(0.02f);
         EXPECT_EQ(starter->fillCheck, s.turned) << s.player << " vs " << s.enemy;
         EXPECT_EQ(starter->leadcheck, s.turned) << s.player << " vs " << s.enemy;
-        if (s.speed != 0) { EXPECT_FLOAT_EQ(onEnemy->speed, s.speed) << s.player << " vs " << s.enemy; }
+        if (s.speed != 0) {
+            EXPECT_FLOAT_EQ(onEnemy->speed, s.speed) << s.player << " vs " << s.enemy;
+        }
     }
 }
 

@@ -1,15 +1,15 @@
 #include "fx/anim_speed.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "fx/new_anim_speed.h"
 #include "fx/rotate.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace sl {
 namespace {

@@ -1,10 +1,10 @@
 #include "fx/rotate_cam.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

@@ -1,21 +1,13 @@
 // The three drag strips as the game loads them, and the balancing simulator racing them.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
-#include <set>
-#include <string>
-
 #include "core/car_activator.h"
 #include "core/car_roster.h"
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "drag/ff_car_audio.h"
 #include "drag/finish_line.h"
+#include "platform/anim/animation.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -25,6 +17,14 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/render/render_settings.h"
 #include "scenes/drag_sim.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
 
 namespace sl {
 namespace {
@@ -77,7 +77,8 @@ TEST_P(DragStripTest, BuildsARaceWithEverythingTheComponentsLookUp) {
         auto* activator = engine.FindWithTag(tag)->GetComponent<CarActivator>();
         ASSERT_EQ(static_cast<int>(activator->Cars.size()), count) << tag;
         for (int i = 0; i < count; ++i)
-            EXPECT_NE(activator->Cars[i]->Name().find(CarRoster::Game().Find(i)->CarName), std::string::npos) << tag << i;
+            EXPECT_NE(activator->Cars[i]->Name().find(CarRoster::Game().Find(i)->CarName), std::string::npos)
+                << tag << i;
     }
     GameObject* player = engine.FindWithTag("Player");
     GameObject* enemy = engine.FindWithTag("Enemy");
@@ -101,7 +102,8 @@ TEST_P(DragStripTest, BuildsARaceWithEverythingTheComponentsLookUp) {
 
     GameObject* camera = engine.FindWithTag("MainCamera");
     ASSERT_NE(camera, nullptr);
-    for (const char* clip : {"CutSceneCam1", "CutSceneCam2", "RaceCamIdle", "CamLookAt", "CamToCar", "CamOnEnemy", "CamStartFOV"})
+    for (const char* clip :
+         {"CutSceneCam1", "CutSceneCam2", "RaceCamIdle", "CamLookAt", "CamToCar", "CamOnEnemy", "CamStartFOV"})
         EXPECT_TRUE(camera->GetComponent<Animation>()->HasClip(clip)) << clip;
 }
 
@@ -163,12 +165,15 @@ TEST(DragSimTest, SkillsSpreadAndSeedsRepeat) {
 }
 
 TEST(DragSimTest, RejectsOptionsOutsideTheGame) {
-    struct Case { int car, enemy, runs; const char* skill; const char* scene; const char* names; };
+    struct Case {
+        int car, enemy, runs;
+        const char* skill;
+        const char* scene;
+        const char* names;
+    };
     const Case cases[] = {
-        {-1, 0, 1, "perfect", "DragTrack", "--car"},
-        {0, 99, 1, "perfect", "DragTrack", "--enemy"},
-        {0, 0, 0, "perfect", "DragTrack", "--runs"},
-        {0, 0, 1, "reckless", "DragTrack", "--skill"},
+        {-1, 0, 1, "perfect", "DragTrack", "--car"}, {0, 99, 1, "perfect", "DragTrack", "--enemy"},
+        {0, 0, 0, "perfect", "DragTrack", "--runs"}, {0, 0, 1, "reckless", "DragTrack", "--skill"},
         {0, 0, 1, "good", "Garage", "--scene"},
     };
     for (const Case& c : cases) {

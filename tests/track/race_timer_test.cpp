@@ -1,13 +1,13 @@
 #include "track/race_timer.h"
 
-#include <gtest/gtest.h>
-
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {
@@ -34,8 +34,8 @@ TEST_F(RaceTimerTest, ShowsMinutesSecondsAndTenths) {
         int ms;
     };
     const Case cases[] = {
-        {0.0f, "00:00:00", 0},        {83.45f, "01:23:04", 83449}, {59.95f, "00:59:09", 59950},
-        {60.0f, "01:00:00", 60000},   {9.87f, "00:09:08", 9870},   {615.2f, "10:15:02", 615200},
+        {0.0f, "00:00:00", 0},      {83.45f, "01:23:04", 83449}, {59.95f, "00:59:09", 59950},
+        {60.0f, "01:00:00", 60000}, {9.87f, "00:09:08", 9870},   {615.2f, "10:15:02", 615200},
     };
     for (const Case& c : cases) {
         timer->Show(c.t);

@@ -7,9 +7,12 @@ AdSdk* gCurrentSdk = nullptr;
 
 const char* AdFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::FullScreen: return "full-screen";
-        case AdFormat::AppOpen: return "app-open";
-        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::FullScreen:
+            return "full-screen";
+        case AdFormat::AppOpen:
+            return "app-open";
+        case AdFormat::Rewarded:
+            return "rewarded";
     }
     return "?";
 }

@@ -22,7 +22,7 @@ namespace AdErrorCode {
 constexpr int kNoFill = 3;          // the network had no ad for this request
 constexpr int kInvalidRequest = 1;  // empty or malformed ad unit id
 constexpr int kNotInitialized = 2;
-constexpr int kAlreadyShown = 10;   // an ad is shown at most once
+constexpr int kAlreadyShown = 10;  // an ad is shown at most once
 constexpr int kAnotherAdShowing = 11;
 constexpr int kDestroyed = 12;
 }  // namespace AdErrorCode

@@ -1,11 +1,11 @@
 #include "platform/ads/house_ad_card.h"
 
-#include <cmath>
-
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/ui/layout.h"
+
+#include <cmath>
 
 namespace sl {
 
@@ -24,10 +24,14 @@ void HouseAdCard::Reflect(ClassInfo<HouseAdCard>& c) {
 namespace {
 const char* KindText(HouseAdCard::Kind kind) {
     switch (kind) {
-        case HouseAdCard::Kind::FullScreen: return "FullScreen";
-        case HouseAdCard::Kind::AppOpen: return "AppOpen";
-        case HouseAdCard::Kind::Rewarded: return "Rewarded";
-        case HouseAdCard::Kind::Consent: return "Consent";
+        case HouseAdCard::Kind::FullScreen:
+            return "FullScreen";
+        case HouseAdCard::Kind::AppOpen:
+            return "AppOpen";
+        case HouseAdCard::Kind::Rewarded:
+            return "Rewarded";
+        case HouseAdCard::Kind::Consent:
+            return "Consent";
     }
     return "?";
 }
@@ -91,14 +95,24 @@ void HouseAdCard::BuildWidgets() {
     const char* kicker = "SHIFTLIGHT";
     std::string close = "CLOSE";
     switch (setup_.kind) {
-        case Kind::AppOpen: kicker = "SHIFTLIGHT TIP"; close = "CONTINUE TO THE GAME"; break;
-        case Kind::Rewarded: kicker = "REWARDED VIDEO"; close = "SKIP (NO REWARD)"; break;
-        case Kind::Consent: kicker = "BEFORE WE START"; close = "ACCEPT"; break;
-        case Kind::FullScreen: break;
+        case Kind::AppOpen:
+            kicker = "SHIFTLIGHT TIP";
+            close = "CONTINUE TO THE GAME";
+            break;
+        case Kind::Rewarded:
+            kicker = "REWARDED VIDEO";
+            close = "SKIP (NO REWARD)";
+            break;
+        case Kind::Consent:
+            kicker = "BEFORE WE START";
+            close = "ACCEPT";
+            break;
+        case Kind::FullScreen:
+            break;
     }
     ui::MakeLabel(card, "Kicker", ui::At(0, 70, 700, 28).Anchor({0.5f, 0}), kicker, style::kSmallSize, style::kAccent);
-    Label* headline = ui::MakeLabel(card, "Headline", ui::At(0, 104, 700, 60).Anchor({0.5f, 0}), setup_.headline,
-                                    style::kTitleSize);
+    Label* headline =
+        ui::MakeLabel(card, "Headline", ui::At(0, 104, 700, 60).Anchor({0.5f, 0}), setup_.headline, style::kTitleSize);
     headline->bold = true;
     headline->shrinkToFit = true;
     ui::MakeLabel(card, "Body", ui::At(0, 176, 620, 90).Anchor({0.5f, 0}), setup_.body, style::kBodySize,

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+
+#include <functional>
+#include <string>
 
 namespace sl {
 

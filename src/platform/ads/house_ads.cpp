@@ -1,13 +1,13 @@
 #include "platform/ads/house_ads.h"
 
-#include <algorithm>
-#include <map>
-
 #include "platform/ads/house_ad_card.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+
+#include <algorithm>
+#include <map>
 
 namespace sl {
 namespace {
@@ -15,14 +15,16 @@ const char* const kCardObjectName = "House Ad";
 
 HouseAdCard::Kind CardKind(AdFormat format) {
     switch (format) {
-        case AdFormat::FullScreen: return HouseAdCard::Kind::FullScreen;
-        case AdFormat::AppOpen: return HouseAdCard::Kind::AppOpen;
-        case AdFormat::Rewarded: return HouseAdCard::Kind::Rewarded;
+        case AdFormat::FullScreen:
+            return HouseAdCard::Kind::FullScreen;
+        case AdFormat::AppOpen:
+            return HouseAdCard::Kind::AppOpen;
+        case AdFormat::Rewarded:
+            return HouseAdCard::Kind::Rewarded;
     }
     return HouseAdCard::Kind::FullScreen;
 }
 }  // namespace
-
 
 // ---- Provider state ---------------------------------------------------------------------------------
 
@@ -51,7 +53,8 @@ struct HouseAds::State {
     // Delivers every answer that is due, in the order it became due.
     void Deliver() {
         std::vector<Pending> due;
-        auto split = std::stable_partition(pending.begin(), pending.end(), [&](const Pending& p) { return p.due > clock; });
+        auto split =
+            std::stable_partition(pending.begin(), pending.end(), [&](const Pending& p) { return p.due > clock; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(pending.end()));
         pending.erase(split, pending.end());
         std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
@@ -230,7 +233,8 @@ public:
         // Under the age of consent nothing is asked: house ads are never personalised.
         bool ask = st->settings.consentRequired && !request.tagForUnderAgeOfConsent;
         st->Post(st->settings.initLatency, [this, ask, onDone] {
-            if (status_ != ConsentStatus::Obtained) status_ = ask ? ConsentStatus::Required : ConsentStatus::NotRequired;
+            if (status_ != ConsentStatus::Obtained)
+                status_ = ask ? ConsentStatus::Required : ConsentStatus::NotRequired;
             if (onDone) onDone(nullptr);
         });
     }
@@ -282,7 +286,8 @@ void HouseAds::Initialize(InitCallback onInitialized) {
         st->initialized = true;
         AdInitStatus status;
         for (const std::string& name : st->settings.adapters)
-            status.adapters.push_back({name, true, "serves the game's own cards", static_cast<float>(st->settings.initLatency)});
+            status.adapters.push_back(
+                {name, true, "serves the game's own cards", static_cast<float>(st->settings.initLatency)});
         if (onInitialized) onInitialized(status);
     });
 }
@@ -375,7 +380,8 @@ bool ReadHouseAdsSettings(const Json& section, const std::string& where, HouseAd
         return true;
     };
     if (!number("FillRate", s.fillRate, 0.0f, 1.0f) || !number("LoadLatency", s.loadLatency, 0.0f, 60.0f) ||
-        !number("InitLatency", s.initLatency, 0.0f, 60.0f) || !number("RewardedSeconds", s.rewardedSeconds, 0.0f, 120.0f))
+        !number("InitLatency", s.initLatency, 0.0f, 60.0f) ||
+        !number("RewardedSeconds", s.rewardedSeconds, 0.0f, 120.0f))
         return false;
     if (section.contains("ConsentRequired")) {
         if (!section["ConsentRequired"].is_boolean()) {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/ads/ad_sdk.h"
+#include "platform/core/content.h"
+#include "platform/core/engine.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/ads/ad_sdk.h"
-#include "platform/core/content.h"
-#include "platform/core/engine.h"
 
 namespace sl {
 

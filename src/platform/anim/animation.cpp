@@ -1,12 +1,12 @@
 #include "platform/anim/animation.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/anim/animation_bindings.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 namespace {
@@ -18,13 +18,15 @@ float SampleTime(const AnimationState& s) {
     float len = s.length();
     if (len <= 0.0f) return 0.0f;
     switch (s.wrapMode) {
-        case WrapMode::Loop: return mathf::Repeat(s.time, len);
+        case WrapMode::Loop:
+            return mathf::Repeat(s.time, len);
         case WrapMode::PingPong: {
             float t = mathf::Repeat(s.time, 2 * len);
             return t > len ? 2 * len - t : t;
         }
         case WrapMode::Once:
-        case WrapMode::ClampForever: return std::clamp(s.time, 0.0f, len);
+        case WrapMode::ClampForever:
+            return std::clamp(s.time, 0.0f, len);
     }
     return 0.0f;
 }

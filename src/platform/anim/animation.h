@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/anim/animation_clip.h"
+#include "platform/core/component.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/anim/animation_clip.h"
-#include "platform/core/component.h"
 
 namespace sl {
 
@@ -18,11 +18,11 @@ struct AnimationState {
     std::string name;
     AnimationClipPtr clip;
 
-    float speed = 1.0f;     // negative plays backwards
-    float time = 0.0f;      // seconds; may run past the length while looping
-    float weight = 1.0f;    // blend weight against other clips on the same layer
-    int layer = 0;          // higher layers take precedence
-    bool enabled = false;   // playing
+    float speed = 1.0f;    // negative plays backwards
+    float time = 0.0f;     // seconds; may run past the length while looping
+    float weight = 1.0f;   // blend weight against other clips on the same layer
+    int layer = 0;         // higher layers take precedence
+    bool enabled = false;  // playing
     WrapMode wrapMode = WrapMode::Once;
 
     float length() const { return clip ? clip->length() : 0.0f; }

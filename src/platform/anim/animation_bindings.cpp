@@ -1,11 +1,11 @@
 #include "platform/anim/animation_bindings.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 namespace {
@@ -22,43 +22,68 @@ int ChannelsOf(Value::Kind k) {
     switch (k) {
         case Value::Kind::Bool:
         case Value::Kind::Int:
-        case Value::Kind::Float: return 1;
-        case Value::Kind::Vector2: return 2;
-        case Value::Kind::Vector3: return 3;
-        case Value::Kind::Color: return 4;
-        default: return 0;
+        case Value::Kind::Float:
+            return 1;
+        case Value::Kind::Vector2:
+            return 2;
+        case Value::Kind::Vector3:
+            return 3;
+        case Value::Kind::Color:
+            return 4;
+        default:
+            return 0;
     }
 }
 
 void ToFloats(const Value& v, float* out) {
     switch (v.kind()) {
-        case Value::Kind::Bool: out[0] = v.AsBool() ? 1.0f : 0.0f; break;
+        case Value::Kind::Bool:
+            out[0] = v.AsBool() ? 1.0f : 0.0f;
+            break;
         case Value::Kind::Int:
-        case Value::Kind::Float: out[0] = v.AsFloat(); break;
-        case Value::Kind::Vector2: out[0] = v.AsVector2().x; out[1] = v.AsVector2().y; break;
+        case Value::Kind::Float:
+            out[0] = v.AsFloat();
+            break;
+        case Value::Kind::Vector2:
+            out[0] = v.AsVector2().x;
+            out[1] = v.AsVector2().y;
+            break;
         case Value::Kind::Vector3: {
             Vector3 p = v.AsVector3();
-            out[0] = p.x; out[1] = p.y; out[2] = p.z;
+            out[0] = p.x;
+            out[1] = p.y;
+            out[2] = p.z;
             break;
         }
         case Value::Kind::Color: {
             Color c = v.AsColor();
-            out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = c.a;
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+            out[3] = c.a;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 Value FromFloats(Value::Kind kind, const float* v) {
     switch (kind) {
-        case Value::Kind::Bool: return Value(v[0] > 0.5f);
-        case Value::Kind::Int: return Value(static_cast<int>(std::lround(v[0])));
-        case Value::Kind::Float: return Value(v[0]);
-        case Value::Kind::Vector2: return Value(Vector2{v[0], v[1]});
-        case Value::Kind::Vector3: return Value(Vector3{v[0], v[1], v[2]});
-        case Value::Kind::Color: return Value(Color{v[0], v[1], v[2], v[3]});
-        default: return {};
+        case Value::Kind::Bool:
+            return Value(v[0] > 0.5f);
+        case Value::Kind::Int:
+            return Value(static_cast<int>(std::lround(v[0])));
+        case Value::Kind::Float:
+            return Value(v[0]);
+        case Value::Kind::Vector2:
+            return Value(Vector2{v[0], v[1]});
+        case Value::Kind::Vector3:
+            return Value(Vector3{v[0], v[1], v[2]});
+        case Value::Kind::Color:
+            return Value(Color{v[0], v[1], v[2], v[3]});
+        default:
+            return {};
     }
 }
 
@@ -97,8 +122,8 @@ int AnimationBindings::BindingFor(const std::string& path, const std::string& fi
         bindings_.push_back(std::move(b));
     } else {
         Log::Warning("animation on " + owner_->Name() + ": cannot animate \"" + field + "\"" +
-                     (path.empty() ? "" : " of \"" + path + "\"") + " with keys of " +
-                     std::to_string(trackChannels) + " values");
+                     (path.empty() ? "" : " of \"" + path + "\"") + " with keys of " + std::to_string(trackChannels) +
+                     " values");
     }
     byKey_[key] = index;
     return index;

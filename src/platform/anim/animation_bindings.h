@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/anim/animation_clip.h"
+#include "platform/core/reflection.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/anim/animation_clip.h"
-#include "platform/core/reflection.h"
 
 namespace sl {
 
@@ -33,11 +33,11 @@ public:
 private:
     struct Binding {
         std::string path;
-        std::string field;       // "Class.field"
-        int channel = -1;        // one channel of a vector or colour field, or -1 for the whole value
-        int channels = 0;        // channels blended (1 for a single channel)
-        bool rotation = false;   // Transform.localRotation: Euler keys, blended as quaternions
-        bool euler = false;      // Transform.localEulerAngles
+        std::string field;      // "Class.field"
+        int channel = -1;       // one channel of a vector or colour field, or -1 for the whole value
+        int channels = 0;       // channels blended (1 for a single channel)
+        bool rotation = false;  // Transform.localRotation: Euler keys, blended as quaternions
+        bool euler = false;     // Transform.localEulerAngles
         Ref<Component> target;
         const TypeInfo::FieldInfo* info = nullptr;
         Value::Kind kind = Value::Kind::None;

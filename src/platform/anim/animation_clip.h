@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/math.h"
+
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/math.h"
 
 namespace sl {
 
@@ -39,7 +39,7 @@ struct AnimationTrack {
     std::string path;
     std::string field;
     Interpolation interpolation = Interpolation::Linear;
-    int channels = 0;  // set by the first key
+    int channels = 0;            // set by the first key
     std::vector<Keyframe> keys;  // sorted by time
 
     AnimationTrack& Key(float time, float value);

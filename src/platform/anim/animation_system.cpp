@@ -1,9 +1,9 @@
 #include "platform/anim/animation_system.h"
 
-#include <algorithm>
-
 #include "platform/anim/animation.h"
 #include "platform/core/time.h"
+
+#include <algorithm>
 
 namespace sl {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/engine.h"
+
+#include <vector>
 
 namespace sl {
 

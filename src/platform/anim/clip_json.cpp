@@ -46,10 +46,18 @@ bool ReadKey(const Json& key, AnimationTrack& track, std::string& error, const s
         return Fail(error, where,
                     "a key of " + std::to_string(channels) + " values in a track of " + std::to_string(track.channels));
     switch (channels) {
-        case 1: track.Key(time, c[0]); break;
-        case 2: track.Key(time, Vector2{c[0], c[1]}); break;
-        case 3: track.Key(time, Vector3{c[0], c[1], c[2]}); break;
-        default: track.Key(time, Color{c[0], c[1], c[2], c[3]}); break;
+        case 1:
+            track.Key(time, c[0]);
+            break;
+        case 2:
+            track.Key(time, Vector2{c[0], c[1]});
+            break;
+        case 3:
+            track.Key(time, Vector3{c[0], c[1], c[2]});
+            break;
+        default:
+            track.Key(time, Color{c[0], c[1], c[2], c[3]});
+            break;
     }
     return true;
 }
@@ -77,11 +85,16 @@ bool ParseAnimationClip(const Json& json, AnimationClip& out, std::string& error
     }
     std::string wrap = "Once";
     if (!ReadString(json, "wrap", wrap, false, error, where)) return false;
-    if (wrap == "Once") clip.wrapMode = WrapMode::Once;
-    else if (wrap == "Loop") clip.wrapMode = WrapMode::Loop;
-    else if (wrap == "PingPong") clip.wrapMode = WrapMode::PingPong;
-    else if (wrap == "ClampForever") clip.wrapMode = WrapMode::ClampForever;
-    else return Fail(error, where + ".wrap", "\"" + wrap + "\" is not Once, Loop, PingPong or ClampForever");
+    if (wrap == "Once")
+        clip.wrapMode = WrapMode::Once;
+    else if (wrap == "Loop")
+        clip.wrapMode = WrapMode::Loop;
+    else if (wrap == "PingPong")
+        clip.wrapMode = WrapMode::PingPong;
+    else if (wrap == "ClampForever")
+        clip.wrapMode = WrapMode::ClampForever;
+    else
+        return Fail(error, where + ".wrap", "\"" + wrap + "\" is not Once, Loop, PingPong or ClampForever");
     auto tracks = json.find("tracks");
     if (tracks == json.end() || !tracks->is_array() || tracks->empty())
         return Fail(error, where + ".tracks", "expected a list of at least one track");
@@ -96,10 +109,14 @@ bool ParseAnimationClip(const Json& json, AnimationClip& out, std::string& error
         if (field.find('.') == std::string::npos || field.front() == '.' || field.back() == '.')
             return Fail(error, tw + ".field", "\"" + field + "\" is not Class.field");
         Interpolation mode;
-        if (interp == "Linear") mode = Interpolation::Linear;
-        else if (interp == "Smooth") mode = Interpolation::Smooth;
-        else if (interp == "Step") mode = Interpolation::Step;
-        else return Fail(error, tw + ".interpolation", "\"" + interp + "\" is not Linear, Smooth or Step");
+        if (interp == "Linear")
+            mode = Interpolation::Linear;
+        else if (interp == "Smooth")
+            mode = Interpolation::Smooth;
+        else if (interp == "Step")
+            mode = Interpolation::Step;
+        else
+            return Fail(error, tw + ".interpolation", "\"" + interp + "\" is not Linear, Smooth or Step");
         AnimationTrack& track = clip.Track(path, field, mode);
         if (!track.keys.empty()) return Fail(error, tw, "a second track for \"" + field + "\" of \"" + path + "\"");
         auto keys = tj.find("keys");

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/anim/animation_clip.h"
 #include "platform/core/content.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/audio/voice_mixer.h"
+
 #include <memory>
 #include <vector>
-
-#include "platform/audio/voice_mixer.h"
 
 namespace sl {
 
@@ -34,7 +34,9 @@ public:
 
     const char* Name() const override { return "null"; }
     int VoiceCount() const override { return mixer_.VoiceCount(); }
-    void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params) override { mixer_.Start(voice, clip, params); }
+    void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params) override {
+        mixer_.Start(voice, clip, params);
+    }
     void Update(int voice, const VoiceParams& params) override { mixer_.Update(voice, params); }
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override { return mixer_.IsPlaying(voice); }

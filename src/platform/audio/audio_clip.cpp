@@ -1,11 +1,11 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/audio/audio_synth.h"
+#include "platform/core/log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
-
-#include "platform/audio/audio_synth.h"
-#include "platform/core/log.h"
 
 namespace sl {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/reflection.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/reflection.h"
 
 namespace sl {
 
@@ -38,7 +38,7 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // `source->clip = AudioClips::Get(AudioClips::kEngineLoop);`.
 class AudioClips {
 public:
-    static constexpr const char* kEngineLoop = "EngineLoop";        // looping engine tone; pitch follows revs
+    static constexpr const char* kEngineLoop = "EngineLoop";            // looping engine tone; pitch follows revs
     static constexpr const char* kEngineLoopRival = "EngineLoopRival";  // the opponent's engine
     static constexpr const char* kShiftClunk = "ShiftClunk";
     static constexpr const char* kTyreScreech = "TyreScreech";

@@ -46,8 +46,7 @@ void AudioSource::Play() {
     AudioSystem::AttachToCurrentEngine();
     audio.StopVoices(this, true);
     if (!clip) {
-        Log::Warning("AudioSource.Play on " + (gameObject() ? gameObject()->Name() : std::string("?")) +
-                     ": no clip");
+        Log::Warning("AudioSource.Play on " + (gameObject() ? gameObject()->Name() : std::string("?")) + ": no clip");
         return;
     }
     audio.StartVoice(this, clip, 1.0f, true);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
+
+#include <string>
 
 namespace sl {
 
@@ -22,11 +22,11 @@ public:
     ~AudioSource() override;
 
     AudioClipPtr clip;
-    bool mute = false;        // keeps playing, unheard
-    float pitch = 1.0f;       // playback rate; 0 holds the sound still
-    float volume = 1.0f;      // 0..1
+    bool mute = false;    // keeps playing, unheard
+    float pitch = 1.0f;   // playback rate; 0 holds the sound still
+    float volume = 1.0f;  // 0..1
     bool loop = false;
-    bool playOnAwake = false; // play `clip` each time the source is enabled
+    bool playOnAwake = false;          // play `clip` each time the source is enabled
     bool ignoreListenerPause = false;  // keeps playing while the game's audio is paused (menu clicks)
     float spatialBlend = 0.0f;         // 0 heard as is .. 1 placed in the world
     float minDistance = 1.0f;          // metres

@@ -1,10 +1,10 @@
 #include "platform/audio/audio_synth.h"
 
+#include "platform/core/math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include "platform/core/math.h"
 
 namespace sl::synth {
 namespace {
@@ -40,15 +40,35 @@ public:
         float w = kTwoPi * freq / kRate, cw = std::cos(w), alpha = std::sin(w) / (2 * q);
         float b0, b1, b2, a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
         switch (kind_) {
-            case Kind::LowPass: b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = (1 - cw) / 2; break;
-            case Kind::HighPass: b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = (1 + cw) / 2; break;
-            case Kind::BandPass: default: b0 = alpha; b1 = 0; b2 = -alpha; break;
+            case Kind::LowPass:
+                b0 = (1 - cw) / 2;
+                b1 = 1 - cw;
+                b2 = (1 - cw) / 2;
+                break;
+            case Kind::HighPass:
+                b0 = (1 + cw) / 2;
+                b1 = -(1 + cw);
+                b2 = (1 + cw) / 2;
+                break;
+            case Kind::BandPass:
+            default:
+                b0 = alpha;
+                b1 = 0;
+                b2 = -alpha;
+                break;
         }
-        b0_ = b0 / a0; b1_ = b1 / a0; b2_ = b2 / a0; a1_ = a1 / a0; a2_ = a2 / a0;
+        b0_ = b0 / a0;
+        b1_ = b1 / a0;
+        b2_ = b2 / a0;
+        a1_ = a1 / a0;
+        a2_ = a2 / a0;
     }
     float Process(float x) {
         float y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-        x2_ = x1_; x1_ = x; y2_ = y1_; y1_ = y;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
         return y;
     }
 
@@ -144,16 +164,20 @@ AudioClipPtr EngineTone(const EngineVoice& e) {
 
 // The player's car: a four-cylinder at 60 Hz firing.
 AudioClipPtr EngineLoop() {
-    return EngineTone({AudioClips::kEngineLoop, 60.0f,
+    return EngineTone({AudioClips::kEngineLoop,
+                       60.0f,
                        {1.0f, 0.55f, 0.42f, 0.5f, 0.22f, 0.26f, 0.12f, 0.16f, 0.07f, 0.08f, 0.05f, 0.04f},
-                       0.35f, 0xE9617E});
+                       0.35f,
+                       0xE9617E});
 }
 
 // The opponent's car: lower and rounder, so that two engines at the same revs do not phase into one.
 AudioClipPtr EngineLoopRival() {
-    return EngineTone({AudioClips::kEngineLoopRival, 52.0f,
+    return EngineTone({AudioClips::kEngineLoopRival,
+                       52.0f,
                        {1.0f, 0.7f, 0.3f, 0.35f, 0.3f, 0.12f, 0.14f, 0.06f, 0.08f, 0.03f, 0.04f, 0.02f},
-                       0.5f, 0x7A1E5});
+                       0.5f,
+                       0x7A1E5});
 }
 
 // The gearbox: a low thump, a metallic click and a short rattle.
@@ -337,8 +361,8 @@ AudioClipPtr WinSting() {
 
 // Losing: three falling steps and a long, wobbling last note.
 AudioClipPtr LoseSting() {
-    std::vector<Note> notes = {{392.0f, 0.0f, 0.3f}, {369.99f, 0.32f, 0.3f}, {349.23f, 0.64f, 0.3f},
-                               {329.63f, 0.96f, 0.85f}};
+    std::vector<Note> notes = {
+        {392.0f, 0.0f, 0.3f}, {369.99f, 0.32f, 0.3f}, {349.23f, 0.64f, 0.3f}, {329.63f, 0.96f, 0.85f}};
     return Make(AudioClips::kLoseSting, Phrase(notes, 1.85f, 0.012f), 0.75f);
 }
 

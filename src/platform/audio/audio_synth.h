@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/audio/audio_clip.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/audio/audio_clip.h"
 
 namespace sl::synth {
 

@@ -1,11 +1,11 @@
 #include "platform/audio/audio_system.h"
 
-#include <algorithm>
-
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+
+#include <algorithm>
 
 namespace sl {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/audio/audio_backend.h"
+#include "platform/core/engine.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "platform/audio/audio_backend.h"
-#include "platform/core/engine.h"
 
 namespace sl {
 

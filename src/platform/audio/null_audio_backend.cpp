@@ -1,6 +1,6 @@
-#include <algorithm>
-
 #include "platform/audio/audio_backend.h"
+
+#include <algorithm>
 
 namespace sl {
 
@@ -11,8 +11,10 @@ NullAudioBackend::NullAudioBackend(int sampleRate, int voices, int channels)
 
 // As on a device: a sound that plays fades out rather than stopping mid-wave.
 void NullAudioBackend::Stop(int voice) {
-    if (mixer_.IsPlaying(voice)) mixer_.Release(voice);
-    else mixer_.Stop(voice);
+    if (mixer_.IsPlaying(voice))
+        mixer_.Release(voice);
+    else
+        mixer_.Stop(voice);
 }
 
 void NullAudioBackend::SetCapture(bool on) {

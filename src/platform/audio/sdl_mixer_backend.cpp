@@ -1,12 +1,12 @@
 #include "platform/audio/sdl_mixer_backend.h"
 
+#include "platform/core/log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include "platform/core/log.h"
 
 namespace sl {
 
@@ -82,7 +82,8 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClipPtr& clip) {
     auto c = std::make_unique<Chunk>();
     c->clip = clip;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->frequency(), format_, static_cast<Uint8>(channels_), rate_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->frequency(), format_, static_cast<Uint8>(channels_), rate_) <
+        0) {
         Log::Warning(std::string("audio: cannot convert ") + clip->name() + ": " + SDL_GetError());
         chunks_.erase(clip.get());
         return nullptr;
@@ -140,8 +141,10 @@ void SdlMixerBackend::Advance(float) {
 }
 
 void SdlMixerBackend::SetDevicePaused(bool paused) {
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 // Audio thread. Whatever the channel read from its chunk is replaced by the voice at its own pitch.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/audio/audio_backend.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/audio/audio_backend.h"
 
 struct Mix_Chunk;
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/audio/audio_clip.h"
+
 #include <atomic>
 #include <vector>
-
-#include "platform/audio/audio_clip.h"
 
 namespace sl {
 
@@ -41,7 +41,8 @@ public:
     float Position(int voice) const;  // seconds into the clip
 
     // Adds `frames` frames of this voice to `out` (interleaved, `channels` per frame: on two channels
-    // panned at constant power, otherwise the same sound on every channel). Returns false once the voice has nothing more to play.
+    // panned at constant power, otherwise the same sound on every channel). Returns false once the voice has nothing
+    // more to play.
     bool Render(int voice, float* out, int frames, int channels);
     // Adds every voice.
     void RenderAll(float* out, int frames, int channels);
@@ -52,8 +53,8 @@ private:
         const float* data = nullptr;
         int length = 0;
         int rate = 44100;
-        double step = 1.0;        // clip samples per output sample at pitch 1
-        double position = 0.0;    // in clip samples
+        double step = 1.0;      // clip samples per output sample at pitch 1
+        double position = 0.0;  // in clip samples
         float pitchNow = 1.0f, gainNow = 1.0f;
         float dcIn = 0.0f, dcOut = 0.0f;  // DC blocker state
         std::atomic<float> pitch{1.0f};

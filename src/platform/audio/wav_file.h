@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/audio/audio_clip.h"
+
+#include <string>
 
 namespace sl {
 

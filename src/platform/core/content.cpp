@@ -1,11 +1,10 @@
 #include "platform/core/content.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace sl {
 

@@ -7,7 +7,9 @@ namespace sl {
 // PCG32 (XSH-RR), so that one seed gives the same draws on every platform and standard library.
 class Pcg32 {
 public:
-    explicit Pcg32(uint64_t seed = 0x853c49e6748fea9bULL, uint64_t stream = 0xda3e39cb94b95bdbULL) { Seed(seed, stream); }
+    explicit Pcg32(uint64_t seed = 0x853c49e6748fea9bULL, uint64_t stream = 0xda3e39cb94b95bdbULL) {
+        Seed(seed, stream);
+    }
     void Seed(uint64_t seed, uint64_t stream = 0xda3e39cb94b95bdbULL);
     uint32_t Next();
     uint32_t Bounded(uint32_t bound);  // uniform in [0, bound), no modulo bias

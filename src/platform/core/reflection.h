@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/core/game_object.h"
+#include "platform/core/sequence.h"
+#include "platform/core/value.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <vector>
-
-#include "platform/core/game_object.h"
-#include "platform/core/sequence.h"
-#include "platform/core/value.h"
 
 namespace sl {
 
@@ -31,7 +31,7 @@ public:
 
     const FieldInfo* FindField(const std::string& name) const;
     const MessageInfo* FindMessage(const std::string& name) const;
-    std::vector<std::string> FieldNames() const;    // own and inherited
+    std::vector<std::string> FieldNames() const;  // own and inherited
     std::vector<std::string> MessageNames() const;
 
 private:
@@ -51,7 +51,10 @@ template <>
 struct ValueConv<bool> {
     static Value To(bool v) { return v; }
     static bool From(const Value& v, bool& out) {
-        if (v.kind() == Value::Kind::Bool || v.kind() == Value::Kind::Int) { out = v.AsBool(); return true; }
+        if (v.kind() == Value::Kind::Bool || v.kind() == Value::Kind::Int) {
+            out = v.AsBool();
+            return true;
+        }
         return false;
     }
 };
@@ -59,7 +62,10 @@ template <>
 struct ValueConv<int> {
     static Value To(int v) { return v; }
     static bool From(const Value& v, int& out) {
-        if (v.kind() == Value::Kind::Int) { out = v.AsInt(); return true; }
+        if (v.kind() == Value::Kind::Int) {
+            out = v.AsInt();
+            return true;
+        }
         return false;
     }
 };
@@ -67,7 +73,10 @@ template <>
 struct ValueConv<float> {
     static Value To(float v) { return v; }
     static bool From(const Value& v, float& out) {
-        if (v.IsNumber()) { out = v.AsFloat(); return true; }
+        if (v.IsNumber()) {
+            out = v.AsFloat();
+            return true;
+        }
         return false;
     }
 };
@@ -75,7 +84,10 @@ template <>
 struct ValueConv<std::string> {
     static Value To(const std::string& v) { return v; }
     static bool From(const Value& v, std::string& out) {
-        if (v.kind() == Value::Kind::String) { out = v.AsString(); return true; }
+        if (v.kind() == Value::Kind::String) {
+            out = v.AsString();
+            return true;
+        }
         return false;
     }
 };
@@ -83,7 +95,10 @@ template <>
 struct ValueConv<Color> {
     static Value To(Color v) { return v; }
     static bool From(const Value& v, Color& out) {
-        if (v.kind() == Value::Kind::Color) { out = v.AsColor(); return true; }
+        if (v.kind() == Value::Kind::Color) {
+            out = v.AsColor();
+            return true;
+        }
         if (v.kind() == Value::Kind::String) return Color::FromHex(v.AsString(), out);
         return false;
     }
@@ -92,7 +107,10 @@ template <>
 struct ValueConv<Vector2> {
     static Value To(Vector2 v) { return v; }
     static bool From(const Value& v, Vector2& out) {
-        if (v.kind() == Value::Kind::Vector2 || v.kind() == Value::Kind::Vector3) { out = v.AsVector2(); return true; }
+        if (v.kind() == Value::Kind::Vector2 || v.kind() == Value::Kind::Vector3) {
+            out = v.AsVector2();
+            return true;
+        }
         return false;
     }
 };
@@ -100,7 +118,10 @@ template <>
 struct ValueConv<Vector3> {
     static Value To(Vector3 v) { return v; }
     static bool From(const Value& v, Vector3& out) {
-        if (v.kind() == Value::Kind::Vector3 || v.kind() == Value::Kind::Vector2) { out = v.AsVector3(); return true; }
+        if (v.kind() == Value::Kind::Vector3 || v.kind() == Value::Kind::Vector2) {
+            out = v.AsVector3();
+            return true;
+        }
         return false;
     }
 };
@@ -132,7 +153,10 @@ struct ValueConv<Ref<T>> {
         }
     }
     static bool From(const Value& v, Ref<T>& out) {
-        if (v.IsNone()) { out = nullptr; return true; }
+        if (v.IsNone()) {
+            out = nullptr;
+            return true;
+        }
         if (v.kind() != Value::Kind::Object) return false;
         GameObject* go = v.AsObject();
         if constexpr (std::is_base_of_v<GameObject, T>) {
@@ -196,7 +220,9 @@ public:
     ClassInfo& Property(const std::string& name, G getter, S setter) {
         using F = std::decay_t<std::invoke_result_t<G, const T&>>;
         TypeInfo::FieldInfo fi;
-        fi.get = [getter](const Component& c) { return ValueConv<F>::To(std::invoke(getter, static_cast<const T&>(c))); };
+        fi.get = [getter](const Component& c) {
+            return ValueConv<F>::To(std::invoke(getter, static_cast<const T&>(c)));
+        };
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             fi.set = [setter](Component& c, const Value& v) {
                 F tmp{};
@@ -269,8 +295,8 @@ const TypeInfo& BuildTypeInfo() {
     return *info;
 }
 
-#define SL_REGISTER(T)                                                                  \
-    const ::sl::TypeInfo& T::StaticType() { return ::sl::BuildTypeInfo<T>(); }          \
+#define SL_REGISTER(T)                                                         \
+    const ::sl::TypeInfo& T::StaticType() { return ::sl::BuildTypeInfo<T>(); } \
     const ::sl::TypeInfo& T::Type() const { return StaticType(); }
 
 }  // namespace sl

@@ -23,7 +23,8 @@ std::coroutine_handle<> Sequence::await_suspend(std::coroutine_handle<> awaiting
     return handle_;
 }
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
     SequenceTask* task = Engine::RunningTask();
     if (h.promise().continuation && !(task && task->stopped)) return h.promise().continuation;
     if (task) task->done = true;

@@ -76,6 +76,8 @@ inline WaitAwaiter NextFixedStep() { return {{WaitKind::NextFixedStep, 0.0f, {}}
 // GCC 12 mishandles a temporary with a destructor inside a co_await expression: a condition that
 // captures a Ref (or any owning value) must be a named local, `auto ready = [r] {...}; co_await
 // WaitUntil(ready);`, or the capture is released twice. Capturing only `this` is safe either way.
-inline WaitAwaiter WaitUntil(std::function<bool()> predicate) { return {{WaitKind::Until, 0.0f, std::move(predicate)}}; }
+inline WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+    return {{WaitKind::Until, 0.0f, std::move(predicate)}};
+}
 
 }  // namespace sl

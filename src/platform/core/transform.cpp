@@ -1,10 +1,10 @@
 #include "platform/core/transform.h"
 
-#include <algorithm>
-
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
+
+#include <algorithm>
 
 namespace sl {
 
@@ -83,14 +83,18 @@ void Transform::Translate(Vector3 delta, Space space) {
 
 void Transform::Rotate(Vector3 euler, Space space) {
     Quaternion q = Quaternion::Euler(euler);
-    if (space == Space::Self) localRotation_ = (localRotation_ * q).Normalized();
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * q).Normalized();
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (space == Space::Self) localRotation_ = (localRotation_ * q).Normalized();
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * q).Normalized();
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::LookAt(Vector3 target, Vector3 up) { SetRotation(Quaternion::LookRotation(target - position(), up)); }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 
@@ -54,8 +54,8 @@ public:
     void SetParent(Transform* parent, bool keepWorld = true);
     int childCount() const;
     Transform* GetChild(int index) const;
-    std::vector<Transform*> Children() const;          // direct children, hierarchy order
-    std::vector<Transform*> AllDescendants() const;    // depth-first, hierarchy order
+    std::vector<Transform*> Children() const;        // direct children, hierarchy order
+    std::vector<Transform*> AllDescendants() const;  // depth-first, hierarchy order
     // "a/b/c" below this transform, including inactive objects; null when any step is missing.
     Transform* Find(const std::string& path) const;
     Transform* root() const;

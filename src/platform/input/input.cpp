@@ -51,7 +51,9 @@ Vector3 Input::acceleration() { return S().accel; }
 const std::string& Input::TextTyped() { return S().text; }
 Vector2 Input::MousePosition() { return S().mouse; }
 
-void Input::PushTouch(int fingerId, TouchPhase phase, Vector2 pos) { S().pendingTouches.push_back({fingerId, phase, pos}); }
+void Input::PushTouch(int fingerId, TouchPhase phase, Vector2 pos) {
+    S().pendingTouches.push_back({fingerId, phase, pos});
+}
 void Input::PushKey(Key k, bool down) {
     S().keysNext[static_cast<size_t>(k)] = down;
     if (down) S().keysTapped[static_cast<size_t>(k)] = true;
@@ -137,7 +139,8 @@ float Input::CanvasScale() {
 }
 Vector2 Input::CanvasOffset() {
     float sc = CanvasScale();
-    return {(static_cast<float>(S().winW) - kCanvasWidth * sc) * 0.5f, (static_cast<float>(S().winH) - kCanvasHeight * sc) * 0.5f};
+    return {(static_cast<float>(S().winW) - kCanvasWidth * sc) * 0.5f,
+            (static_cast<float>(S().winH) - kCanvasHeight * sc) * 0.5f};
 }
 Vector2 Input::PixelsToCanvas(Vector2 p) { return (p - CanvasOffset()) / CanvasScale(); }
 Vector2 Input::CanvasToPixels(Vector2 c) { return c * CanvasScale() + CanvasOffset(); }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/math.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/core/math.h"
 
 namespace sl {
 
@@ -22,11 +22,43 @@ struct Touch {
 
 // Keys the game reads, independent of the back end.
 enum class Key {
-    Unknown, Space, Enter, Escape, Up, Down, Left, Right, W, A, S, D, N, P, R, F3, F11, Backspace, Tab,
+    Unknown,
+    Space,
+    Enter,
+    Escape,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    N,
+    P,
+    R,
+    F3,
+    F11,
+    Backspace,
+    Tab,
     Count
 };
 
-enum class PadButton { A, B, X, Y, Start, Back, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Start,
+    Back,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 // Input state for the current frame. The window back end (or a script, or a test) feeds events in;
@@ -37,16 +69,16 @@ public:
     static int touchCount();
     static const Touch& GetTouch(int index);
     static const std::vector<Touch>& Touches();
-    static bool GetKey(Key key);        // held
-    static bool GetKeyDown(Key key);    // went down this frame
+    static bool GetKey(Key key);      // held
+    static bool GetKeyDown(Key key);  // went down this frame
     static bool GetKeyUp(Key key);
     static bool GetPadButton(PadButton b);
     static bool GetPadButtonDown(PadButton b);
     static float GetPadAxis(PadAxis a);  // -1..1, triggers 0..1
     static bool PadConnected();
-    static Vector3 acceleration();       // the device's tilt, in g; on a desktop the arrow keys tilt it
+    static Vector3 acceleration();          // the device's tilt, in g; on a desktop the arrow keys tilt it
     static const std::string& TextTyped();  // text entered this frame (UTF-8)
-    static Vector2 MousePosition();      // window pixels
+    static Vector2 MousePosition();         // window pixels
 
     // ---- Feeding (back ends, scripts, tests); applied at the next BeginFrame ----
     static void PushTouch(int fingerId, TouchPhase phase, Vector2 pixelPos);
@@ -68,7 +100,7 @@ public:
     static Vector2 WindowSize();
     static Vector2 PixelsToCanvas(Vector2 pixels);
     static Vector2 CanvasToPixels(Vector2 canvas);
-    static float CanvasScale();  // pixels per canvas unit
+    static float CanvasScale();     // pixels per canvas unit
     static Vector2 CanvasOffset();  // pixel position of the canvas origin
 
     // The UI toolkit registers how to find the canvas-space centre of a widget on an object, so that

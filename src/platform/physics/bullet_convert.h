@@ -3,9 +3,9 @@
 // Conversions between the game's math types and Bullet's, for the physics and vehicle layers only.
 // Both use the same axes and the same quaternion algebra, so values map one to one.
 
-#include <btBulletDynamicsCommon.h>
-
 #include "platform/core/math.h"
+
+#include <btBulletDynamicsCommon.h>
 
 namespace sl {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/render/mesh_data.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace sl {
 
@@ -18,7 +18,7 @@ enum class Layer : int {
     Default = 0,
     Road = 1,
     Barrier = 2,
-    Racer = 3,    // the player's and the opponents' cars
+    Racer = 3,  // the player's and the opponents' cars
     Police = 4,
     Prop = 5,
     Trigger = 6,
@@ -38,10 +38,10 @@ class Collider : public Component {
 public:
     ColliderShape shape = ColliderShape::Box;
     bool isTrigger = false;
-    Vector3 center{};               // offset from the object's origin, local
-    Vector3 size{1, 1, 1};          // box: full extents
-    float radius = 0.5f;            // sphere and capsule
-    float height = 2.0f;            // capsule: total height along the local y axis, caps included
+    Vector3 center{};       // offset from the object's origin, local
+    Vector3 size{1, 1, 1};  // box: full extents
+    float radius = 0.5f;    // sphere and capsule
+    float height = 2.0f;    // capsule: total height along the local y axis, caps included
     Layer layer = Layer::Default;
     float friction = 0.6f;
     float restitution = 0.0f;

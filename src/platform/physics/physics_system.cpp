@@ -1,19 +1,19 @@
 #include "platform/physics/physics_system.h"
 
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/physics/bullet_convert.h"
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <exception>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
-
-#include "platform/core/game_object.h"
-#include "platform/core/log.h"
-#include "platform/core/time.h"
-#include "platform/physics/bullet_convert.h"
 
 namespace sl {
 namespace {
@@ -31,7 +31,7 @@ struct ShapeKey {
     Layer layer = Layer::Default;
     const void* mesh = nullptr;
     uint32_t meshVersion = 0;
-    Vector3 localPos;      // pose relative to the owning body, for colliders of a body
+    Vector3 localPos;  // pose relative to the owning body, for colliders of a body
     Quaternion localRot;
     bool operator==(const ShapeKey&) const = default;
 };
@@ -57,13 +57,15 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 
 // Builds the Bullet shape of a collider, scaled by its object's scale. Mesh data is copied into
 // `meshOut`, which must live as long as the shape.
-std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, Vector3 scale, std::unique_ptr<btTriangleMesh>& meshOut) {
+std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, Vector3 scale,
+                                             std::unique_ptr<btTriangleMesh>& meshOut) {
     const Vector3 s = Abs(scale);
     const float radialScale = std::max(s.x, s.z);
     switch (c.shape) {
         case ColliderShape::Box: {
             const Vector3 half = Vector3::Scale(Abs(c.size), s) * 0.5f;
-            auto box = std::make_unique<btBoxShape>(btVector3(std::max(half.x, 1e-3f), std::max(half.y, 1e-3f), std::max(half.z, 1e-3f)));
+            auto box = std::make_unique<btBoxShape>(
+                btVector3(std::max(half.x, 1e-3f), std::max(half.y, 1e-3f), std::max(half.z, 1e-3f)));
             // Bullet keeps a margin outside boxes by default; keep it inside so that contact is at the faces.
             return box;
         }
@@ -81,7 +83,8 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, Vector3 scale, s
             const size_t tris = mesh->indices.size() / 3;
             for (size_t t = 0; t < tris; ++t) {
                 const uint32_t i0 = mesh->indices[t * 3], i1 = mesh->indices[t * 3 + 1], i2 = mesh->indices[t * 3 + 2];
-                if (i0 >= mesh->positions.size() || i1 >= mesh->positions.size() || i2 >= mesh->positions.size()) continue;
+                if (i0 >= mesh->positions.size() || i1 >= mesh->positions.size() || i2 >= mesh->positions.size())
+                    continue;
                 meshOut->addTriangle(ToBt(Vector3::Scale(mesh->positions[i0], scale)),
                                      ToBt(Vector3::Scale(mesh->positions[i1], scale)),
                                      ToBt(Vector3::Scale(mesh->positions[i2], scale)), false);
@@ -131,7 +134,7 @@ struct PhysicsSystem::World {
         Quaternion writtenRot;
         Vector3 prevPos, stepPos;  // the object's pose after the step before last, and after the last
         Quaternion prevRot, stepRot;
-        bool drawnApplied = false;  // the transform holds the drawn pose
+        bool drawnApplied = false;       // the transform holds the drawn pose
         std::vector<uint64_t> touching;  // contact keys of the previous step, sorted
         std::vector<btActionInterface*> actions;
     };
@@ -173,7 +176,9 @@ void Detach(btDiscreteDynamicsWorld& world, World::Body& b) {
     if (b.ref) b.rb->SetBulletBody(nullptr);
 }
 
-World::Owner* OwnerOf(const btCollisionObject* o) { return o ? static_cast<World::Owner*>(o->getUserPointer()) : nullptr; }
+World::Owner* OwnerOf(const btCollisionObject* o) {
+    return o ? static_cast<World::Owner*>(o->getUserPointer()) : nullptr;
+}
 
 bool IsDynamic(const World::Owner* o) { return o && o->body && !o->body->kinematic; }
 bool IsTrigger(const World::Owner* o) { return o && o->lone && o->lone->part.key.trigger; }
@@ -181,7 +186,8 @@ bool IsTrigger(const World::Owner* o) { return o && o->lone && o->lone->part.key
 Layer LayerOf(const World::Owner* o, int childIndex = -1) {
     if (!o) return Layer::Default;
     if (o->lone) return o->lone->part.key.layer;
-    if (childIndex >= 0 && childIndex < static_cast<int>(o->body->parts.size())) return o->body->parts[childIndex].key.layer;
+    if (childIndex >= 0 && childIndex < static_cast<int>(o->body->parts.size()))
+        return o->body->parts[childIndex].key.layer;
     return o->body->layer;
 }
 
@@ -259,7 +265,8 @@ void PhysicsSystem::MakeWorld() {
     w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
     w.broadphase = std::make_unique<btDbvtBroadphase>();
     w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(), w.config.get());
+    w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
+                                                        w.config.get());
     if (!w.filter) w.filter = std::make_unique<PairFilter>(this);
     w.world->getPairCache()->setOverlapFilterCallback(w.filter.get());
     w.world->setGravity(ToBt(gravity_));
@@ -500,7 +507,8 @@ void PhysicsSystem::Sync() {
         if (same) {
             for (size_t i = 0; i < cols.size() && same; ++i) {
                 const World::Part& p = b->parts[i];
-                if (!p.ref || p.collider != cols[i]) same = false;
+                if (!p.ref || p.collider != cols[i])
+                    same = false;
                 else {
                     ShapeKey k = KeyOf(*cols[i]);
                     LocalPose(*cols[i], *rb->transform(), k.localPos, k.localRot);
@@ -572,8 +580,10 @@ void PhysicsSystem::Sync() {
         }
         ApplyDamping(*b->body, *rb);
         w.world->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        if (!rb->useGravity || b->kinematic) b->body->setGravity(btVector3(0, 0, 0));
-        else b->body->setGravity(ToBt(gravity_));
+        if (!rb->useGravity || b->kinematic)
+            b->body->setGravity(btVector3(0, 0, 0));
+        else
+            b->body->setGravity(ToBt(gravity_));
         rb->SetBulletBody(b->body.get());
         if (keep && !b->kinematic) {
             b->body->setLinearVelocity(ToBt(keepV));
@@ -603,8 +613,10 @@ void PhysicsSystem::Sync() {
         }
         std::unordered_map<const Collider*, std::unique_ptr<World::Lone>> old;
         for (auto& l : list) {
-            if (l->part.ref) old[l->part.collider] = std::move(l);
-            else w.world->removeCollisionObject(l->object.get());
+            if (l->part.ref)
+                old[l->part.collider] = std::move(l);
+            else
+                w.world->removeCollisionObject(l->object.get());
         }
         list.clear();
         for (const Wanted* wc : want) {
@@ -629,7 +641,8 @@ void PhysicsSystem::Sync() {
             l->part.key = key;
             l->part.shape = BuildShape(*c, key.scale, l->part.mesh);
             if (!l->part.shape) {
-                if (c->shape == ColliderShape::Mesh) Log::Warning("collider on " + c->gameObject()->Name() + " has no triangles");
+                if (c->shape == ColliderShape::Mesh)
+                    Log::Warning("collider on " + c->gameObject()->Name() + " has no triangles");
                 continue;
             }
             l->owner.lone = l.get();
@@ -642,7 +655,9 @@ void PhysicsSystem::Sync() {
             l->object->setRestitution(c->restitution);
             WorldPose(*c, l->pos, l->rot);
             l->object->setWorldTransform(ToBt(l->pos, l->rot));
-            if (triggers) l->object->setCollisionFlags(l->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            if (triggers)
+                l->object->setCollisionFlags(l->object->getCollisionFlags() |
+                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
             l->object->setCollisionFlags(l->object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
             w.world->addCollisionObject(l->object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
             list.push_back(std::move(l));
@@ -662,16 +677,23 @@ void PhysicsSystem::PhysicsStep(float dt) {
     // A collider whose size, layer or kind changed, or a body whose mass or kind changed, is rebuilt.
     if (!dirty) {
         for (auto& b : w.bodies) {
-            if (!b->ref || b->rb->isKinematic != b->kinematic || b->rb->mass != b->mass || b->rb->centerOfMass != b->com) {
+            if (!b->ref || b->rb->isKinematic != b->kinematic || b->rb->mass != b->mass ||
+                b->rb->centerOfMass != b->com) {
                 dirty = true;
                 break;
             }
             for (auto& p : b->parts) {
-                if (!p.ref) { dirty = true; break; }
+                if (!p.ref) {
+                    dirty = true;
+                    break;
+                }
                 ShapeKey k = KeyOf(*p.collider);
                 k.localPos = p.key.localPos;
                 k.localRot = p.key.localRot;
-                if (!(k == p.key)) { dirty = true; break; }
+                if (!(k == p.key)) {
+                    dirty = true;
+                    break;
+                }
             }
             if (dirty) break;
         }
@@ -871,7 +893,8 @@ void PhysicsSystem::AfterPhysicsStep() {
             const auto& comps = c->gameObject()->Components();
             for (size_t i = 0; i < comps.size(); ++i)
                 if (comps[i].get() == c) index = i;
-            entries.push_back({Ref<Collider>(t->part.collider), Ref<Collider>(c), t->order, c->gameObject()->CreationIndex(), index});
+            entries.push_back(
+                {Ref<Collider>(t->part.collider), Ref<Collider>(c), t->order, c->gameObject()->CreationIndex(), index});
         }
         t->inside = std::move(inside);
         t->insideRaw = std::move(q.found);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class btDiscreteDynamicsWorld;
 class btActionInterface;

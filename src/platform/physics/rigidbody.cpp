@@ -54,10 +54,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     body_->activate(true);
     const float m = body_->getInvMass() > 0 ? 1.0f / body_->getInvMass() : 0.0f;
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(ToBt(force * m)); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(ToBt(force * m));
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(force));
+            break;
     }
 }
 
@@ -67,10 +75,18 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
     const btVector3 rel = ToBt(worldPoint) - body_->getCenterOfMassPosition();
     const float m = body_->getInvMass() > 0 ? 1.0f / body_->getInvMass() : 0.0f;
     switch (mode) {
-        case ForceMode::Force: body_->applyForce(ToBt(force), rel); break;
-        case ForceMode::Acceleration: body_->applyForce(ToBt(force * m), rel); break;
-        case ForceMode::Impulse: body_->applyImpulse(ToBt(force), rel); break;
-        case ForceMode::VelocityChange: body_->applyImpulse(ToBt(force * m), rel); break;
+        case ForceMode::Force:
+            body_->applyForce(ToBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyForce(ToBt(force * m), rel);
+            break;
+        case ForceMode::Impulse:
+            body_->applyImpulse(ToBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyImpulse(ToBt(force * m), rel);
+            break;
     }
 }
 
@@ -78,8 +94,12 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (!body_ || isKinematic) return;
     body_->activate(true);
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(ToBt(torque)); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(ToBt(torque)); break;
+        case ForceMode::Force:
+            body_->applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(ToBt(torque));
+            break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // Scale by the inertia so that the change does not depend on the body's mass distribution.
@@ -88,8 +108,10 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             btVector3 local = basis.transpose() * ToBt(torque);
             local = local * inertia;
             btVector3 world = basis * local;
-            if (mode == ForceMode::Acceleration) body_->applyTorque(world);
-            else body_->applyTorqueImpulse(world);
+            if (mode == ForceMode::Acceleration)
+                body_->applyTorque(world);
+            else
+                body_->applyTorqueImpulse(world);
             break;
         }
     }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+
+#include <cstdint>
+#include <vector>
 
 class btRigidBody;
 
@@ -17,12 +17,12 @@ enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
 
 // A contact with another collider reported after a physics step.
 struct Collision {
-    Ref<Collider> other;       // the collider that was hit (null once destroyed)
+    Ref<Collider> other;                // the collider that was hit (null once destroyed)
     GameObject* otherObject = nullptr;  // valid for the frame of the report only
-    Vector3 point;             // world, on this body
-    Vector3 normal;            // world, pointing from the other collider towards this body
-    float impulse = 0.0f;      // total normal impulse of the contact in that step, N*s
-    bool entered = false;      // the two were not touching in the step before
+    Vector3 point;                      // world, on this body
+    Vector3 normal;                     // world, pointing from the other collider towards this body
+    float impulse = 0.0f;               // total normal impulse of the contact in that step, N*s
+    bool entered = false;               // the two were not touching in the step before
 };
 
 // Makes an object's colliders (on it and its children) one body moved by the physics world.

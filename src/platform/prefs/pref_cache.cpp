@@ -1,34 +1,44 @@
 #include "platform/prefs/pref_cache.h"
 
+#include "platform/core/log.h"
+
 #include <algorithm>
 #include <charconv>
-
-#include "platform/core/log.h"
 
 namespace sl {
 
 const char* PrefTypeName(PrefType type) {
     switch (type) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::String: return "string";
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
     }
     return "?";
 }
 
 bool ParsePrefTypeName(std::string_view name, PrefType& out) {
-    if (name == "int") out = PrefType::Int;
-    else if (name == "float") out = PrefType::Float;
-    else if (name == "string") out = PrefType::String;
-    else return false;
+    if (name == "int")
+        out = PrefType::Int;
+    else if (name == "float")
+        out = PrefType::Float;
+    else if (name == "string")
+        out = PrefType::String;
+    else
+        return false;
     return true;
 }
 
 std::string PrefValue::ToString() const {
     switch (type) {
-        case PrefType::Int: return std::to_string(i);
-        case PrefType::Float: return ShortestFloatText(f);
-        case PrefType::String: return "\"" + s + "\"";
+        case PrefType::Int:
+            return std::to_string(i);
+        case PrefType::Float:
+            return ShortestFloatText(f);
+        case PrefType::String:
+            return "\"" + s + "\"";
     }
     return {};
 }
@@ -49,9 +59,12 @@ double FloatAsReadableDouble(float f) {
 bool PrefValue::operator==(const PrefValue& o) const {
     if (type != o.type) return false;
     switch (type) {
-        case PrefType::Int: return i == o.i;
-        case PrefType::Float: return f == o.f || (f != f && o.f != o.f);
-        case PrefType::String: return s == o.s;
+        case PrefType::Int:
+            return i == o.i;
+        case PrefType::Float:
+            return f == o.f || (f != f && o.f != o.f);
+        case PrefType::String:
+            return s == o.s;
     }
     return false;
 }
@@ -98,8 +111,8 @@ bool PrefCache::Set(std::string_view key, PrefValue value) {
     if (it != entries_.end()) {
         if (it->second.type != value.type) {
             Log::Error(storeName_ + " key \"" + std::string(key) + "\" holds " + PrefTypeName(it->second.type) +
-                       ": refusing to store " + PrefTypeName(value.type) + " " + value.ToString() +
-                       " (kept " + it->second.ToString() + ")");
+                       ": refusing to store " + PrefTypeName(value.type) + " " + value.ToString() + " (kept " +
+                       it->second.ToString() + ")");
             return false;
         }
         if (it->second == value) return true;

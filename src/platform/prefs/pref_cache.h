@@ -65,7 +65,10 @@ public:
     bool HasPending() const { return !dirty_.empty(); }
     // The keys written since the last MarkCommitted, in first-write order, with their current values.
     std::vector<PrefEntry> Pending() const;
-    void MarkCommitted() { dirty_.clear(); dirtyOrder_.clear(); }
+    void MarkCommitted() {
+        dirty_.clear();
+        dirtyOrder_.clear();
+    }
 
     // Every entry, sorted by key.
     std::vector<PrefEntry> All() const;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/prefs/pref_cache.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/prefs/pref_cache.h"
 
 namespace sl {
 

@@ -1,10 +1,10 @@
 #include "platform/prefs/prefs_database.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
+#include <sys/stat.h>
 
 namespace sl {
 namespace {
@@ -99,8 +99,8 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout la
                                               std::unique_ptr<PrefsDatabase>& out, std::string& error) {
     out.reset();
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
         sqlite3_close_v2(raw);
@@ -201,7 +201,8 @@ bool PrefsDatabase::InTransaction(bool replaceAll, Fn&& body, std::string& error
 bool PrefsDatabase::ReadSealed(std::vector<SealedRow>& out, std::string& error) {
     out.clear();
     int rc;
-    while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) out.push_back({ColumnBytes(selectAll_, 0), ColumnBytes(selectAll_, 1)});
+    while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW)
+        out.push_back({ColumnBytes(selectAll_, 0), ColumnBytes(selectAll_, 1)});
     sqlite3_reset(selectAll_);
     if (rc == SQLITE_DONE) return true;
     error = LastError();
@@ -233,8 +234,10 @@ bool PrefsDatabase::ReadPlain(std::vector<PrefEntry>& out, std::vector<std::stri
                 v.s = ColumnBytes(selectAll_, 2);
             }
         }
-        if (fits) out.push_back({std::move(key), std::move(v)});
-        else skipped.push_back(std::move(key));
+        if (fits)
+            out.push_back({std::move(key), std::move(v)});
+        else
+            skipped.push_back(std::move(key));
     }
     sqlite3_reset(selectAll_);
     if (rc == SQLITE_DONE) return true;
@@ -264,8 +267,12 @@ bool PrefsDatabase::WritePlain(const std::vector<PrefEntry>& entries, bool repla
                 sqlite3_bind_text(upsert_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
                 sqlite3_bind_text(upsert_, 2, PrefTypeName(e.value.type), -1, SQLITE_STATIC);
                 switch (e.value.type) {
-                    case PrefType::Int: sqlite3_bind_int(upsert_, 3, e.value.i); break;
-                    case PrefType::Float: sqlite3_bind_double(upsert_, 3, e.value.f); break;
+                    case PrefType::Int:
+                        sqlite3_bind_int(upsert_, 3, e.value.i);
+                        break;
+                    case PrefType::Float:
+                        sqlite3_bind_double(upsert_, 3, e.value.f);
+                        break;
                     case PrefType::String:
                         sqlite3_bind_text(upsert_, 3, e.value.s.data(), static_cast<int>(e.value.s.size()),
                                           SQLITE_STATIC);

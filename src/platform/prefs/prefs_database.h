@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/prefs/pref_cache.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/prefs/pref_cache.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,11 +1,11 @@
 #include "platform/prefs/profile_backup.h"
 
+#include "platform/core/content.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <set>
-
-#include "platform/core/content.h"
 
 namespace sl {
 namespace {
@@ -18,9 +18,15 @@ Json EntriesToJson(const std::vector<PrefEntry>& entries) {
     for (const auto& e : entries) {
         Json v;
         switch (e.value.type) {
-            case PrefType::Int: v = e.value.i; break;
-            case PrefType::Float: v = FloatAsReadableDouble(e.value.f); break;
-            case PrefType::String: v = e.value.s; break;
+            case PrefType::Int:
+                v = e.value.i;
+                break;
+            case PrefType::Float:
+                v = FloatAsReadableDouble(e.value.f);
+                break;
+            case PrefType::String:
+                v = e.value.s;
+                break;
         }
         out[e.key] = Json{{"type", PrefTypeName(e.value.type)}, {"value", std::move(v)}};
     }
@@ -127,15 +133,17 @@ std::string BackupToJson(const ProfileBackup& backup) {
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool BackupFromJson(std::string_view text, const std::string& source, const BackupEntryCheck& check,
-                    ProfileBackup& out, std::vector<std::string>& errors) {
+bool BackupFromJson(std::string_view text, const std::string& source, const BackupEntryCheck& check, ProfileBackup& out,
+                    std::vector<std::string>& errors) {
     out = {};
     errors.clear();
     // A key given twice in one section would silently lose one of its values: refused.
     std::vector<std::set<std::string>> seen;
     auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) seen.emplace_back();
-        else if (event == Json::parse_event_t::object_end && !seen.empty()) seen.pop_back();
+        if (event == Json::parse_event_t::object_start)
+            seen.emplace_back();
+        else if (event == Json::parse_event_t::object_end && !seen.empty())
+            seen.pop_back();
         else if (event == Json::parse_event_t::key && !seen.empty()) {
             const std::string k = parsed.get<std::string>();
             if (!seen.back().insert(k).second)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/prefs/pref_cache.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/prefs/pref_cache.h"
 
 namespace sl {
 
@@ -28,7 +28,7 @@ using BackupEntryCheck = std::function<std::string(bool plainStore, const PrefEn
 
 // Reads a backup and checks all of it. On any problem returns false, with every problem found in
 // `errors` ("backup.json: profile.Money: expected an int value, got \"lots\""), and leaves `out` empty.
-bool BackupFromJson(std::string_view text, const std::string& source, const BackupEntryCheck& check,
-                    ProfileBackup& out, std::vector<std::string>& errors);
+bool BackupFromJson(std::string_view text, const std::string& source, const BackupEntryCheck& check, ProfileBackup& out,
+                    std::vector<std::string>& errors);
 
 }  // namespace sl

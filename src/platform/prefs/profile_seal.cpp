@@ -1,12 +1,12 @@
 #include "platform/prefs/profile_seal.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sl {
 namespace {
@@ -67,7 +67,9 @@ std::string EncodePlain(std::string_view key, const PrefValue& v) {
             for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
             break;
         }
-        case PrefType::String: out.append(v.s); break;
+        case PrefType::String:
+            out.append(v.s);
+            break;
     }
     return out;
 }
@@ -101,7 +103,8 @@ std::optional<PrefEntry> DecodePlain(const unsigned char* p, size_t n) {
         case static_cast<unsigned char>(PrefType::String):
             e.value = PrefValue::String(std::string(reinterpret_cast<const char*>(payload), rest));
             break;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
     return e;
 }
@@ -209,10 +212,9 @@ std::string ProfileSeal::Seal(std::string_view keyId, std::string_view key, cons
     b[0] = kBoxVersion;
     randombytes_buf(b + 1, kNonceBytes);
     unsigned long long clen = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(b + 1 + kNonceBytes, &clen,
-                                               reinterpret_cast<const unsigned char*>(plain.data()), padded,
-                                               reinterpret_cast<const unsigned char*>(keyId.data()), keyId.size(),
-                                               nullptr, b + 1, valueKey_.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        b + 1 + kNonceBytes, &clen, reinterpret_cast<const unsigned char*>(plain.data()), padded,
+        reinterpret_cast<const unsigned char*>(keyId.data()), keyId.size(), nullptr, b + 1, valueKey_.data());
     sodium_memzero(plain.data(), plain.size());
     box.resize(1 + kNonceBytes + clen);
     return box;
@@ -225,10 +227,9 @@ std::optional<PrefEntry> ProfileSeal::Open(std::string_view keyId, std::string_v
     const size_t clen = box.size() - 1 - kNonceBytes;
     std::string plain(clen - kTagBytes, '\0');
     unsigned long long plen = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &plen, nullptr,
-                                                   b + 1 + kNonceBytes, clen,
-                                                   reinterpret_cast<const unsigned char*>(keyId.data()),
-                                                   keyId.size(), b + 1, valueKey_.data()) != 0)
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(plain.data()), &plen, nullptr, b + 1 + kNonceBytes, clen,
+            reinterpret_cast<const unsigned char*>(keyId.data()), keyId.size(), b + 1, valueKey_.data()) != 0)
         return std::nullopt;
     size_t unpadded = 0;
     if (sodium_unpad(&unpadded, reinterpret_cast<const unsigned char*>(plain.data()), plen, kPadBlock) != 0)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/prefs/pref_cache.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/prefs/pref_cache.h"
 
 namespace sl {
 

@@ -1,21 +1,20 @@
 #include "platform/prefs/profile_storage.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/core/log.h"
+#include "platform/prefs/pref_slot.h"
+#include "platform/prefs/prefs_database.h"
+#include "platform/prefs/profile_seal.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
-
-#include "platform/core/log.h"
-#include "platform/prefs/pref_slot.h"
-#include "platform/prefs/prefs_database.h"
-#include "platform/prefs/profile_seal.h"
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sl {
 namespace {
@@ -138,7 +137,8 @@ bool OpenDatabase(const std::string& path, PrefsDatabase::Layout layout, std::un
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string why;
         switch (PrefsDatabase::Open(path, layout, db, why)) {
-            case PrefsDatabase::OpenResult::Ok: return true;
+            case PrefsDatabase::OpenResult::Ok:
+                return true;
             case PrefsDatabase::OpenResult::Failed:
                 error = "cannot open " + path + ": " + why;
                 return false;
@@ -259,7 +259,8 @@ ProfileStorage::Status ProfileStorage::Open(const std::string& folderIn, std::st
     }
     // Always an absolute path: SQLite then never reads the file name as a "file:" URI with options.
     std::error_code ec;
-    const std::string folder = StripTrailingSlashes(std::filesystem::absolute(folderIn, ec).lexically_normal().string());
+    const std::string folder =
+        StripTrailingSlashes(std::filesystem::absolute(folderIn, ec).lexically_normal().string());
     if (ec) {
         error = "cannot use the profile folder \"" + folderIn + "\": " + ec.message();
         return Status::Failed;

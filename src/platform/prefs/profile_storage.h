@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/prefs/pref_cache.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/prefs/pref_cache.h"
 
 namespace sl {
 

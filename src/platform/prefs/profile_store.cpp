@@ -23,7 +23,8 @@ bool CommitSlot(PrefSlot& slot) {
     }
     std::string error;
     if (slot.backend->Write(slot.cache.Pending(), error)) {
-        if (slot.commitFailing) Log::Info(slot.cache.StoreName() + " store: saving works again (" + slot.backend->Describe() + ")");
+        if (slot.commitFailing)
+            Log::Info(slot.cache.StoreName() + " store: saving works again (" + slot.backend->Describe() + ")");
         slot.commitFailing = false;
         slot.cache.MarkCommitted();
         return true;
@@ -52,7 +53,9 @@ void ProfileStore::SetString(std::string_view key, std::string_view value) {
     ProfileSlot().cache.Set(key, PrefValue::String(std::string(value)));
 }
 float ProfileStore::GetFloat(std::string_view key) { return ProfileSlot().cache.GetFloat(key); }
-void ProfileStore::SetFloat(std::string_view key, float value) { ProfileSlot().cache.Set(key, PrefValue::Float(value)); }
+void ProfileStore::SetFloat(std::string_view key, float value) {
+    ProfileSlot().cache.Set(key, PrefValue::Float(value));
+}
 void ProfileStore::UseInMemory() { ResetSlotToMemory(ProfileSlot()); }
 bool ProfileStore::IsInMemory() { return !ProfileSlot().backend; }
 

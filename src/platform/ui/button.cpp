@@ -1,10 +1,10 @@
 #include "platform/ui/button.h"
 
-#include <algorithm>
-
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+
+#include <algorithm>
 
 namespace sl {
 namespace {
@@ -56,10 +56,14 @@ Button::State Button::CurrentState() const {
 
 Color Button::StateColor(State s) const {
     switch (s) {
-    case State::Disabled: return disabledColor;
-    case State::Pressed: return pressedColor;
-    case State::Hover: return hoverColor;
-    case State::Normal: break;
+        case State::Disabled:
+            return disabledColor;
+        case State::Pressed:
+            return pressedColor;
+        case State::Hover:
+            return hoverColor;
+        case State::Normal:
+            break;
     }
     return normalColor;
 }
@@ -121,7 +125,8 @@ void Button::Click() {
 
 SL_REGISTER(Button)
 void Button::Reflect(ClassInfo<Button>& c) {
-    c.Name("Button").Base<Widget>()
+    c.Name("Button")
+        .Base<Widget>()
         .Field("isEnabled", &Button::isEnabled)
         .Field("touchEnabled", &Button::touchEnabled)
         .Field("target", &Button::target)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "platform/core/object.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widget.h"
+
+#include <functional>
+#include <string>
 
 namespace sl {
 
@@ -34,11 +34,17 @@ public:
 
     // Handlers: callbacks, or an operation by name on a target object.
     void AddOnClick(std::function<void()> callback) { onClick.Add(std::move(callback)); }
-    void AddOnClick(GameObject* targetObject, std::string operation) { onClick.Add(targetObject, std::move(operation)); }
+    void AddOnClick(GameObject* targetObject, std::string operation) {
+        onClick.Add(targetObject, std::move(operation));
+    }
     void AddOnPress(std::function<void()> callback) { onPress.Add(std::move(callback)); }
-    void AddOnPress(GameObject* targetObject, std::string operation) { onPress.Add(targetObject, std::move(operation)); }
+    void AddOnPress(GameObject* targetObject, std::string operation) {
+        onPress.Add(targetObject, std::move(operation));
+    }
     void AddOnRelease(std::function<void()> callback) { onRelease.Add(std::move(callback)); }
-    void AddOnRelease(GameObject* targetObject, std::string operation) { onRelease.Add(targetObject, std::move(operation)); }
+    void AddOnRelease(GameObject* targetObject, std::string operation) {
+        onRelease.Add(targetObject, std::move(operation));
+    }
     UiEvent onClick, onPress, onRelease;
 
     // Sets all four state colours (and turns autoColors off).

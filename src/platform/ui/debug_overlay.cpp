@@ -1,8 +1,5 @@
 #include "platform/ui/debug_overlay.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
 #include "platform/input/input.h"
@@ -11,6 +8,9 @@
 #include "platform/ui/shape.h"
 #include "platform/ui/style.h"
 #include "platform/ui/text_layout.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace sl {
 namespace {
@@ -65,7 +65,8 @@ void DebugOverlay::Fill(DrawList2D& list) const {
     UiRect bar{kPanel.x + 12, kPanel.y + 108, kPanel.width - 24, 10};
     paint.Fan(shape::RoundedRect(bar, 0, 1), {1, 1, 1, 0.12f}, bar);
     float x = bar.x;
-    for (auto [ms, color] : {std::pair{logicMs_, kLogic}, std::pair{physicsMs_, kPhysics}, std::pair{renderMs_, kRender}}) {
+    for (auto [ms, color] :
+         {std::pair{logicMs_, kLogic}, std::pair{physicsMs_, kPhysics}, std::pair{renderMs_, kRender}}) {
         float w = std::min(bar.xMax() - x, static_cast<float>(ms / kBudgetMs) * bar.width);
         if (w <= 0) continue;
         UiRect part{x, bar.y, w, bar.height};

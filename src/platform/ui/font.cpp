@@ -1,5 +1,7 @@
 #include "platform/ui/font.h"
 
+#include "platform/core/log.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -8,8 +10,6 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
-
-#include "platform/core/log.h"
 
 namespace sl {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/render/image.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "platform/render/image.h"
 
 namespace sl {
 

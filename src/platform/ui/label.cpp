@@ -1,13 +1,13 @@
 #include "platform/ui/label.h"
 
-#include <cmath>
-
 #include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/ui/font.h"
 #include "platform/ui/markup.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/text_layout.h"
+
+#include <cmath>
 
 namespace sl {
 
@@ -74,7 +74,8 @@ void Label::Fill(DrawList2D& list, const RectTransform::Layout& layout) const {
 
 SL_REGISTER(Label)
 void Label::Reflect(ClassInfo<Label>& c) {
-    c.Name("Label").Base<Widget>()
+    c.Name("Label")
+        .Base<Widget>()
         .Field("text", &Label::text)
         .Field("fontSize", &Label::fontSize)
         .Field("color", &Label::color)

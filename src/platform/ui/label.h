@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/ui/widget.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/ui/widget.h"
 
 namespace sl {
 

@@ -30,12 +30,14 @@ Place Anchored(Vector2 anchor, Vector2 offset, Vector2 size) { return {anchor, a
 Place Fill(float margin) { return Fill(margin, margin, margin, margin); }
 
 Place Fill(float left, float top, float right, float bottom) {
-    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {(left - right) * 0.5f, (top - bottom) * 0.5f}, {-(left + right), -(top + bottom)}};
+    return {{0, 0},
+            {1, 1},
+            {0.5f, 0.5f},
+            {(left - right) * 0.5f, (top - bottom) * 0.5f},
+            {-(left + right), -(top + bottom)}};
 }
 
-Place TopStrip(float height, float margin) {
-    return {{0, 0}, {1, 0}, {0.5f, 0}, {0, margin}, {-2 * margin, height}};
-}
+Place TopStrip(float height, float margin) { return {{0, 0}, {1, 0}, {0.5f, 0}, {0, margin}, {-2 * margin, height}}; }
 
 Place BottomStrip(float height, float margin) {
     return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -margin}, {-2 * margin, height}};
@@ -47,7 +49,8 @@ GameObject* MakeNode(Parent parent, const std::string& name, const Place& place)
     return o;
 }
 
-Sprite* MakeSprite(Parent parent, const std::string& name, const Place& place, Color color, std::shared_ptr<Image> image) {
+Sprite* MakeSprite(Parent parent, const std::string& name, const Place& place, Color color,
+                   std::shared_ptr<Image> image) {
     Sprite* s = MakeNode(parent, name, place)->AddComponent<Sprite>();
     s->color = color;
     s->image = std::move(image);

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "platform/core/game_object.h"
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
@@ -14,6 +10,10 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/style.h"
 #include "platform/ui/text_input.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 // Terse construction of screens in code: one line per widget.
 //

@@ -47,8 +47,10 @@ void Scan(std::string_view text, Color base, OnText&& onText, OnColor&& onColor)
             continue;
         }
         onText(text.substr(runStart, i - runStart), stack.back());
-        if (push) stack.push_back({c.r, c.g, c.b, c.a * base.a});
-        else stack.pop_back();
+        if (push)
+            stack.push_back({c.r, c.g, c.b, c.a * base.a});
+        else
+            stack.pop_back();
         onColor(stack.back());
         i = close + 1;
         runStart = i;
@@ -63,8 +65,10 @@ std::vector<TextRun> ParseMarkup(std::string_view text, Color base) {
         text, base,
         [&](std::string_view s, Color c) {
             if (s.empty()) return;
-            if (!runs.empty() && runs.back().color == c) runs.back().text += s;
-            else runs.push_back({std::string(s), c});
+            if (!runs.empty() && runs.back().color == c)
+                runs.back().text += s;
+            else
+                runs.push_back({std::string(s), c});
         },
         [](Color) {});
     return runs;
@@ -73,7 +77,8 @@ std::vector<TextRun> ParseMarkup(std::string_view text, Color base) {
 std::string StripMarkup(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    Scan(text, Color::White(), [&](std::string_view s, Color) { out += s; }, [](Color) {});
+    Scan(
+        text, Color::White(), [&](std::string_view s, Color) { out += s; }, [](Color) {});
     return out;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/math.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/math.h"
 
 namespace sl {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_layout.h"
+
+#include <memory>
+#include <vector>
 
 namespace sl {
 

@@ -1,10 +1,10 @@
 #include "platform/ui/progress_bar.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 
@@ -29,10 +29,18 @@ void ProgressBar::DragTo(const UiPointer& p) {
     const UiRect& r = l.rect;
     float t = 0;
     switch (direction) {
-    case Direction::LeftToRight: t = r.width > 0 ? (p.local.x - r.x) / r.width : 0; break;
-    case Direction::RightToLeft: t = r.width > 0 ? (r.xMax() - p.local.x) / r.width : 0; break;
-    case Direction::BottomToTop: t = r.height > 0 ? (r.yMax() - p.local.y) / r.height : 0; break;
-    case Direction::TopToBottom: t = r.height > 0 ? (p.local.y - r.y) / r.height : 0; break;
+        case Direction::LeftToRight:
+            t = r.width > 0 ? (p.local.x - r.x) / r.width : 0;
+            break;
+        case Direction::RightToLeft:
+            t = r.width > 0 ? (r.xMax() - p.local.x) / r.width : 0;
+            break;
+        case Direction::BottomToTop:
+            t = r.height > 0 ? (r.yMax() - p.local.y) / r.height : 0;
+            break;
+        case Direction::TopToBottom:
+            t = r.height > 0 ? (p.local.y - r.y) / r.height : 0;
+            break;
     }
     SetValue(t);
 }
@@ -56,10 +64,18 @@ void ProgressBar::BeforeDraw() {
     if (RectTransform* th = thumb.Get()) {
         Vector2 a;
         switch (direction) {
-        case Direction::LeftToRight: a = {v, 0.5f}; break;
-        case Direction::RightToLeft: a = {1 - v, 0.5f}; break;
-        case Direction::BottomToTop: a = {0.5f, 1 - v}; break;
-        case Direction::TopToBottom: a = {0.5f, v}; break;
+            case Direction::LeftToRight:
+                a = {v, 0.5f};
+                break;
+            case Direction::RightToLeft:
+                a = {1 - v, 0.5f};
+                break;
+            case Direction::BottomToTop:
+                a = {0.5f, 1 - v};
+                break;
+            case Direction::TopToBottom:
+                a = {0.5f, v};
+                break;
         }
         th->anchorMin = th->anchorMax = a;
         th->anchoredPosition = {0, 0};
@@ -68,8 +84,10 @@ void ProgressBar::BeforeDraw() {
 
 SL_REGISTER(ProgressBar)
 void ProgressBar::Reflect(ClassInfo<ProgressBar>& c) {
-    c.Name("ProgressBar").Base<Widget>()
-        .Property("value", [](const ProgressBar& b) { return b.value; }, [](ProgressBar& b, float v) { b.SetValue(v); })
+    c.Name("ProgressBar")
+        .Base<Widget>()
+        .Property(
+            "value", [](const ProgressBar& b) { return b.value; }, [](ProgressBar& b, float v) { b.SetValue(v); })
         .Field("numberOfSteps", &ProgressBar::numberOfSteps)
         .Field("direction", &ProgressBar::direction)
         .Field("isSlider", &ProgressBar::isSlider)

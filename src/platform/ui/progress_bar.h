@@ -15,18 +15,20 @@ class ProgressBar : public Widget {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-    float value = 0.0f;         // 0..1
-    int numberOfSteps = 0;      // 2 or more: the value snaps to that many evenly spaced steps
+    float value = 0.0f;     // 0..1
+    int numberOfSteps = 0;  // 2 or more: the value snaps to that many evenly spaced steps
     Direction direction = Direction::LeftToRight;
     bool isSlider = false;
-    bool touchEnabled = true;   // sliders only
-    Ref<Sprite> foreground;     // its fill amount and fill method follow the value
-    Ref<RectTransform> thumb;   // moved along the bar, if set
+    bool touchEnabled = true;  // sliders only
+    Ref<Sprite> foreground;    // its fill amount and fill method follow the value
+    Ref<RectTransform> thumb;  // moved along the bar, if set
 
     // Called with the new value whenever it changes through SetValue or a drag.
     UiEvent onChange;
     void AddOnChange(std::function<void()> callback) { onChange.Add(std::move(callback)); }
-    void AddOnChange(GameObject* targetObject, std::string operation) { onChange.Add(targetObject, std::move(operation)); }
+    void AddOnChange(GameObject* targetObject, std::string operation) {
+        onChange.Add(targetObject, std::move(operation));
+    }
 
     // Clamps to 0..1, snaps to the steps, and tells the handlers when it changed.
     void SetValue(float v);

@@ -1,11 +1,11 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include "platform/core/game_object.h"
-#include "platform/core/reflection.h"
 
 namespace sl {
 
@@ -19,9 +19,7 @@ Affine2 Affine2::Inverse() const {
     return r;
 }
 
-float Affine2::UniformScale() const {
-    return 0.5f * (std::sqrt(a * a + b * b) + std::sqrt(c * c + d * d));
-}
+float Affine2::UniformScale() const { return 0.5f * (std::sqrt(a * a + b * b) + std::sqrt(c * c + d * d)); }
 
 Affine2 Affine2::Rotate(float degrees) {
     float r = degrees * kDeg2Rad;
@@ -74,9 +72,7 @@ RectTransform::Layout RectTransform::LayoutOf(const GameObject& object) {
     return l;
 }
 
-RectTransform::Layout RectTransform::Current() const {
-    return gameObject() ? LayoutOf(*gameObject()) : CanvasLayout();
-}
+RectTransform::Layout RectTransform::Current() const { return gameObject() ? LayoutOf(*gameObject()) : CanvasLayout(); }
 
 bool ContainsPoint(const RectTransform::Layout& layout, Vector2 canvasPoint) {
     return layout.rect.Contains(layout.toCanvas.Inverse().Apply(canvasPoint));
@@ -91,8 +87,8 @@ bool RectTransform::ContainsCanvasPoint(Vector2 p) const { return ContainsPoint(
 UiRect RectTransform::CanvasBounds() const {
     Layout l = Current();
     const UiRect& r = l.rect;
-    Vector2 corners[4] = {l.toCanvas.Apply(r.min()), l.toCanvas.Apply({r.xMax(), r.y}),
-                          l.toCanvas.Apply(r.max()), l.toCanvas.Apply({r.x, r.yMax()})};
+    Vector2 corners[4] = {l.toCanvas.Apply(r.min()), l.toCanvas.Apply({r.xMax(), r.y}), l.toCanvas.Apply(r.max()),
+                          l.toCanvas.Apply({r.x, r.yMax()})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vector2& c : corners) {
         x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);

@@ -68,19 +68,20 @@ Vector2 SweepDirection(float startDegrees, float degrees, bool clockwise) {
 }
 }  // namespace
 
-std::vector<Vector2> FillPolygon(const std::vector<Vector2>& outline, const UiRect& rect, FillMethod method,
-                                 int origin, bool clockwise, float amount) {
+std::vector<Vector2> FillPolygon(const std::vector<Vector2>& outline, const UiRect& rect, FillMethod method, int origin,
+                                 bool clockwise, float amount) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (amount <= 0 || outline.size() < 3) return {};
     if (amount >= 1) return outline;
     switch (method) {
-    case FillMethod::Horizontal:
-        if (origin == 1) return ClipConvex(outline, {-1, 0}, -(rect.xMax() - amount * rect.width));
-        return ClipConvex(outline, {1, 0}, rect.x + amount * rect.width);
-    case FillMethod::Vertical:
-        if (origin == 1) return ClipConvex(outline, {0, 1}, rect.y + amount * rect.height);
-        return ClipConvex(outline, {0, -1}, -(rect.yMax() - amount * rect.height));
-    case FillMethod::Radial360: break;
+        case FillMethod::Horizontal:
+            if (origin == 1) return ClipConvex(outline, {-1, 0}, -(rect.xMax() - amount * rect.width));
+            return ClipConvex(outline, {1, 0}, rect.x + amount * rect.width);
+        case FillMethod::Vertical:
+            if (origin == 1) return ClipConvex(outline, {0, 1}, rect.y + amount * rect.height);
+            return ClipConvex(outline, {0, -1}, -(rect.yMax() - amount * rect.height));
+        case FillMethod::Radial360:
+            break;
     }
     Vector2 c = rect.center();
     float start = 90.0f * static_cast<float>(((origin % 4) + 4) % 4);

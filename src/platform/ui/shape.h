@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/math.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
+
+#include <vector>
 
 // The polygons sprites are drawn from, in a widget's own layout space.
 namespace sl::shape {
@@ -20,8 +20,8 @@ std::vector<Vector2> ClipConvex(const std::vector<Vector2>& polygon, Vector2 nor
 // The part of a sprite's outline (convex, around the rectangle's centre) its fill shows. The result
 // is a polygon that triangulates as a fan from its first point: for radial fills the first point is
 // the centre. Empty when nothing shows.
-std::vector<Vector2> FillPolygon(const std::vector<Vector2>& outline, const UiRect& rect, FillMethod method,
-                                 int origin, bool clockwise, float amount);
+std::vector<Vector2> FillPolygon(const std::vector<Vector2>& outline, const UiRect& rect, FillMethod method, int origin,
+                                 bool clockwise, float amount);
 
 // Area enclosed by a polygon (either winding).
 float Area(const std::vector<Vector2>& polygon);

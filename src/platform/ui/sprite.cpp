@@ -1,11 +1,11 @@
 #include "platform/ui/sprite.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/reflection.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/shape.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 namespace {
@@ -50,7 +50,8 @@ void Sprite::Fill(DrawList2D& list, const RectTransform::Layout& layout) const {
 
 SL_REGISTER(Sprite)
 void Sprite::Reflect(ClassInfo<Sprite>& c) {
-    c.Name("Sprite").Base<Widget>()
+    c.Name("Sprite")
+        .Base<Widget>()
         .Field("color", &Sprite::color)
         .Field("fillAmount", &Sprite::fillAmount)
         .Field("fillMethod", &Sprite::fillMethod)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/render/image.h"
 #include "platform/ui/widget.h"
+
+#include <memory>
 
 namespace sl {
 
@@ -26,12 +26,12 @@ public:
     bool fillClockwise = true;  // radial sweeps only
     float fillAmount = 1.0f;    // 0..1
 
-    float cornerRadius = 0;     // canvas units
-    float borderWidth = 0;      // an inner outline of borderColor
+    float cornerRadius = 0;  // canvas units
+    float borderWidth = 0;   // an inner outline of borderColor
     Color borderColor = Color::Clear();
-    float shadowSize = 0;       // a soft drop shadow spreading this far
+    float shadowSize = 0;  // a soft drop shadow spreading this far
     Color shadowColor{0, 0, 0, 0.45f};
-    float gradient = 0;         // 0..1: how much darker the bottom edge is than the top
+    float gradient = 0;  // 0..1: how much darker the bottom edge is than the top
 
     void Fill(DrawList2D& list, const RectTransform::Layout& layout) const override;
 };

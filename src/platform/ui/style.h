@@ -10,17 +10,17 @@ inline constexpr Color kPanel{0.055f, 0.063f, 0.086f, 0.88f};
 inline constexpr Color kPanelRaised{0.11f, 0.125f, 0.165f, 0.94f};
 inline constexpr Color kBorder{1.0f, 1.0f, 1.0f, 0.12f};
 inline constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.45f};
-inline constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};     // behind pop-ups
+inline constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};  // behind pop-ups
 
-inline constexpr Color kAccent{1.0f, 0.45f, 0.05f, 1.0f};     // orange: the main action
-inline constexpr Color kAccentAlt{0.0f, 0.78f, 1.0f, 1.0f};   // cyan: secondary actions, nitro
+inline constexpr Color kAccent{1.0f, 0.45f, 0.05f, 1.0f};    // orange: the main action
+inline constexpr Color kAccentAlt{0.0f, 0.78f, 1.0f, 1.0f};  // cyan: secondary actions, nitro
 inline constexpr Color kSuccess{0.2f, 0.86f, 0.36f, 1.0f};
 inline constexpr Color kDanger{0.95f, 0.2f, 0.22f, 1.0f};
 inline constexpr Color kGold{1.0f, 0.8f, 0.18f, 1.0f};
 
 inline constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kTextDim{0.72f, 0.76f, 0.84f, 1.0f};
-inline constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.1f};        // the empty part of bars
+inline constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.1f};  // the empty part of bars
 
 inline constexpr float kCornerRadius = 12.0f;
 inline constexpr float kButtonRadius = 10.0f;

@@ -1,13 +1,13 @@
 #include "platform/ui/text_input.h"
 
-#include <cctype>
-#include <cmath>
-
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+
+#include <cctype>
+#include <cmath>
 
 namespace sl {
 namespace {
@@ -30,9 +30,12 @@ bool Accepts(TextInput::Validation v, const std::string& ch) {
         unsigned char c = static_cast<unsigned char>(ch[0]);
         if (c < 0x20 || c == 0x7F) return false;  // control characters never enter a field
         switch (v) {
-        case TextInput::Validation::None: return true;
-        case TextInput::Validation::Integer: return c >= '0' && c <= '9';
-        case TextInput::Validation::Alphanumeric: return std::isalnum(c) != 0;
+            case TextInput::Validation::None:
+                return true;
+            case TextInput::Validation::Integer:
+                return c >= '0' && c <= '9';
+            case TextInput::Validation::Alphanumeric:
+                return std::isalnum(c) != 0;
         }
     }
     return v == TextInput::Validation::None;
@@ -118,7 +121,8 @@ void TextInput::BeforeDraw() {
 
 SL_REGISTER(TextInput)
 void TextInput::Reflect(ClassInfo<TextInput>& c) {
-    c.Name("TextInput").Base<Widget>()
+    c.Name("TextInput")
+        .Base<Widget>()
         .Field("text", &TextInput::text)
         .Field("placeholder", &TextInput::placeholder)
         .Field("maxLength", &TextInput::maxLength)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "platform/core/object.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widget.h"
+
+#include <string>
 
 namespace sl {
 
@@ -22,7 +22,7 @@ public:
     int maxLength = 0;  // in characters; 0: no limit
     Validation validation = Validation::None;
     bool touchEnabled = true;
-    Ref<Label> label;   // null: the first Label on this object or below it
+    Ref<Label> label;  // null: the first Label on this object or below it
     Color textColor = Color::White();
     Color placeholderColor{1, 1, 1, 0.45f};
 

@@ -1,10 +1,10 @@
 #include "platform/ui/text_layout.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/ui/font.h"
 #include "platform/ui/markup.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 
@@ -21,9 +21,12 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
             ++i;
             continue;
         }
-        if ((b & 0xE0) == 0xC0) n = 1, cp = b & 0x1Fu;
-        else if ((b & 0xF0) == 0xE0) n = 2, cp = b & 0x0Fu;
-        else if ((b & 0xF8) == 0xF0) n = 3, cp = b & 0x07u;
+        if ((b & 0xE0) == 0xC0)
+            n = 1, cp = b & 0x1Fu;
+        else if ((b & 0xF0) == 0xE0)
+            n = 2, cp = b & 0x0Fu;
+        else if ((b & 0xF8) == 0xF0)
+            n = 3, cp = b & 0x07u;
         bool ok = n > 0;
         for (size_t k = 1; ok && k <= n; ++k) {
             if (i + k >= s.size()) {
@@ -31,8 +34,10 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
                 break;
             }
             auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3Fu);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (c & 0x3Fu);
         }
         // Overlong forms, surrogates and values past the last code point are broken too.
         static constexpr uint32_t kMinForLength[4] = {0, 0x80, 0x800, 0x10000};

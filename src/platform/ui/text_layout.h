@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/math.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/math.h"
-#include "platform/ui/label.h"
-#include "platform/ui/rect_transform.h"
 
 namespace sl {
 
@@ -15,7 +15,7 @@ namespace sl {
 struct PlacedGlyph {
     Vector2 p0, p1;  // corners
     Vector2 uv0, uv1;
-    Color color;           // from the mark-up, or white for the label's own colour
+    Color color;  // from the mark-up, or white for the label's own colour
     bool markupColor = false;
 };
 

@@ -1,9 +1,9 @@
 #include "platform/ui/ui_event.h"
 
-#include <exception>
-
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+
+#include <exception>
 
 namespace sl {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/object.h"
+#include "platform/core/value.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/core/object.h"
-#include "platform/core/value.h"
 
 namespace sl {
 

@@ -1,14 +1,14 @@
 #include "platform/ui/ui_system.h"
 
-#include <algorithm>
-#include <exception>
-
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/text_input.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace sl {
 namespace {
@@ -113,7 +113,8 @@ void UiSystem::RouteTouches() {
     auto layoutOf = [](Widget* w) { return w->Layout(); };
     for (const Touch& t : Input::Touches()) {
         Vector2 p = Input::PixelsToCanvas(t.position);
-        auto cap = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.fingerId == t.fingerId; });
+        auto cap = std::find_if(captures_.begin(), captures_.end(),
+                                [&](const Capture& c) { return c.fingerId == t.fingerId; });
         if (t.phase == TouchPhase::Began) {
             if (cap != captures_.end()) captures_.erase(cap);  // a lost release: start over
             Widget* w = HitTest(p);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/debug_overlay.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widget.h"
+
+#include <vector>
 
 namespace sl {
 

@@ -1,8 +1,5 @@
 #include "platform/vehicle/ai_driver.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -10,10 +7,13 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace sl {
 
 namespace {
-constexpr float kStuckSpeed = 1.0f;      // m/s: slower than this with the pedal down counts as blocked
+constexpr float kStuckSpeed = 1.0f;  // m/s: slower than this with the pedal down counts as blocked
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.3f;
 constexpr int kTriesBeforeReset = 3;
@@ -204,7 +204,8 @@ float AiDriver::AvoidTraffic(const CarController& car, Vector3& aim, float allow
     // How far this car is off its line now; it closes that gap over its look-ahead distance.
     int hereSeg = currentWaypoint;
     const Vector3 hereOnLine = PointAhead(pos, 0.0f, hereSeg);
-    const Vector3 hereDir = Flat(waypoints_[hereSeg]->position() - waypoints_[(hereSeg - 1 + n) % n]->position()).Normalized();
+    const Vector3 hereDir =
+        Flat(waypoints_[hereSeg]->position() - waypoints_[(hereSeg - 1 + n) % n]->position()).Normalized();
     const float selfLateral = Vector3::Dot(Flat(pos - hereOnLine), Vector3::Cross(Vector3::Up(), hereDir));
     const float lookAhead = std::clamp(5.0f + speedMs * 0.55f, 7.0f, 28.0f);
     for (CarController* other : Engine::Current().FindObjectsOfType<CarController>()) {
@@ -216,9 +217,11 @@ float AiDriver::AvoidTraffic(const CarController& car, Vector3& aim, float allow
         // Where this car's own line will be that far ahead, and how far the other car sits off it.
         int seg = currentWaypoint;
         const Vector3 onLine = PointAhead(pos, dist, seg);
-        const Vector3 lineDir = Flat(waypoints_[seg]->position() - waypoints_[(seg - 1 + n) % n]->position()).Normalized();
+        const Vector3 lineDir =
+            Flat(waypoints_[seg]->position() - waypoints_[(seg - 1 + n) % n]->position()).Normalized();
         const Vector3 lineRight = Vector3::Cross(Vector3::Up(), lineDir);
-        const float lateral = Vector3::Dot(Flat(at - onLine), lineRight) - selfLateral * mathf::Clamp01(1.0f - dist / lookAhead);
+        const float lateral =
+            Vector3::Dot(Flat(at - onLine), lineRight) - selfLateral * mathf::Clamp01(1.0f - dist / lookAhead);
         if (std::fabs(lateral) > 4.6f) continue;
         // In the way or close beside it: aim to the other side, harder the closer it is.
         const float urgency = std::min((1.0f - dist / range) * 1.5f, 1.0f);
@@ -333,8 +336,10 @@ void AiDriver::FixedUpdate() {
     auto* car = GetComponent<CarController>();
     if (!car) return;
     const float dt = Time::deltaTime;
-    if (GameObject* target = chaseTarget.Get(); target && target->ActiveInHierarchy()) Chase(*car, *target, dt);
-    else FollowWaypoints(*car, dt);
+    if (GameObject* target = chaseTarget.Get(); target && target->ActiveInHierarchy())
+        Chase(*car, *target, dt);
+    else
+        FollowWaypoints(*car, dt);
 }
 
 }  // namespace sl

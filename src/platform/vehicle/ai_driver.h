@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+
+#include <string>
+#include <vector>
 
 namespace sl {
 
@@ -21,11 +21,11 @@ class AiDriver : public Component {
     SL_COMPONENT(AiDriver)
 public:
     std::string waypointContainerName = "WayPoint Container";
-    float reachDistance = 6.0f;     // m: a waypoint this close counts as passed
-    float corneringGrip = 9.0f;     // m/s^2 of sideways acceleration it plans corners for
-    float brakingDecel = 7.5f;      // m/s^2 it plans braking with
-    float speedFactor = 1.0f;       // share of the car's maximum speed it aims for
-    Ref<GameObject> chaseTarget;    // when set, hunt this car instead of following the waypoints
+    float reachDistance = 6.0f;   // m: a waypoint this close counts as passed
+    float corneringGrip = 9.0f;   // m/s^2 of sideways acceleration it plans corners for
+    float brakingDecel = 7.5f;    // m/s^2 it plans braking with
+    float speedFactor = 1.0f;     // share of the car's maximum speed it aims for
+    Ref<GameObject> chaseTarget;  // when set, hunt this car instead of following the waypoints
 
     // Progress along the chain.
     int currentWaypoint = 0;  // index of the waypoint driven to

@@ -1,10 +1,5 @@
 #include "platform/vehicle/car_controller.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -13,6 +8,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/car_input.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 
@@ -27,7 +27,7 @@ constexpr float kBoostCapMax = 0.25f;
 // The pull fades out over the last 2 % below the cap, so full throttle settles just under it.
 constexpr float kCapTaper = 0.02f;
 constexpr float kReverseKmh = 35.0f;
-constexpr float kGovernorTime = 0.4f;  // s to close a gap to the cap
+constexpr float kGovernorTime = 0.4f;   // s to close a gap to the cap
 constexpr float kCrashCooldown = 0.5f;  // seconds: one hit is one crash
 constexpr const char* kWheelNames[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
 
@@ -39,9 +39,12 @@ const HandlingParams kDrift{1.65f, 1.2f, 42.0f, 0.4f, 1.2f, 0.0f, 0.25f, 0.6f, 1
 
 const HandlingParams& HandlingFor(HandlingPreset preset) {
     switch (preset) {
-        case HandlingPreset::Racing: return kRacing;
-        case HandlingPreset::SemiArcade: return kSemiArcade;
-        case HandlingPreset::Drift: return kDrift;
+        case HandlingPreset::Racing:
+            return kRacing;
+        case HandlingPreset::SemiArcade:
+            return kSemiArcade;
+        case HandlingPreset::Drift:
+            return kDrift;
     }
     return kRacing;
 }
@@ -196,8 +199,10 @@ bool CarController::EnsureVehicle(PhysicsSystem& physics) {
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
     const Vector3 com = rb->centerOfMass;
-    const Vector3 mounts[4] = {{-halfTrack, wheelMountHeight, frontAxle}, {halfTrack, wheelMountHeight, frontAxle},
-                               {-halfTrack, wheelMountHeight, rearAxle}, {halfTrack, wheelMountHeight, rearAxle}};
+    const Vector3 mounts[4] = {{-halfTrack, wheelMountHeight, frontAxle},
+                               {halfTrack, wheelMountHeight, frontAxle},
+                               {-halfTrack, wheelMountHeight, rearAxle},
+                               {halfTrack, wheelMountHeight, rearAxle}};
     for (int i = 0; i < 4; ++i) {
         // With the axle pointing left a positive pull drives towards +z.
         btWheelInfo& w = vehicle_->addWheel(ToBt(mounts[i] - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
@@ -316,7 +321,8 @@ void CarController::Drive(float dt, Rigidbody& rb) {
             f = drive * 0.5f;
             const float assist = mathf::Clamp01(tractionHelperStrength);
             const float gripShare = mathf::Lerp(h.wheelspin * 2.0f, 1.9f, assist);
-            const float limit = std::max(w.m_wheelsSuspensionForce, mass * kGravity * 0.25f) * w.m_frictionSlip * gripShare;
+            const float limit =
+                std::max(w.m_wheelsSuspensionForce, mass * kGravity * 0.25f) * w.m_frictionSlip * gripShare;
             if (w.m_raycastInfo.m_isInContact) f = std::clamp(f, -limit, limit);
         }
         vehicle_->applyEngineForce(f, i);
@@ -382,7 +388,8 @@ void CarController::DetectCrash(Rigidbody& rb) {
     for (const Collision& c : rb.Collisions()) {
         Collider* other = c.other.Get();
         if (!other) continue;
-        auto it = std::find_if(touches_.begin(), touches_.end(), [other](const Touch& t) { return t.other.Get() == other; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [other](const Touch& t) { return t.other.Get() == other; });
         Touch t = it != touches_.end() && !c.entered ? *it : Touch{Ref<Collider>(other), 0, 0, false};
         t.steps += 1;
         if (t.steps <= 3) t.impulse += c.impulse;
@@ -424,7 +431,8 @@ float CarController::GroundHeightBelow(Vector3 p) const {
     PhysicsSystem* physics = PhysicsSystem::Instance();
     RaycastHit hit;
     const uint32_t mask = LayerBit(Layer::Road) | LayerBit(Layer::Default) | LayerBit(Layer::Barrier);
-    if (physics && physics->Raycast(p + Vector3{0, 3, 0}, {0, -1, 0}, 30, hit, mask, false, body_.Get())) return hit.point.y;
+    if (physics && physics->Raycast(p + Vector3{0, 3, 0}, {0, -1, 0}, 30, hit, mask, false, body_.Get()))
+        return hit.point.y;
     return p.y;
 }
 

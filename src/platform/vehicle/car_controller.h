@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics_system.h"
 #include "platform/vehicle/vehicle_settings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class btRaycastVehicle;
 
@@ -43,15 +43,15 @@ class CarController : public Component, public PhysicsStepListener {
     SL_COMPONENT(CarController)
 public:
     // ---- Tuning, per car model ----
-    float maxSpeed = 200.0f;        // km/h, what full throttle settles at
-    float engineTorque = 1500.0f;   // the engine's pull; sets acceleration (N*m at the wheels' gearing)
-    float brakeForce = 14000.0f;    // N over all wheels
-    float boostInput = 1.0f;        // 1 = none; above 1 multiplies the pull and raises the speed cap a little
-    bool canControl = true;         // false: the driver's input is ignored and the car brakes to a stop
+    float maxSpeed = 200.0f;              // km/h, what full throttle settles at
+    float engineTorque = 1500.0f;         // the engine's pull; sets acceleration (N*m at the wheels' gearing)
+    float brakeForce = 14000.0f;          // N over all wheels
+    float boostInput = 1.0f;              // 1 = none; above 1 multiplies the pull and raises the speed cap a little
+    bool canControl = true;               // false: the driver's input is ignored and the car brakes to a stop
     float tractionHelperStrength = 0.3f;  // 0..1: how much the car keeps itself from sliding and spinning
-    float crashImpulse = 3500.0f;   // N*s: a hit at least this hard counts as a crash
-    float steerRampSpeed = 3.0f;    // steering buttons: full lock reached in 1/this seconds
-    float steerReturnSpeed = 5.0f;  // and given back this fast on release
+    float crashImpulse = 3500.0f;         // N*s: a hit at least this hard counts as a crash
+    float steerRampSpeed = 3.0f;          // steering buttons: full lock reached in 1/this seconds
+    float steerReturnSpeed = 5.0f;        // and given back this fast on release
     bool frontWheelDrive = false;
 
     // Wheel layout, in the car's own frame (origin at road level, +z forward).
@@ -59,7 +59,7 @@ public:
     float frontAxle = 1.32f;
     float rearAxle = -1.28f;
     float halfTrack = 0.78f;
-    float wheelMountHeight = 0.62f;   // where the suspension is fixed to the body
+    float wheelMountHeight = 0.62f;  // where the suspension is fixed to the body
     float suspensionRestLength = 0.38f;
     float suspensionStiffness = 30.0f;  // per unit of mass
     float suspensionCompression = 2.8f;
@@ -126,7 +126,7 @@ private:
     struct WheelVisual {
         Ref<GameObject> wheel;
         Ref<GameObject> spin;
-        Quaternion rest;   // the wheel object's own turn (a left wheel faces outwards)
+        Quaternion rest;  // the wheel object's own turn (a left wheel faces outwards)
         float spinSign = 1;
     };
     std::vector<WheelVisual> wheelVisuals_;

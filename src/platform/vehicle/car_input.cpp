@@ -1,10 +1,10 @@
 #include "platform/vehicle/car_input.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/input/input.h"
 #include "platform/vehicle/vehicle_settings.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 namespace {
@@ -40,8 +40,10 @@ CarInput::State CarInput::Read() {
             s.steerIsAnalog = true;
         }
     }
-    const bool gas = Held(Button::Gas) || Input::GetKey(Key::Up) || Input::GetKey(Key::W) || Input::GetPadButton(PadButton::A);
-    const bool brake = Held(Button::Brake) || Input::GetKey(Key::Down) || Input::GetKey(Key::S) || Input::GetPadButton(PadButton::B);
+    const bool gas =
+        Held(Button::Gas) || Input::GetKey(Key::Up) || Input::GetKey(Key::W) || Input::GetPadButton(PadButton::A);
+    const bool brake =
+        Held(Button::Brake) || Input::GetKey(Key::Down) || Input::GetKey(Key::S) || Input::GetPadButton(PadButton::B);
     s.throttle = gas ? 1.0f : std::clamp(Input::GetPadAxis(PadAxis::RightTrigger), 0.0f, 1.0f);
     s.brake = brake ? 1.0f : std::clamp(Input::GetPadAxis(PadAxis::LeftTrigger), 0.0f, 1.0f);
     s.handbrake = Held(Button::Handbrake) || Input::GetPadButton(PadButton::X);

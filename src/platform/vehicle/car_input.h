@@ -16,10 +16,10 @@ public:
     static void ReleaseAll();
 
     struct State {
-        float steer = 0;      // -1 left .. 1 right
+        float steer = 0;             // -1 left .. 1 right
         bool steerIsAnalog = false;  // from the tilt or a stick: applied without the button ramp
-        float throttle = 0;   // 0..1
-        float brake = 0;      // 0..1 (also reverse once stopped)
+        float throttle = 0;          // 0..1
+        float brake = 0;             // 0..1 (also reverse once stopped)
         bool handbrake = false;
     };
     static State Read();

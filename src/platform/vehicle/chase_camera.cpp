@@ -1,13 +1,13 @@
 #include "platform/vehicle/chase_camera.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 
@@ -60,8 +60,11 @@ void ChaseCamera::Place(float dt, bool snap) {
     fwd.y = 0;
     if (fwd.SqrLength() < 1e-6f) fwd = Vector3::Forward();
     const float wantHeading = Heading(fwd);
-    if (snap) heading_ = wantHeading;
-    else heading_ += mathf::DeltaAngle(heading_, wantHeading) * mathf::Clamp01(1.0f - std::exp(-dt / rotationSmoothTime));
+    if (snap)
+        heading_ = wantHeading;
+    else
+        heading_ +=
+            mathf::DeltaAngle(heading_, wantHeading) * mathf::Clamp01(1.0f - std::exp(-dt / rotationSmoothTime));
     const Quaternion yaw = Quaternion::AngleAxis(heading_, Vector3::Up());
     const Vector3 back = yaw * Vector3{0, 0, -1};
 
@@ -72,8 +75,10 @@ void ChaseCamera::Place(float dt, bool snap) {
 
     Vector3 desired = carPos + back * distance + Vector3{0, height, 0};
     Vector3 pos = transform()->position();
-    if (snap) pos = desired;
-    else pos = Vector3::Lerp(pos, desired, 1.0f - std::exp(-dt / std::max(smoothTime, 1e-3f)));
+    if (snap)
+        pos = desired;
+    else
+        pos = Vector3::Lerp(pos, desired, 1.0f - std::exp(-dt / std::max(smoothTime, 1e-3f)));
 
     if (PhysicsSystem* physics = PhysicsSystem::Instance()) {
         RaycastHit hit;
@@ -91,7 +96,8 @@ void ChaseCamera::Place(float dt, bool snap) {
     transform()->SetPosition(pos);
     const Vector3 look = lookAt - pos;
     if (look.SqrLength() > 1e-6f) transform()->SetRotation(Quaternion::LookRotation(look.Normalized()));
-    if (auto* cam = GetComponent<Camera>()) cam->fieldOfView = baseFieldOfView + speedFieldOfView * mathf::Clamp01(speed * 3.6f / 200.0f);
+    if (auto* cam = GetComponent<Camera>())
+        cam->fieldOfView = baseFieldOfView + speedFieldOfView * mathf::Clamp01(speed * 3.6f / 200.0f);
     placed_ = true;
 }
 

@@ -12,15 +12,15 @@ namespace sl {
 class ChaseCamera : public Component {
     SL_COMPONENT(ChaseCamera)
 public:
-    Ref<GameObject> target;      // the followed car
-    float distance = 6.2f;       // m behind the car
-    float height = 2.3f;         // m above its road level
-    float lookHeight = 1.0f;     // the point looked at, above the car's origin
-    float smoothTime = 0.12f;    // s: how closely the position follows
+    Ref<GameObject> target;            // the followed car
+    float distance = 6.2f;             // m behind the car
+    float height = 2.3f;               // m above its road level
+    float lookHeight = 1.0f;           // the point looked at, above the car's origin
+    float smoothTime = 0.12f;          // s: how closely the position follows
     float rotationSmoothTime = 0.25f;  // s: how quickly it swings round behind the car
-    float lookAheadTime = 0.35f; // s of the car's velocity added to the look point
-    float maxLookAhead = 12.0f;  // m
-    float minClearance = 0.45f;  // m above the road at least
+    float lookAheadTime = 0.35f;       // s of the car's velocity added to the look point
+    float maxLookAhead = 12.0f;        // m
+    float minClearance = 0.45f;        // m above the road at least
     float baseFieldOfView = 60.0f;
     float speedFieldOfView = 14.0f;  // added at 200 km/h
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
+
+#include <string>
 
 namespace sl {
 
@@ -13,16 +13,16 @@ class CarController;
 // What a street car is made of, for scenes, tests and benchmarks that need one.
 struct StreetCarOptions {
     std::string name = "Car";
-    std::string rootTag = "Untagged";   // "Player", "Enemy"...
-    std::string bodyTag = "Untagged";   // the body shell's tag, what triggers see ("PlayerCar"...)
+    std::string rootTag = "Untagged";  // "Player", "Enemy"...
+    std::string bodyTag = "Untagged";  // the body shell's tag, what triggers see ("PlayerCar"...)
     Vector3 position;
     Quaternion rotation;
     Layer layer = Layer::Racer;
     float mass = 1250.0f;
     float maxSpeed = 200.0f;
     Color paint{0.8f, 0.1f, 0.1f, 1.0f};
-    bool visuals = true;   // body panels, glass and wheels for the renderer
-    bool aiDriven = false; // adds an AiDriver
+    bool visuals = true;    // body panels, glass and wheels for the renderer
+    bool aiDriven = false;  // adds an AiDriver
 };
 
 // Builds the car: the root (Rigidbody, CarController, AiDriver when asked) with the body shell's

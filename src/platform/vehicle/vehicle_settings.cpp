@@ -4,9 +4,12 @@ namespace sl {
 
 const char* HandlingPresetName(HandlingPreset preset) {
     switch (preset) {
-        case HandlingPreset::Racing: return "racing";
-        case HandlingPreset::SemiArcade: return "semi-arcade";
-        case HandlingPreset::Drift: return "drift";
+        case HandlingPreset::Racing:
+            return "racing";
+        case HandlingPreset::SemiArcade:
+            return "semi-arcade";
+        case HandlingPreset::Drift:
+            return "drift";
     }
     return "racing";
 }

@@ -1,13 +1,13 @@
 #include "platform/ads/house_ads.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/ads/house_ad_card.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_blocker.h"
 #include "platform/ui/label.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include "platform/anim/animation.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 
@@ -65,8 +66,10 @@ TEST(AnimationTrackTest, SamplesKeysByInterpolation) {
         const AnimationTrack* track;
         float time, expected;
     } cases[] = {
-        {&linear, -1.0f, 0.0f}, {&linear, 0.5f, 5.0f}, {&linear, 1.0f, 10.0f}, {&linear, 2.0f, 5.0f},
-        {&linear, 9.0f, 0.0f},  {&step, 0.99f, 0.0f},  {&step, 1.5f, 10.0f},   {&smooth, 1.0f, 10.0f},
+        {&linear, -1.0f, 0.0f}, {&linear, 0.5f, 5.0f},
+        {&linear, 1.0f, 10.0f}, {&linear, 2.0f, 5.0f},
+        {&linear, 9.0f, 0.0f},  {&step, 0.99f, 0.0f},
+        {&step, 1.5f, 10.0f},   {&smooth, 1.0f, 10.0f},
         {&smooth, 0.5f, 5.0f},  {&smooth, 0.25f, 0.25f * 0.25f * (3 - 2 * 0.25f) * 10.0f},
     };
     for (const Case& c : cases) {
@@ -279,7 +282,7 @@ TEST_F(AnimationTest, BadTracksAndNamesWarnWithoutStoppingTheRest) {
     c.Track("Missing/Child", "Transform.localPosition").Key(0, Vector3{}).Key(1, Vector3{1, 1, 1});
     c.Track("Inner/Title", "Swatch.nothing").Key(0, 0.0f).Key(1, 1.0f);
     c.Track("Inner/Title", "Swatch.color").Key(0, 0.0f).Key(1, 1.0f);  // one value for a colour
-    c.Track("", "Transform.childCount").Key(0, 0.0f).Key(1, 3.0f);  // read-only
+    c.Track("", "Transform.childCount").Key(0, 0.0f).Key(1, 3.0f);     // read-only
     c.Track("", "Transform.localPosition.x").Key(0, 0.0f).Key(1, 4.0f);
     anim->AddClip(std::move(c));
     EXPECT_FALSE(anim->Play("Nope"));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/anim/clip_json.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

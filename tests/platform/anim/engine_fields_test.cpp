@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -8,6 +6,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

@@ -244,7 +244,8 @@ const ScriptCase kCases[] = {
      "send name:Panel SpawnLater\nuntil field name:Spawned Gauge.Laps 0 2\nexpect active name:Spawned true", 0,
      "passed"},
     {"UntilTimeoutNamesTheMissingTarget", "until field name:Ghost Gauge.Laps 0 0.1", 1, "no object matches name:Ghost"},
-    {"UntilOnAFieldThatCannotExist", "until field name:Panel Gauge.Lapz 3 5", 2, "lab.scn:1: error: Gauge has no field Lapz"},
+    {"UntilOnAFieldThatCannotExist", "until field name:Panel Gauge.Lapz 3 5", 2,
+     "lab.scn:1: error: Gauge has no field Lapz"},
     {"UntilMalformedCondition", "until weather sunny 1", 2, "\"weather\" is not something to expect"},
     {"UntilNeedsATimeout", "until scene", 2, "usage: until CONDITION TIMEOUT"},
     // record.

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 namespace {
@@ -71,11 +71,14 @@ TEST(AudioClipsTest, EverySynthesizedClipIsAudibleAndOfItsLength) {
         const char* name;
         float seconds;
     } cases[] = {
-        {AudioClips::kEngineLoop, 1.0f},     {AudioClips::kEngineLoopRival, 1.0f}, {AudioClips::kShiftClunk, 0.28f},    {AudioClips::kTyreScreech, 1.3f},
-        {AudioClips::kNitroWhoosh, 1.6f},    {AudioClips::kNitroEmpty, 0.32f},    {AudioClips::kCountdownBeep, 0.22f},
-        {AudioClips::kCountdownGo, 0.9f},    {AudioClips::kRadioChatter1, 1.4f},  {AudioClips::kRadioChatter2, 1.8f},
-        {AudioClips::kRadioChatter3, 1.2f},  {AudioClips::kRadioRoadBlock, 2.2f}, {AudioClips::kRadioLowRoadBlock, 1.9f},
-        {AudioClips::kRadioSecondCall, 1.6f}, {AudioClips::kWinSting, 1.6f},      {AudioClips::kLoseSting, 1.85f},
+        {AudioClips::kEngineLoop, 1.0f},        {AudioClips::kEngineLoopRival, 1.0f},
+        {AudioClips::kShiftClunk, 0.28f},       {AudioClips::kTyreScreech, 1.3f},
+        {AudioClips::kNitroWhoosh, 1.6f},       {AudioClips::kNitroEmpty, 0.32f},
+        {AudioClips::kCountdownBeep, 0.22f},    {AudioClips::kCountdownGo, 0.9f},
+        {AudioClips::kRadioChatter1, 1.4f},     {AudioClips::kRadioChatter2, 1.8f},
+        {AudioClips::kRadioChatter3, 1.2f},     {AudioClips::kRadioRoadBlock, 2.2f},
+        {AudioClips::kRadioLowRoadBlock, 1.9f}, {AudioClips::kRadioSecondCall, 1.6f},
+        {AudioClips::kWinSting, 1.6f},          {AudioClips::kLoseSting, 1.85f},
         {AudioClips::kButtonClick, 0.05f},
     };
     const std::vector<std::string> names = AudioClips::Names();
@@ -99,7 +102,8 @@ TEST(AudioClipsTest, EngineTonesLoopWithoutASeam) {
         const auto& s = clip->data();
         float largestStep = 0;
         for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
-        EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << name << ": the jump from the last sample to the first";
+        EXPECT_LE(std::fabs(s.front() - s.back()), largestStep)
+            << name << ": the jump from the last sample to the first";
     }
 }
 
@@ -223,8 +227,10 @@ TEST_F(AudioTest, StopAndPauseFadeOutInsteadOfClicking) {
         Frames(6);
         const auto& out = backend->Captured();
         const size_t cut = out.size();
-        if (pause) AudioListener::SetPause(true);
-        else source->Stop();
+        if (pause)
+            AudioListener::SetPause(true);
+        else
+            source->Stop();
         EXPECT_EQ(source->isPlaying(), pause);
         Frames(6);
         ASSERT_GE(out.size(), cut + 4410);

@@ -1,3 +1,5 @@
+#include "platform/audio/sdl_mixer_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,10 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
 #include <unistd.h>
-
-#include "platform/audio/sdl_mixer_backend.h"
 
 namespace sl {
 namespace {
@@ -64,8 +63,8 @@ TEST_F(SdlMixerBackendTest, LoopingVoiceRunsUntilStoppedAndPausedVoiceHolds) {
 // SDL's disk driver writes what the device would play to a file: the pitch and the mute must be heard
 // there, not only reported.
 TEST(SdlMixerOutputTest, TheDeviceHearsThePitchAndNothingWhenMuted) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("shiftlight_audio_" + std::to_string(::getpid()) + ".raw")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("shiftlight_audio_" + std::to_string(::getpid()) + ".raw")).string();
     std::filesystem::remove(path);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
@@ -88,8 +87,8 @@ TEST(SdlMixerOutputTest, TheDeviceHearsThePitchAndNothingWhenMuted) {
     backend.reset();
 
     std::vector<int16_t> pcm(std::filesystem::file_size(path) / sizeof(int16_t));
-    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(pcm.data()),
-                                                static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
+    std::ifstream(path, std::ios::binary)
+        .read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
     std::filesystem::remove(path);
     const size_t frames = pcm.size() / static_cast<size_t>(channels);
     ASSERT_GT(frames, static_cast<size_t>(rate) / 2);

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace sl {
 namespace {
@@ -66,8 +66,10 @@ TEST_F(PhysicsWorld, EachEntryIsReportedOnceAndAgainAfterReentry) {
         auto* rb = car->GetComponent<Rigidbody>();
         auto drive = [&](float speed, int steps) {
             for (int i = 0; i < steps; ++i) {
-                if (kinematic) car->transform()->Translate({0, 0, speed * Time::fixedDeltaTime}, Transform::Space::World);
-                else rb->SetVelocity({0, 0, speed});
+                if (kinematic)
+                    car->transform()->Translate({0, 0, speed * Time::fixedDeltaTime}, Transform::Space::World);
+                else
+                    rb->SetVelocity({0, 0, speed});
                 Steps(1);
             }
         };

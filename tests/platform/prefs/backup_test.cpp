@@ -1,9 +1,9 @@
+#include "platform/prefs/profile_backup.h"
+
+#include "prefs_test_support.h"
 #include <gtest/gtest.h>
 
 #include <cfloat>
-
-#include "platform/prefs/profile_backup.h"
-#include "prefs_test_support.h"
 
 namespace sl {
 namespace {
@@ -18,7 +18,9 @@ ProfileBackup Awkward() {
         {"Huge", PrefValue::Float(-FLT_MAX)},
         {"Username", PrefValue::String("say \"hi\"\n\t\\ \xE2\x9C\x93")},
         {"EmailID", PrefValue::String("")},
-        {"Night Run \xC3\xA9" "Prestige2", PrefValue::String("Win")},
+        {"Night Run \xC3\xA9"
+         "Prestige2",
+         PrefValue::String("Win")},
         {"", PrefValue::Int(3)},
     };
     b.plain = {{"PhysicsType", PrefValue::String("Arcade")}, {"PauseAd", PrefValue::Int(1)}};
@@ -32,7 +34,8 @@ void ExpectSameEntries(std::vector<PrefEntry> a, std::vector<PrefEntry> b) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].key, b[i].key);
-        EXPECT_TRUE(a[i].value == b[i].value) << a[i].key << ": " << a[i].value.ToString() << " vs " << b[i].value.ToString();
+        EXPECT_TRUE(a[i].value == b[i].value)
+            << a[i].key << ": " << a[i].value.ToString() << " vs " << b[i].value.ToString();
     }
 }
 
@@ -45,7 +48,8 @@ TEST(Backup, JsonRoundTripKeepsEveryValueExactly) {
     ExpectSameEntries(original.profile, back.profile);
     ExpectSameEntries(original.plain, back.plain);
     // Readable by a person: names and typed values in the clear.
-    EXPECT_NE(text.find("\"Money\": {\n      \"type\": \"int\",\n      \"value\": -2147483648"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Money\": {\n      \"type\": \"int\",\n      \"value\": -2147483648"), std::string::npos)
+        << text;
 }
 
 TEST(Backup, ExportThenImportIntoAnEmptyFolderReadsTheSame) {
@@ -103,15 +107,18 @@ TEST(Backup, AMalformedFileIsRefusedWholeWithWhereAndWhy) {
         {R"({"format":"other","version":1,"profile":{},"plain":{}})", "format"},
         {R"({"format":"shiftlight-profile","version":2,"profile":{},"plain":{}})", "version: expected 1, got 2"},
         {head + R"("plain":{}})", "profile: expected an object of entries"},
-        {head + R"("profile":{"Money":{"type":"int","value":"lots"}},"plain":{}})", "profile.\"Money\".value: expected a whole number"},
+        {head + R"("profile":{"Money":{"type":"int","value":"lots"}},"plain":{}})",
+         "profile.\"Money\".value: expected a whole number"},
         {head + R"("profile":{"Money":{"type":"int","value":2147483648}},"plain":{}})", "expected a whole number"},
         {head + R"("profile":{"Money":{"type":"int","value":1.5}},"plain":{}})", "expected a whole number"},
         {head + R"("profile":{"S":{"type":"float","value":1e39}},"plain":{}})", "expected a finite number"},
-        {head + R"("profile":{"S":{"type":"bool","value":true}},"plain":{}})", "type: expected \"int\", \"float\" or \"string\""},
+        {head + R"("profile":{"S":{"type":"bool","value":true}},"plain":{}})",
+         "type: expected \"int\", \"float\" or \"string\""},
         {head + R"("profile":{"S":{"type":"string"}},"plain":{}})", ".value: missing"},
         {head + R"("profile":{"S":{"type":"string","value":"a","extra":1}},"plain":{}})", "unknown field \"extra\""},
         {head + R"("profile":{"S":5},"plain":{}})", "expected { \"type\""},
-        {head + R"("profile":{"Money":{"type":"int","value":1},"Money":{"type":"int","value":2}},"plain":{}})", "appears twice"},
+        {head + R"("profile":{"Money":{"type":"int","value":1},"Money":{"type":"int","value":2}},"plain":{}})",
+         "appears twice"},
         {head + "\"profile\":{\"Bad\xFF\":{\"type\":\"int\",\"value\":1}},\"plain\":{}}", "not readable JSON"},
         {head + R"("profile":{},"plain":{},"cheats":true})", "unknown field \"cheats\""},
     };

@@ -1,13 +1,12 @@
+#include "prefs_test_support.h"
 #include <gtest/gtest.h>
+
 #include <poll.h>
+#include <random>
 #include <signal.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <random>
-#include <string>
-
-#include "prefs_test_support.h"
 
 namespace sl {
 namespace {

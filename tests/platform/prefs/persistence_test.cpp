@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_slot.h"
 #include "platform/prefs/prefs_system.h"
+
 #include "prefs_test_support.h"
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace sl {
 namespace {
@@ -125,7 +125,8 @@ TEST_F(Persistence, TheProfileFileRevealsNoKeyNameOrValue) {
     PlainPrefs::SetString("PhysicsType", "Arcade");
     ProfileStorage::Close();
     std::string bytes = test::ReadFile(folder.File("profile.db")) + test::ReadFile(folder.File("profile.db-wal"));
-    for (std::string needle : {"Username", "NightRiderXYZ", "Money", "987654321"}) EXPECT_EQ(bytes.find(needle), std::string::npos) << needle;
+    for (std::string needle : {"Username", "NightRiderXYZ", "Money", "987654321"})
+        EXPECT_EQ(bytes.find(needle), std::string::npos) << needle;
     const int32_t money = 987654321;
     EXPECT_EQ(bytes.find(std::string(reinterpret_cast<const char*>(&money), 4)), std::string::npos);
     // The plain store is meant to be readable.

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/core/log.h"
+#include "platform/prefs/profile_storage.h"
+#include "platform/prefs/profile_store.h"
+
+#include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdlib.h>
 #include <string>
 #include <vector>
-
-#include "platform/core/log.h"
-#include "platform/prefs/profile_storage.h"
-#include "platform/prefs/profile_store.h"
 
 namespace sl::test {
 

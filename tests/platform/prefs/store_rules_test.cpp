@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/log.h"
 #include "platform/prefs/profile_store.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

@@ -1,11 +1,11 @@
+#include "platform/prefs/profile_seal.h"
+
+#include "prefs_test_support.h"
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <random>
-
-#include "platform/prefs/profile_seal.h"
-#include "prefs_test_support.h"
+#include <unistd.h>
 
 namespace sl {
 namespace {
@@ -57,7 +57,8 @@ protected:
 
 void SetBox(RawDb& raw, const std::string& id, const std::string& box) {
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw.handle(), "UPDATE sealed SET box = ?2 WHERE id = ?1", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(raw.handle(), "UPDATE sealed SET box = ?2 WHERE id = ?1", -1, &st, nullptr),
+              SQLITE_OK);
     sqlite3_bind_blob(st, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(st, 2, box.data(), static_cast<int>(box.size()), SQLITE_TRANSIENT);
     ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
@@ -71,7 +72,8 @@ std::string GetBox(RawDb& raw, const std::string& id) {
     sqlite3_prepare_v2(raw.handle(), "SELECT box FROM sealed WHERE id = ?1", -1, &st, nullptr);
     sqlite3_bind_blob(st, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_ROW)
-        box.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        box.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                   static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     sqlite3_finalize(st);
     return box;
 }
@@ -89,7 +91,7 @@ TEST_F(Tampering, EditedRowsReadAsAbsentWithOneWarningEach) {
     struct Case {
         const char* what;
         std::function<void(RawDb&, const std::string& money)> edit;
-        int lost;  // rows expected to fail
+        int lost;             // rows expected to fail
         bool orphan = false;  // the bad row sits under an id no key has, so the rewrite cannot replace it
     };
     auto flipAt = [](long offset) {
@@ -105,9 +107,11 @@ TEST_F(Tampering, EditedRowsReadAsAbsentWithOneWarningEach) {
         {"nonce", flipAt(7), 1},
         {"sealed value", flipAt(30), 1},
         {"tag", flipAt(-1), 1},
-        {"truncated value", [](RawDb& raw, const std::string& money) { SetBox(raw, money, GetBox(raw, money).substr(0, 20)); }, 1},
+        {"truncated value",
+         [](RawDb& raw, const std::string& money) { SetBox(raw, money, GetBox(raw, money).substr(0, 20)); }, 1},
         {"empty value", [](RawDb& raw, const std::string& money) { SetBox(raw, money, ""); }, 1},
-        {"renamed row", [](RawDb& raw, const std::string& money) {
+        {"renamed row",
+         [](RawDb& raw, const std::string& money) {
              std::string other = money;
              other[3] = static_cast<char>(other[3] ^ 0x40);
              sqlite3_stmt* st = nullptr;
@@ -116,8 +120,10 @@ TEST_F(Tampering, EditedRowsReadAsAbsentWithOneWarningEach) {
              sqlite3_bind_blob(st, 2, other.data(), 32, SQLITE_TRANSIENT);
              sqlite3_step(st);
              sqlite3_finalize(st);
-         }, 1, true},
-        {"made-up row", [](RawDb& raw, const std::string&) { InsertRow(raw, std::string(32, 'x'), std::string(80, 'y')); }, 1},
+         },
+         1, true},
+        {"made-up row",
+         [](RawDb& raw, const std::string&) { InsertRow(raw, std::string(32, 'x'), std::string(80, 'y')); }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,7 +214,8 @@ TEST_F(Tampering, ABrokenFileIsMovedAsideAndKept) {
         const char* movedPrefix;
     };
     const Case cases[] = {
-        {"not a database", [](const test::TempFolder& f) { test::WriteFile(f.File("profile.db"), std::string(5000, 'z')); },
+        {"not a database",
+         [](const test::TempFolder& f) { test::WriteFile(f.File("profile.db"), std::string(5000, 'z')); },
          "profile.db.broken-"},
         {"another program's database",
          [](const test::TempFolder& f) {
@@ -223,7 +230,8 @@ TEST_F(Tampering, ABrokenFileIsMovedAsideAndKept) {
          "profile.db.broken-"},
         {"secret damaged", [](const test::TempFolder& f) { test::WriteFile(f.File("profile.secret"), "short"); },
          "profile.secret.broken-"},
-        {"plain store not a database", [](const test::TempFolder& f) { test::WriteFile(f.File("plain.db"), std::string(3000, 'q')); },
+        {"plain store not a database",
+         [](const test::TempFolder& f) { test::WriteFile(f.File("plain.db"), std::string(3000, 'q')); },
          "plain.db.broken-"},
     };
     const std::string db = test::ReadFile(folder.File("profile.db"));

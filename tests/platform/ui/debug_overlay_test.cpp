@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/frame_stats.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/markup.h"
+
 #include "ui_fixture.h"
+#include <gtest/gtest.h>
 
 namespace sl {
 namespace {

@@ -1,15 +1,15 @@
+#include "platform/ui/markup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/ui/markup.h"
-
 namespace sl {
 namespace {
 
 constexpr Color kBase{1, 1, 1, 0.5f};
-constexpr Color kRed{1, 0, 0, 0.5f};    // alpha FF times the base's
+constexpr Color kRed{1, 0, 0, 0.5f};  // alpha FF times the base's
 constexpr Color kGreen{0, 1, 0, 0.5f};
 
 struct ExpectedRun {

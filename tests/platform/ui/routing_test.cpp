@@ -1,11 +1,11 @@
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+
+#include "ui_fixture.h"
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/core/log.h"
-#include "platform/core/reflection.h"
-#include "ui_fixture.h"
 
 namespace sl {
 namespace {
@@ -18,7 +18,9 @@ public:
     void OnClick() { ++clicks; }
 };
 SL_REGISTER(ClickTarget)
-void ClickTarget::Reflect(ClassInfo<ClickTarget>& c) { c.Name("ClickTarget").Message("OnClick", &ClickTarget::OnClick); }
+void ClickTarget::Reflect(ClassInfo<ClickTarget>& c) {
+    c.Name("ClickTarget").Message("OnClick", &ClickTarget::OnClick);
+}
 
 class RoutingTest : public UiTest {
 protected:
@@ -155,8 +157,8 @@ TEST_F(RoutingTest, StateColoursFollowHoverPressAndDisable) {
 }
 
 TEST_F(RoutingTest, SliderFollowsTheFinger) {
-    ProgressBar* bar = ui::MakeProgressBar(nullptr, "Volume", ui::At(400, 500, 400, 20), 0.0f, Color::White(),
-                                           Color::Black(), true);
+    ProgressBar* bar =
+        ui::MakeProgressBar(nullptr, "Volume", ui::At(400, 500, 400, 20), 0.0f, Color::White(), Color::Black(), true);
     std::vector<float> seen;
     bar->AddOnChange([&] { seen.push_back(bar->value); });
     Down({500, 510});
@@ -187,7 +189,9 @@ TEST_F(RoutingTest, TextInputTakesTypedTextWhileSelected) {
     EXPECT_EQ(name->text, "");
     Tap({450, 320});
     ASSERT_TRUE(name->isSelected());
-    Input::PushText("Ab\x01" "cdefg");
+    Input::PushText(
+        "Ab\x01"
+        "cdefg");
     Frame();
     EXPECT_EQ(name->text, "Abcde");  // control character dropped, cut at the length
     Input::PushKey(Key::Backspace, true);

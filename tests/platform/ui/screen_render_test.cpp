@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
@@ -14,6 +8,12 @@
 #include "platform/ui/font.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 namespace sl {
 namespace {
@@ -33,7 +33,9 @@ int CountNear(const Image& img, const UiRect& box, Rgba c, int tolerance) {
     for (int y = static_cast<int>(box.y); y < static_cast<int>(box.yMax()); ++y)
         for (int x = static_cast<int>(box.x); x < static_cast<int>(box.xMax()); ++x) {
             Rgba p = PixelAt(img, x, y);
-            if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance) ++n;
+            if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+                std::abs(p.b - c.b) <= tolerance)
+                ++n;
         }
     return n;
 }
@@ -94,7 +96,8 @@ protected:
 TEST_F(ScreenRenderTest, FinishMenuShowsItsPanelTextAndBars) {
     Sprite* panel = ui::MakePanel(nullptr, "FinishMenu", ui::Centered(560, 420));
     ui::MakeLabel(panel, "Title", ui::At(0, 24, 560, 56).Anchor({0.5f, 0}), "YOU WIN", ui::style::kTitleSize,
-                  ui::style::kGold)->bold = true;
+                  ui::style::kGold)
+        ->bold = true;
     ui::MakeLabel(panel, "Earnings", ui::At(40, 100, 480, 40),
                   "Cash [33DD55FF]+12,500[-]   Mod points [00C8FFFF]+40[-]", ui::style::kBodySize);
     ui::MakeLabel(panel, "Tip", ui::At(40, 150, 480, 70),

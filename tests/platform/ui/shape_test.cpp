@@ -1,10 +1,11 @@
+#include "platform/ui/shape.h"
+
+#include "platform/render/draw_list_2d.h"
+
+#include "ui_fixture.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/render/draw_list_2d.h"
-#include "platform/ui/shape.h"
-#include "ui_fixture.h"
 
 namespace sl {
 namespace {
@@ -54,7 +55,9 @@ TEST(Shape, FillCoversTheRightShareOfTheRectangle) {
         auto covered = [&](Vector2 pt) {
             for (size_t i = 1; i + 1 < poly.size(); ++i) {
                 Vector2 a = poly[0], b = poly[i], d = poly[i + 1];
-                auto cross = [](Vector2 o, Vector2 u, Vector2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
+                auto cross = [](Vector2 o, Vector2 u, Vector2 v) {
+                    return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
+                };
                 float s1 = cross(a, b, pt), s2 = cross(b, d, pt), s3 = cross(d, a, pt);
                 if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
             }

@@ -1,10 +1,11 @@
+#include "platform/ui/text_layout.h"
+
+#include "platform/ui/font.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/ui/font.h"
-#include "platform/ui/text_layout.h"
 
 namespace sl {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 

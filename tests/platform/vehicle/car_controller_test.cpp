@@ -1,10 +1,11 @@
-#include <cmath>
-#include <set>
-
 #include "platform/core/reflection.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/ai_driver.h"
+
 #include "vehicle_fixture.h"
+
+#include <cmath>
+#include <set>
 
 namespace sl {
 namespace {
@@ -28,8 +29,8 @@ TEST_F(VehicleWorld, FullThrottleHoldsTheMaximumSpeed) {
         HandlingPreset preset;
         float maxSpeed;
     };
-    for (Case c : {Case{HandlingPreset::Racing, 200}, Case{HandlingPreset::SemiArcade, 120}, Case{HandlingPreset::Drift, 160},
-                   Case{HandlingPreset::Racing, 320}}) {
+    for (Case c : {Case{HandlingPreset::Racing, 200}, Case{HandlingPreset::SemiArcade, 120},
+                   Case{HandlingPreset::Drift, 160}, Case{HandlingPreset::Racing, 320}}) {
         SCOPED_TRACE(std::string(HandlingPresetName(c.preset)) + " " + std::to_string(c.maxSpeed));
         VehicleSettings::Instance().handlingPreset = c.preset;
         CarController* car = Car("Car" + std::to_string(c.maxSpeed), {}, c.maxSpeed);
@@ -96,7 +97,8 @@ TEST_F(VehicleWorld, ResetLandsTheCarAtThePoseAtRest) {
 TEST_F(VehicleWorld, ResetCarMessageRightsACarOnItsRoof) {
     CarController* car = Car("Car", {0, 0, 0});
     car->transform()->SetPosition({5, 2, 5});
-    car->transform()->SetRotation(Quaternion::AngleAxis(60, Vector3::Up()) * Quaternion::AngleAxis(180, Vector3::Forward()));
+    car->transform()->SetRotation(Quaternion::AngleAxis(60, Vector3::Up()) *
+                                  Quaternion::AngleAxis(180, Vector3::Forward()));
     Run(3);
     ASSERT_LT(car->transform()->up().y, 0);
     const float heading = Heading(*car->transform());
@@ -168,7 +170,7 @@ TEST_F(VehicleWorld, TiltSteersOnlyWhenTheSettingsAskForIt) {
 // lets the rear go, and traction assist reins a drift in.
 TEST_F(VehicleWorld, HandlingPresetsTurnAndSlideDifferently) {
     struct Turn {
-        float slip = 0;  // worst angle between heading and travel, degrees
+        float slip = 0;    // worst angle between heading and travel, degrees
         float turned = 0;  // heading change over the turn, degrees
     };
     auto turn = [&](HandlingPreset preset, float assist) {
@@ -185,7 +187,8 @@ TEST_F(VehicleWorld, HandlingPresetsTurnAndSlideDifferently) {
             Run(0.02f);
             const Vector3 v = car->GetComponent<Rigidbody>()->velocity();
             const Transform& t = *car->transform();
-            const float angle = std::atan2(std::fabs(Vector3::Dot(v, t.right())), std::fabs(Vector3::Dot(v, t.forward())));
+            const float angle =
+                std::atan2(std::fabs(Vector3::Dot(v, t.right())), std::fabs(Vector3::Dot(v, t.forward())));
             r.slip = std::max(r.slip, angle * kRad2Deg);
             r.turned += mathf::DeltaAngle(last, Heading(t));
             last = Heading(t);

@@ -1,5 +1,7 @@
-#include "platform/render/camera.h"
 #include "platform/vehicle/chase_camera.h"
+
+#include "platform/render/camera.h"
+
 #include "vehicle_fixture.h"
 
 namespace sl {

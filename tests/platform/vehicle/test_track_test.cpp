@@ -1,11 +1,13 @@
-#include <cmath>
-#include <cstring>
-#include <functional>
+#include "scenes/test_track.h"
 
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/ai_driver.h"
-#include "scenes/test_track.h"
+
 #include "vehicle_fixture.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace sl {
 namespace {
@@ -62,7 +64,9 @@ TEST_F(TestTrack, AnAiCarLapsThreeTimesOnTheRoadWithoutStalling) {
         for (size_t i = 0; i < drivers.size(); ++i) {
             worstOffCentre = std::max(worstOffCentre, OffCentre(drivers[i]->transform()->position()));
             // Crawling past the player's car standing on the grid is fine; standing still is not.
-            slowFor[i] = drivers[i]->GetComponent<CarController>()->currentSpeed < 10.0f ? slowFor[i] + Time::fixedDeltaTime : 0.0f;
+            slowFor[i] = drivers[i]->GetComponent<CarController>()->currentSpeed < 10.0f
+                             ? slowFor[i] + Time::fixedDeltaTime
+                             : 0.0f;
             if (steps > 50 * 3) longestSlow[i] = std::max(longestSlow[i], slowFor[i]);
         }
     }

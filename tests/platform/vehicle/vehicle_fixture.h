@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -13,6 +11,8 @@
 #include "platform/vehicle/car_input.h"
 #include "platform/vehicle/street_car.h"
 #include "platform/vehicle/vehicle_settings.h"
+
+#include <gtest/gtest.h>
 
 namespace sl {
 
