@@ -1,6 +1,7 @@
 #include "platform/app/script_runner.h"
 
 #include "platform/app/application.h"
+#include "platform/app/script_devices.h"
 #include "platform/app/script_lexer.h"
 #include "platform/app/script_record.h"
 #include "platform/app/script_target.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -51,16 +53,22 @@ struct Line {
     }
 };
 
-// What an expectation compares against: one value, or a closed numeric range.
+// What an expectation compares against: one value, or a closed numeric range. A word without quotes
+// also stands for its own text where the actual value is a string (`expect record GameType Mission`).
 struct Expected {
     Value value;
     bool range = false;
     double low = 0, high = 0;
+    std::optional<std::string> bareWord;
+    bool parsed = true;  // false: the word is no value literal, so it can only match a string
 
     std::string ToString() const {
+        if (!parsed) return *bareWord;
         return range ? Value(low).ToString() + ".." + Value(high).ToString() : value.ToString();
     }
     bool Matches(const Value& actual) const {
+        if (bareWord && actual.kind() == Value::Kind::String) return actual.AsString() == *bareWord;
+        if (!parsed) return false;
         if (!range) return actual.Equals(value, kFieldTolerance);
         if (!actual.IsNumber()) return false;
         double a = actual.AsFloat();
@@ -68,11 +76,14 @@ struct Expected {
     }
 };
 
+std::string NotAValue(const ScriptToken& t, const std::string& what) {
+    return what + ": \"" + t.text +
+           "\" is not a value (an integer, a float with a dot, true, false, \"text\", none or (x, y, z))";
+}
+
 Value ParseValueWord(const ScriptToken& t, const std::string& what) {
     Value v;
-    if (!ParseScriptValue(t, v))
-        Error(what + ": \"" + t.text +
-              "\" is not a value (an integer, a float with a dot, true, false, \"text\", none or (x, y, z))");
+    if (!ParseScriptValue(t, v)) Error(NotAValue(t, what));
     return v;
 }
 
@@ -85,8 +96,16 @@ Expected ParseExpected(const ScriptToken& t, const std::string& what) {
         e.range = true;
         return e;
     }
-    e.value = ParseValueWord(t, what);
+    if (!t.quoted) e.bareWord = t.text;
+    e.parsed = ParseScriptValue(t, e.value);
     return e;
+}
+
+// A value for a field that holds `current`: a word without quotes is the text itself for a string
+// field (`record GameType Mission`), and a value literal otherwise.
+Value ParseValueFor(const Value& current, const ScriptToken& t, const std::string& what) {
+    if (!t.quoted && current.kind() == Value::Kind::String) return Value(t.text);
+    return ParseValueWord(t, what);
 }
 
 bool ParseBoolWord(const ScriptToken& t, bool& out) {
@@ -172,6 +191,7 @@ struct ScriptRunner::Impl {
         Vector2 pixels;
     };
     std::map<std::string, Press> pressed;
+    ScriptDevices devices;
 
     Impl(Engine& e, float dt) : engine(e), frameDt(dt) {}
 
@@ -224,6 +244,8 @@ struct ScriptRunner::Impl {
             std::string field = w[at + 1].text;
             if (!ScriptRecord::Has(field)) Error(UnknownRecordField(field));
             Expected e = ParseExpected(w[at + 2], "expect record");
+            if (Value held; ScriptRecord::Get(field, held) && !e.parsed && held.kind() != Value::Kind::String)
+                Error(NotAValue(w[at + 2], "expect record"));
             return [field, e] {
                 Value v;
                 ScriptRecord::Get(field, v);
@@ -242,7 +264,7 @@ struct ScriptRunner::Impl {
                 };
             }
             Expected e = ParseExpected(want, "expect " + kind);
-            if (!e.range && !e.value.IsNumber() && e.value.kind() != Value::Kind::String)
+            if (e.parsed && !e.range && !e.value.IsNumber() && e.value.kind() != Value::Kind::String)
                 Error("expect " + kind + ": a stored value is an int, a float or a string, not " + e.value.ToString());
             return [store, key, e] {
                 const PrefValue* p = store.Find(key);
@@ -254,7 +276,8 @@ struct ScriptRunner::Impl {
             ScriptToken target = w[at + 1];
             FieldPath path = Path(w[at + 2]);
             Expected e = ParseExpected(w[at + 3], "expect field");
-            return [this, target, path, e] {
+            std::string notAValue = NotAValue(w[at + 3], "expect field");
+            return [this, target, path, e, notAValue] {
                 TargetLookup r = ResolveScriptTarget(engine, target.text);
                 if (r.status != TargetStatus::Found) return Check{Check::Unresolved, r.reason};
                 Value v;
@@ -262,6 +285,7 @@ struct ScriptRunner::Impl {
                 bool fixed = false;
                 if (!ReadScriptField(r.object, path, v, why, &fixed))
                     return Check{fixed ? Check::Broken : Check::Unresolved, why};
+                if (!e.parsed && v.kind() != Value::Kind::String) return Check{Check::Broken, notAValue};
                 return Check{e.Matches(v) ? Check::Held : Check::NotHeld, v.ToString()};
             };
         }
@@ -422,7 +446,9 @@ struct ScriptRunner::Impl {
         Arity(l, 3, 3, "record FIELD VALUE");
         const std::string& field = l.words[1].text;
         if (!ScriptRecord::Has(field)) Error(UnknownRecordField(field));
-        Value v = ParseValueWord(l.words[2], "record");
+        Value held;
+        ScriptRecord::Get(field, held);
+        Value v = ParseValueFor(held, l.words[2], "record");
         if (!ScriptRecord::Set(field, v)) Error("record: " + v.ToString() + " does not fit " + field);
     }
 
@@ -526,12 +552,22 @@ struct ScriptRunner::Impl {
         Step();
     }
 
+    void KeyCommand(const Line& l) {
+        if (std::string error = devices.Key(l.words, [this] { Step(); }); !error.empty()) Error(error);
+    }
+
+    void PadCommand(const Line& l) {
+        if (std::string error = devices.Pad(l.words, [this] { Step(); }); !error.empty()) Error(error);
+    }
+
     void Set(const Line& l) {
         Arity(l, 4, 4, "set TARGET CLASS.FIELD VALUE");
         GameObject* o = Target(l.words[1]);
         FieldPath path = Path(l.words[2]);
-        Value v = ParseValueWord(l.words[3], "set");
+        Value held;
         std::string why;
+        ReadScriptField(o, path, held, why);
+        Value v = ParseValueFor(held, l.words[3], "set");
         if (!WriteScriptField(o, path, v, why)) Error("set: " + why);
     }
 
@@ -577,6 +613,8 @@ struct ScriptRunner::Impl {
             {"tap", &Impl::Tap},
             {"press", &Impl::PressWidget},
             {"release", &Impl::ReleaseWidget},
+            {"key", &Impl::KeyCommand},
+            {"pad", &Impl::PadCommand},
             {"set", &Impl::Set},
             {"print", &Impl::PrintField},
             {"screenshot", &Impl::Screenshot},
@@ -591,6 +629,7 @@ struct ScriptRunner::Impl {
         file = fileName;
         frames = 0;
         pressed.clear();
+        devices.Clear();
         std::istringstream in(text);
         std::string raw;
         int commands = 0;

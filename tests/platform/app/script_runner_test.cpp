@@ -111,11 +111,38 @@ void TouchButton::Reflect(ClassInfo<TouchButton>& c) {
     c.Name("TouchButton").Field("Clicks", &TouchButton::Clicks).Field("Held", &TouchButton::Held);
 }
 
+// Reads the keyboard and the pad the way the game's controls do.
+class KeyProbe : public Component {
+    SL_COMPONENT(KeyProbe)
+public:
+    int SpaceDowns = 0, SpaceFrames = 0, PadADowns = 0;
+    bool SpaceHeld = false, PadConnected = false;
+    float Trigger = 0;
+    void Update() override {
+        SpaceDowns += Input::GetKeyDown(Key::Space);
+        SpaceHeld = Input::GetKey(Key::Space);
+        SpaceFrames += SpaceHeld;
+        PadADowns += Input::GetPadButtonDown(PadButton::A);
+        PadConnected = Input::PadConnected();
+        Trigger = Input::GetPadAxis(PadAxis::RightTrigger);
+    }
+};
+SL_REGISTER(KeyProbe)
+void KeyProbe::Reflect(ClassInfo<KeyProbe>& c) {
+    c.Name("KeyProbe")
+        .Field("SpaceDowns", &KeyProbe::SpaceDowns)
+        .Field("SpaceFrames", &KeyProbe::SpaceFrames)
+        .Field("SpaceHeld", &KeyProbe::SpaceHeld)
+        .Field("PadADowns", &KeyProbe::PadADowns)
+        .Field("PadConnected", &KeyProbe::PadConnected)
+        .Field("Trigger", &KeyProbe::Trigger);
+}
+
 std::string gLevelName;
 int gPlayerIndex = 0;
 
 // Panel (Gauge) > Inner > Deep; Hidden (inactive, tag Secret, Gauge); CarA and CarB (Gauge);
-// Button (a touch button); Title (a label); "Interstitial Ad".
+// Button (a touch button); Title (a label); Probe (reads keys and the pad); "Interstitial Ad".
 void BuildLab() {
     GameObject* panel = GameObject::Create("Panel");
     auto* g = panel->AddComponent<Gauge>();
@@ -134,6 +161,7 @@ void BuildLab() {
     g->Title = "Lab";
     GameObject::Create("Button")->AddComponent<TouchButton>();
     GameObject::Create("Title")->AddComponent<TextLabel>()->text = "[FF0000FF]Lap 1[-]";
+    GameObject::Create("Probe")->AddComponent<KeyProbe>();
     GameObject::Create("Interstitial Ad");
 }
 SceneRegistrar gLab("Lab", &BuildLab);
@@ -312,6 +340,39 @@ const ScriptCase kCases[] = {
     {"ReleaseWithoutPress", "release name:Button", 2, "release: name:Button was not pressed"},
     {"PressTwice", "press name:Button\npress name:Button", 2,
      "lab.scn:2: error: press: name:Button is already pressed"},
+    // key and pad.
+    {"KeyTapIsOneFrameDown",
+     "key tap Space\nexpect field name:Probe KeyProbe.SpaceDowns 1\nexpect field name:Probe KeyProbe.SpaceFrames "
+     "1\nexpect field name:Probe KeyProbe.SpaceHeld false",
+     0, "(4 commands, 2 frames)"},
+    {"KeyDownHoldsUntilUp",
+     "key down space\nframes 3\nexpect field name:Probe KeyProbe.SpaceHeld true\nkey up SPACE\n"
+     "expect field name:Probe KeyProbe.SpaceFrames 4\nexpect field name:Probe KeyProbe.SpaceDowns 1",
+     0, "passed"},
+    {"KeyUnknown", "key tap Hyper", 2, "key: there is no key \"Hyper\" (keys: Space, Enter, Escape,"},
+    {"KeyUpWithoutDown", "key up Space", 2, "key up: Space is not down"},
+    {"KeyDownTwice", "key down Enter\nkey tap Enter", 2, "lab.scn:2: error: key tap: Enter is already down"},
+    {"KeyUsage", "key press Space", 2, "usage: key down|up|tap NAME"},
+    {"PadTapConnectsThePad",
+     "pad tap A\nexpect field name:Probe KeyProbe.PadADowns 1\nexpect field name:Probe KeyProbe.PadConnected true", 0,
+     "passed"},
+    {"PadDownAndUp", "pad down a\npad up A\nexpect field name:Probe KeyProbe.PadADowns 1", 0, "passed"},
+    {"PadAxisHoldsItsPosition", "pad axis RightTrigger 0.75\nframes 2\nexpect field name:Probe KeyProbe.Trigger 0.75",
+     0, "passed"},
+    {"PadTriggerIsNotNegative", "pad axis LeftTrigger -0.5", 2, "\"-0.5\" is not a position from 0 to 1"},
+    {"PadStickOutOfRange", "pad axis LeftX 1.5", 2, "\"1.5\" is not a position from -1 to 1"},
+    {"PadUnknownAxis", "pad axis Wheel 0", 2, "there is no axis \"Wheel\" (axes: LeftX, LeftY,"},
+    {"PadUnknownButton", "pad tap Z", 2, "pad: there is no button \"Z\" (buttons: A, B, X, Y, Start,"},
+    {"PadUsage", "pad A", 2, "usage: pad down|up|tap BUTTON, or pad axis AXIS VALUE"},
+    // A bare word stands for its text where the field is a string.
+    {"BareWordForAStringRecord", "record LevelName DragTrack\nexpect record LevelName DragTrack", 0, "passed"},
+    {"BareWordDiffers", "record LevelName Runway\nexpect record LevelName Tunnel", 1, "(actual: \"Runway\")"},
+    {"BareWordForAnIntRecord", "record PlayerIndex two", 2, "record: \"two\" is not a value"},
+    {"BareWordExpectedOfAnIntRecord", "expect record PlayerIndex two", 2, "expect record: \"two\" is not a value"},
+    {"BareWordForAStringField", "set name:Panel Gauge.Title Garage\nexpect field name:Panel Gauge.Title Garage", 0,
+     "passed"},
+    {"BareWordExpectedOfAnIntField", "expect field name:Panel Gauge.Laps banana", 2,
+     "expect field: \"banana\" is not a value"},
     // set and print.
     {"SetEachKind",
      "set name:Panel Gauge.Title \"Hi there\"\nset name:Panel Gauge.Flag true\nset name:Panel Gauge.Speed 3\nset "
