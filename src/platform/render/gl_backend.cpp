@@ -165,6 +165,13 @@ struct GlRenderBackend::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
 
+    // One fence per presented frame; the oldest is waited on before a new frame is queued, so the
+    // driver never holds more than kFramesInFlight unfinished frames (memory and input lag stay bounded
+    // on a rasteriser that never blocks the swap).
+    static constexpr int kFramesInFlight = 2;
+    GLsync fences[kFramesInFlight] = {};
+    int nextFence = 0;
+
     GLuint whiteTex = 0, blackCube = 0, emptyVao = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
 
@@ -595,7 +602,10 @@ struct GlRenderBackend::Impl {
 };
 
 GlRenderBackend::GlRenderBackend() : impl_(std::make_unique<Impl>()) {}
-GlRenderBackend::~GlRenderBackend() = default;
+GlRenderBackend::~GlRenderBackend() {
+    for (GLsync& f : impl_->fences)
+        if (f) glDeleteSync(f);
+}
 
 bool GlRenderBackend::Init(ShaderDialect dialect, std::string& error) {
     Impl& s = *impl_;
@@ -886,6 +896,19 @@ void GlRenderBackend::EndFrame() {
     current_.meshesCached = static_cast<int>(impl_->meshes.size());
     current_.texturesCached = static_cast<int>(impl_->images.size() + impl_->cubes.size());
     last_ = current_;
+}
+
+void GlRenderBackend::FramePresented() {
+    Impl& s = *impl_;
+    GLsync& slot = s.fences[s.nextFence];
+    if (slot) {
+        // Waits for the frame presented kFramesInFlight frames ago; a second at most, so a lost
+        // context cannot hang the game.
+        glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+        glDeleteSync(slot);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    s.nextFence = (s.nextFence + 1) % Impl::kFramesInFlight;
 }
 
 bool GlRenderBackend::ReadFrame(Image& out) const {

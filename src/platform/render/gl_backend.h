@@ -30,6 +30,8 @@ public:
     void DrawCamera(const CameraView& view) override;
     void DrawOverlay(const DrawList2D& list) override;
     void EndFrame() override;
+    // Called after each swap: caps the frames the driver may queue.
+    void FramePresented();
 
     // The finished frame, the whole drawable, rows top to bottom. Call before the buffers swap.
     bool ReadFrame(Image& out) const;

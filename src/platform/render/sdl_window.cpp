@@ -480,6 +480,7 @@ void SdlWindow::Present() {
         pendingShots_.clear();
     }
     SDL_GL_SwapWindow(sdl_->window);
+    backend_->FramePresented();
     Limit();
 }
 
