@@ -7,6 +7,50 @@ if(SL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Each library, program and test declares exactly the project libraries it includes (DEPS); the build
+# checks it twice. Before a target compiles, its folder's quoted includes are compared with its DEPS
+# (cmake/check_includes.cmake): an include from an undeclared library, or a declared library nothing
+# includes, fails the build with the file and the include. And every library is linked whole into a
+# small program (<name>_link_check) together with only what it declares, so that a symbol it takes
+# from an undeclared library fails that link instead of resolving because some program happens to
+# link everything.
+
+# sl_check_includes(TARGET FOLDER DEPS... [RUNTIME ...]): the include check of TARGET over FOLDER's
+# sources. RUNTIME libraries are linked for what they register by name (the scenes a test loads)
+# rather than for a header, so nothing need include them.
+function(sl_check_includes target folder)
+  cmake_parse_arguments(ARG "" "" "RUNTIME" ${ARGN})
+  file(GLOB _files CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  set(_deps "")
+  foreach(dep ${ARG_UNPARSED_ARGUMENTS})
+    if(dep MATCHES "^(platform|game)_")
+      list(APPEND _deps ${dep})
+    endif()
+  endforeach()
+  list(JOIN _files "|" _files_arg)
+  list(JOIN _deps "|" _deps_arg)
+  list(JOIN ARG_RUNTIME "|" _runtime_arg)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes)
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} -DTARGET=${target} -DFILES=${_files_arg} -DDEPS=${_deps_arg} -DRUNTIME=${_runtime_arg}
+            -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${_stamp} -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    DEPENDS ${_files} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMENT "Checking what ${target} includes" VERBATIM)
+  add_custom_target(${target}_includes DEPENDS ${_stamp})
+  add_dependencies(${target} ${target}_includes)
+endfunction()
+
+# sl_link_check(NAME): links library NAME whole with only its declared libraries.
+function(sl_link_check name)
+  add_executable(${name}_link_check ${PROJECT_SOURCE_DIR}/cmake/link_check_main.cpp)
+  get_target_property(_type ${name} TYPE)
+  if(_type STREQUAL "OBJECT_LIBRARY")
+    target_link_libraries(${name}_link_check PRIVATE ${name})
+  else()
+    target_link_libraries(${name}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  endif()
+endfunction()
+
 # sl_library(NAME SOURCES... [DEPS ...] [SYSTEM ...])
 # One library per source folder; DEPS are project targets, SYSTEM are third-party targets.
 function(sl_library name)
@@ -15,25 +59,30 @@ function(sl_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${SL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_SYSTEM})
+  sl_check_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_DEPS})
+  sl_link_check(${name})
 endfunction()
 
-# sl_test(NAME SOURCES... DEPS ...): one GoogleTest program registered with CTest.
+# sl_test(NAME SOURCES... DEPS ... [RUNTIME ...]): one GoogleTest program registered with CTest, linked
+# only with DEPS and RUNTIME (and GoogleTest).
 function(sl_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RUNTIME" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_env.cpp)
   target_compile_options(${name} PRIVATE ${SL_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_RUNTIME} GTest::gtest GTest::gmock GTest::gtest_main)
+  sl_check_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_DEPS} RUNTIME ${ARG_RUNTIME})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# sl_bench(NAME SOURCES... DEPS ...): one Google Benchmark program.
+# sl_bench(NAME SOURCES... DEPS ... [RUNTIME ...]): one Google Benchmark program.
 function(sl_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RUNTIME" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SL_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_RUNTIME} benchmark::benchmark)
+  sl_check_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_DEPS} RUNTIME ${ARG_RUNTIME})
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt, in name order,
@@ -48,51 +97,30 @@ macro(sl_add_subfolders)
   endforeach()
 endmacro()
 
-# sl_game_library(NAME [DEPS ...] [SYSTEM ...]): a game subsystem built from every .cpp of its folder.
-# Every game library may use every engine library that exists.
-set(SL_PLATFORM_LIBS platform_core platform_input platform_prefs platform_render platform_ui platform_anim
-    platform_audio platform_physics platform_vehicle platform_ads platform_net platform_app)
-set(SL_GAME_LIBS game_core game_drag game_track game_lobby game_garage game_career game_menus game_ads game_fx)
-
-function(sl_existing_platform_libs out)
-  set(_libs "")
-  foreach(lib ${SL_PLATFORM_LIBS})
-    if(TARGET ${lib})
-      list(APPEND _libs ${lib})
-    endif()
-  endforeach()
-  set(${out} ${_libs} PARENT_SCOPE)
-endfunction()
-
+# sl_game_library(NAME DEPS ...): a game subsystem built from every .cpp of its folder. DEPS names
+# every engine and game library its files include, and nothing else. A folder with no sources yet
+# is an empty interface library.
 function(sl_game_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  sl_existing_platform_libs(_platform)
   if(_srcs)
-    sl_library(${name} SOURCES ${_srcs} DEPS ${_platform} ${ARG_DEPS} SYSTEM ${ARG_SYSTEM})
+    sl_library(${name} SOURCES ${_srcs} DEPS ${ARG_DEPS} SYSTEM ${ARG_SYSTEM})
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${_platform} ${ARG_DEPS})
   endif()
 endfunction()
 
-# sl_game_test(NAME): a test program from every .cpp of the current tests/ folder, linked with the
-# whole game (every engine and game library, and the scenes).
-function(sl_game_test name)
+# sl_folder_test(NAME DEPS ... [RUNTIME ...]): one test program from every .cpp of the current tests/
+# folder, linked with the libraries it declares. A folder with no tests yet builds nothing.
+function(sl_folder_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;RUNTIME" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  sl_existing_platform_libs(_platform)
-  set(_game "")
-  foreach(lib ${SL_GAME_LIBS} game_scenes)
-    if(TARGET ${lib})
-      list(APPEND _game ${lib})
-    endif()
-  endforeach()
-  sl_test(${name} SOURCES ${_srcs} DEPS ${_game} ${_platform} game_test_support)
+  if(_srcs)
+    sl_test(${name} SOURCES ${_srcs} DEPS ${ARG_DEPS} RUNTIME ${ARG_RUNTIME})
+  endif()
 endfunction()
 
-# sl_folder_test(NAME [DEPS ...]): one test program from every .cpp of the current tests/ folder.
-function(sl_folder_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  sl_test(${name} SOURCES ${_srcs} DEPS ${ARG_DEPS})
+# The game's test folders use the same function under their old name.
+function(sl_game_test name)
+  sl_folder_test(${name} ${ARGN})
 endfunction()

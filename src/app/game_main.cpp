@@ -48,7 +48,9 @@ int RunGame(AppOptions options) {
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
         std::string error;
-        window = SdlWindow::Open(WindowOptions{}, error);
+        WindowOptions windowOptions;
+        windowOptions.host = &Application::Host();
+        window = SdlWindow::Open(windowOptions, error);
         if (!window) {
             std::fprintf(stderr,
                          "shiftlight: %s\n(run with --headless, or SDL_VIDEODRIVER=offscreen without a display)\n",

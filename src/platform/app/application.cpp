@@ -89,6 +89,18 @@ void Application::SetOptions(const AppOptions& options) {
 PresentationBackend* Application::Backend() { return State().backend; }
 void Application::SetBackend(PresentationBackend* backend) { State().backend = backend; }
 
+WindowHost& Application::Host() {
+    struct AppWindowHost : WindowHost {
+        bool ScreenNeverSleeps() const override { return Application::ScreenNeverSleeps(); }
+        void WindowClosed() override { Application::Quit(); }
+        void WindowDestroyed(PresentationBackend& window) override {
+            if (Application::Backend() == &window) Application::SetBackend(nullptr);
+        }
+    };
+    static AppWindowHost host;
+    return host;
+}
+
 std::string AppUsage() {
     return "usage: shiftlight [options]\n"
            "       shiftlight profile list|get KEY|set KEY int|float|string VALUE|export FILE|import FILE\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
+#include "platform/render/presentation_backend.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,18 +34,6 @@ struct AppOptions {
     std::vector<std::string> extra;  // arguments left for subsystems
 };
 
-// The window, renderer and input back end the loop drives. The headless build uses none.
-class PresentationBackend {
-public:
-    virtual ~PresentationBackend() = default;
-    // Reads platform events into the input system; returns false when the window was closed.
-    virtual bool PumpEvents() = 0;
-    // Called after the engine's frame (which rendered through its systems): swap, limit the frame rate.
-    virtual void Present() = 0;
-    // Writes a PNG of the next presented frame; false when this back end cannot.
-    virtual bool RequestScreenshot(const std::string& path) = 0;
-};
-
 // Application services of the platform, as the game sees them.
 class Application {
 public:
@@ -71,6 +60,9 @@ public:
 
     static PresentationBackend* Backend();
     static void SetBackend(PresentationBackend* backend);
+    // What a window opened by the game reports to: the screen-sleep switch, quitting when it is
+    // closed, and letting go of it as the back end when it is destroyed.
+    static WindowHost& Host();
 };
 
 // Parses the command line into options; on a bad argument returns false with a message in `error`.

@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 namespace sl {
+namespace {
+// The file that marks a folder named content/ as the game's content, whatever tables it holds.
+constexpr const char* kContentMarker = ".content";
+}  // namespace
 
 std::string ContentDir() {
     if (const char* env = std::getenv("SL_CONTENT_DIR"); env && *env) return env;
@@ -15,9 +19,7 @@ std::string ContentDir() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-            if (fs::exists(p / "content" / "settings.json", ec) || fs::is_directory(p / "content" / "tips", ec) ||
-                fs::exists(p / "content" / ".content", ec))
-                return (p / "content").string();
+            if (fs::exists(p / "content" / kContentMarker, ec)) return (p / "content").string();
     }
     return std::string(SL_SOURCE_DIR) + "/content";
 }

@@ -9,8 +9,8 @@ namespace sl {
 // Authored data is JSON. Game code reads it through this alias and these helpers.
 using Json = nlohmann::json;
 
-// The folder holding content/ tables: $SL_CONTENT_DIR, else content/ next to the program's source tree
-// or beside the executable.
+// The folder holding content/ tables: $SL_CONTENT_DIR, else the nearest content/ folder holding a
+// ".content" marker file, looking up from the executable, else content/ in the source tree.
 std::string ContentDir();
 std::string ContentPath(const std::string& relative);  // ContentDir() + "/" + relative
 

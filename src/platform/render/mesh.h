@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/math.h"
-#include "platform/render/mesh_data.h"
+#include "platform/core/mesh_data.h"
 
 #include <cstdint>
 #include <memory>

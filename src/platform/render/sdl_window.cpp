@@ -255,7 +255,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& 
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
             if (SDL_Sensor* s = SDL_SensorOpen(i)) w->sdl_->sensors.push_back(s);
     Input::SetPadConnected(!w->sdl_->pads.empty());
-    w->neverSleep_ = !Application::ScreenNeverSleeps();  // forces the first update
+    w->host_ = o.host;
+    w->neverSleep_ = !w->HostWantsScreenOn();  // forces the first update
     w->UpdateTarget();
     w->lastPresent_ = Now();
     return w;
@@ -271,7 +272,7 @@ SdlWindow::~SdlWindow() {
         SDL_GL_DeleteContext(sdl_->context);
     }
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
-    if (Application::Backend() == this) Application::SetBackend(nullptr);
+    if (host_) host_->WindowDestroyed(*this);
     if (sdl_->ownsInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
 }
 
@@ -330,8 +331,8 @@ void SdlWindow::HandleWindowEvent(const void* ev) {
 }
 
 bool SdlWindow::PumpEvents() {
-    if (Application::ScreenNeverSleeps() != neverSleep_) {
-        neverSleep_ = Application::ScreenNeverSleeps();
+    if (HostWantsScreenOn() != neverSleep_) {
+        neverSleep_ = HostWantsScreenOn();
         if (neverSleep_)
             SDL_DisableScreenSaver();
         else
@@ -436,7 +437,7 @@ bool SdlWindow::PumpEvents() {
                 break;
         }
     }
-    if (!open) Application::Quit();
+    if (!open && host_) host_->WindowClosed();
     return open;
 }
 

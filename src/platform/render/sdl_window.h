@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/app/application.h"
 #include "platform/render/gl_backend.h"
+#include "platform/render/presentation_backend.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +21,9 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;  // tests and benchmarks: render without showing anything
     GlApi api = GlApi::Auto;
+    // Told when the window is closed or destroyed and asked whether the screen stays on; without
+    // one, closing only makes PumpEvents return false and the screen sleeps as usual.
+    WindowHost* host = nullptr;
 };
 
 // The game's window on SDL2: an OpenGL 3.3 core context (OpenGL ES 3.0 where that is all there is),
@@ -61,9 +64,11 @@ private:
     void HandleWindowEvent(const void* event);
     void SetPause(bool focusLost, bool minimised);
     void Limit();
+    bool HostWantsScreenOn() const { return host_ && host_->ScreenNeverSleeps(); }
 
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;
+    WindowHost* host_ = nullptr;
     std::unique_ptr<GlRenderBackend> backend_ = std::make_unique<GlRenderBackend>();
     int width_ = 1280, height_ = 720;
     bool fullscreen_ = false;

@@ -71,6 +71,31 @@ TEST(AppOptions, BadValuesAreRefusedWithTheReason) {
     }
 }
 
+// The window reaches the application only through its host: the screen switch, quitting on close,
+// and the back end let go when its window is destroyed (and only then).
+TEST(ApplicationWindowHost, CarriesTheWindowsNeeds) {
+    struct Window : PresentationBackend {
+        bool PumpEvents() override { return true; }
+        void Present() override {}
+        bool RequestScreenshot(const std::string&) override { return false; }
+    } window, other;
+    WindowHost& host = Application::Host();
+    Application::SetScreenSleepTimeout(true);
+    EXPECT_TRUE(host.ScreenNeverSleeps());
+    Application::SetScreenSleepTimeout(false);
+    EXPECT_FALSE(host.ScreenNeverSleeps());
+
+    Application::SetBackend(&window);
+    host.WindowDestroyed(other);
+    EXPECT_EQ(Application::Backend(), &window);
+    host.WindowDestroyed(window);
+    EXPECT_EQ(Application::Backend(), nullptr);
+
+    host.WindowClosed();
+    EXPECT_TRUE(Application::QuitRequested());
+    Application::ClearQuit();
+}
+
 TEST(FrameTimeGuard, ANonFiniteFrameTimeCountsAsNoTime) {
     Engine engine;
     engine.Frame(0.1f);

@@ -1,4 +1,3 @@
-#include "platform/app/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input.h"
@@ -43,6 +42,16 @@ Rgb PixelAt(const Image& img, int x, int y) {
     return {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
 }
 
+// Stands in for the application the window reports to.
+struct FakeHost : WindowHost {
+    bool screenOn = false;
+    int closed = 0;
+    int destroyed = 0;
+    bool ScreenNeverSleeps() const override { return screenOn; }
+    void WindowClosed() override { ++closed; }
+    void WindowDestroyed(PresentationBackend&) override { ++destroyed; }
+};
+
 // One hidden window under SDL's offscreen driver (CTest sets SDL_VIDEODRIVER=offscreen), shared by
 // the tests of this program.
 class WindowTest : public ::testing::Test {
@@ -51,10 +60,13 @@ protected:
         WindowOptions o;
         o.hidden = true;
         o.vsync = false;
+        o.host = &host_;
         window_ = SdlWindow::Open(o, openError_).release();
     }
     static void TearDownTestSuite() {
+        int destroyedBefore = host_.destroyed;
         delete window_;
+        EXPECT_EQ(host_.destroyed, destroyedBefore + (window_ ? 1 : 0)) << "the host hears that the window is gone";
         window_ = nullptr;
     }
     void SetUp() override {
@@ -69,7 +81,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         renderer_.reset();
-        Application::ClearQuit();
+        host_.closed = 0;
     }
 
     // Pumps, runs one frame and reads what it drew.
@@ -91,12 +103,14 @@ protected:
     }
 
     static SdlWindow* window_;
+    static FakeHost host_;
     static std::string openError_;
     std::unique_ptr<Engine> engine_;
     InputSystem input_;
     std::unique_ptr<Renderer> renderer_;
 };
 SdlWindow* WindowTest::window_ = nullptr;
+FakeHost WindowTest::host_;
 std::string WindowTest::openError_;
 
 TEST_F(WindowTest, DrawsTheSceneAndOverlayInTheLetterboxedCanvas) {
@@ -409,11 +423,11 @@ TEST_F(WindowTest, ACameraWithATargetTextureDrawsIntoItNotOntoTheScreen) {
     EXPECT_EQ(mirror->renderCount, 2);
 }
 
-TEST_F(WindowTest, ScreenSleepFollowsTheApplicationSwitch) {
-    Application::SetScreenSleepTimeout(true);
+TEST_F(WindowTest, ScreenSleepFollowsTheHostsSwitch) {
+    host_.screenOn = true;
     window_->PumpEvents();
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
-    Application::SetScreenSleepTimeout(false);
+    host_.screenOn = false;
     window_->PumpEvents();
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
@@ -432,10 +446,10 @@ TEST_F(WindowTest, F11TogglesFullscreen) {
     EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-TEST_F(WindowTest, ClosingTheWindowQuits) {
+TEST_F(WindowTest, ClosingTheWindowTellsTheHost) {
     Push(SDL_QUIT, [](SDL_Event&) {});
     EXPECT_FALSE(window_->PumpEvents());
-    EXPECT_TRUE(Application::QuitRequested());
+    EXPECT_EQ(host_.closed, 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/render/mesh_data.h"
+#include "platform/core/mesh_data.h"
 
 namespace sl {
 
