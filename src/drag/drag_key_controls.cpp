@@ -5,13 +5,53 @@
 #include "platform/core/reflection.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 
 namespace sl {
 namespace {
 
 bool Usable(const Ref<Button>& b) { return b && b->gameObject()->ActiveInHierarchy() && b->touchEnabled; }
 
+bool Claimable(const Button* b) {
+    return b && b->gameObject()->ActiveInHierarchy() && b->touchEnabled && UiSystem::IsTopmost(*b);
+}
+
 }  // namespace
+
+void DragKeyControls::Start() {
+    Button* pedalButton = pedal ? pedal->GetComponent<Button>() : nullptr;
+    for (Button* b : {pedalButton, gearButton.Get(), nosButton.Get()})
+        if (b) b->focusable = false;
+}
+
+bool DragKeyControls::ClaimsKey(Key key) const {
+    switch (key) {
+        case Key::Space:
+            return pedal && Claimable(pedal->GetComponent<Button>());
+        case Key::Up:
+        case Key::Enter:
+            return Claimable(gearButton.Get());
+        case Key::N:
+            return Claimable(nosButton.Get());
+        default:
+            return false;
+    }
+}
+
+bool DragKeyControls::ClaimsPadButton(PadButton button) const {
+    switch (button) {
+        case PadButton::A:
+            return pedal && Claimable(pedal->GetComponent<Button>());
+        case PadButton::RightShoulder:
+        case PadButton::X:
+            return Claimable(gearButton.Get());
+        case PadButton::Y:
+        case PadButton::LeftShoulder:
+            return Claimable(nosButton.Get());
+        default:
+            return false;
+    }
+}
 
 void DragKeyControls::Update() {
     bool pedalThere = pedal && pedal->gameObject()->ActiveInHierarchy();

@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/ui/focus_navigator.h"
 
 namespace sl {
 
@@ -11,15 +12,19 @@ class Button;
 // Keyboard and gamepad for the drag race's on-screen controls: Space (pad A or right trigger) holds the
 // gas pedal, Up or Enter (pad right shoulder or X) presses the gear button, N (pad Y or left shoulder)
 // the nitro button. Each acts only while its on-screen control is there and takes touches, exactly as a
-// finger on it would.
-class DragKeyControls : public Component {
+// finger on it would. While a control can be worked its keys are claimed, so the menus' focus
+// navigation leaves them alone, and the controls themselves are never focused.
+class DragKeyControls : public Component, public KeyClaimer {
     SL_COMPONENT(DragKeyControls)
 public:
     Ref<GasPedal> pedal;
     Ref<Button> gearButton;
     Ref<Button> nosButton;
 
+    void Start() override;
     void Update() override;
+    bool ClaimsKey(Key key) const override;
+    bool ClaimsPadButton(PadButton button) const override;
 
 private:
     bool held_ = false;

@@ -94,8 +94,21 @@ void Input::BeginFrame() {
         c.deltaPosition = {};
         next.push_back(c);
     }
+    // A finger lifted in the frame it went down begins now and ends next frame, so that a quick click
+    // between two frames still presses and clicks; one that goes down again after it lifted waits for
+    // the next frame too. Whatever a waiting finger did after waits with it.
+    std::vector<PendingTouch> later;
     for (const PendingTouch& p : s.pendingTouches) {
         auto it = std::find_if(next.begin(), next.end(), [&](const Touch& t) { return t.fingerId == p.fingerId; });
+        bool waiting =
+            std::any_of(later.begin(), later.end(), [&](const PendingTouch& l) { return l.fingerId == p.fingerId; });
+        bool ends = p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled;
+        bool liftedAtOnce = it != next.end() && it->phase == TouchPhase::Began && ends;
+        bool endedNow = it != next.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
+        if (waiting || liftedAtOnce || endedNow) {
+            later.push_back(p);
+            continue;
+        }
         if (p.phase == TouchPhase::Began) {
             if (it != next.end()) next.erase(it);
             next.push_back({p.fingerId, TouchPhase::Began, p.pos, {}});
@@ -110,7 +123,7 @@ void Input::BeginFrame() {
             if (it->phase != TouchPhase::Began || p.phase != TouchPhase::Moved) it->phase = p.phase;
         }
     }
-    s.pendingTouches.clear();
+    s.pendingTouches = std::move(later);
     s.touches = std::move(next);
 
     if (s.sensor) {

@@ -40,6 +40,16 @@ void Button::DeriveColors(Color normal) {
     shownValid_ = false;
 }
 
+void Button::AddOnClick(GameObject* targetObject, std::string operation) {
+    onClick.Add(targetObject, std::move(operation), NameOf(*this));
+}
+void Button::AddOnPress(GameObject* targetObject, std::string operation) {
+    onPress.Add(targetObject, std::move(operation), NameOf(*this));
+}
+void Button::AddOnRelease(GameObject* targetObject, std::string operation) {
+    onRelease.Add(targetObject, std::move(operation), NameOf(*this));
+}
+
 Sprite* Button::TintTarget() const { return target ? target.Get() : GetComponent<Sprite>(); }
 
 void Button::Awake() {
@@ -49,8 +59,8 @@ void Button::Awake() {
 
 Button::State Button::CurrentState() const {
     if (!isEnabled) return State::Disabled;
-    if (pressedBy_ >= 0 && pressedOver_) return State::Pressed;
-    if (hovered_ || pressedBy_ >= 0) return State::Hover;
+    if ((pressedBy_ >= 0 && pressedOver_) || flash_ > 0) return State::Pressed;
+    if (hovered_ || focused_ || pressedBy_ >= 0) return State::Hover;
     return State::Normal;
 }
 
@@ -69,6 +79,7 @@ Color Button::StateColor(State s) const {
 }
 
 void Button::Update() {
+    if (flash_ > 0) flash_ = std::max(0.0f, flash_ - Time::unscaledDeltaTime);
     Sprite* s = TintTarget();
     if (!s) return;
     State st = CurrentState();
@@ -97,6 +108,8 @@ void Button::OnDisable() {
     pressedBy_ = -1;
     pressedOver_ = false;
     hovered_ = false;
+    focused_ = false;
+    flash_ = 0;
 }
 
 void Button::OnPointerDown(const UiPointer& p) {
@@ -123,6 +136,16 @@ void Button::Click() {
     if (isEnabled && IsActiveAndEnabled()) onClick.Invoke(NameOf(*this));
 }
 
+void Button::Submit() {
+    if (!isEnabled || !IsActiveAndEnabled()) return;
+    flash_ = 0.12f;
+    std::string name = NameOf(*this);
+    onPress.Invoke(name);
+    onRelease.Invoke(name);
+    // A press handler may have switched the button off, as a finger's release would find it.
+    if (isEnabled && IsActiveAndEnabled()) onClick.Invoke(name);
+}
+
 SL_REGISTER(Button)
 void Button::Reflect(ClassInfo<Button>& c) {
     c.Name("Button")
@@ -135,9 +158,13 @@ void Button::Reflect(ClassInfo<Button>& c) {
         .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor)
         .Field("autoColors", &Button::autoColors)
+        .Field("focusable", &Button::focusable)
+        .Field("preferredFocus", &Button::preferredFocus)
+        .ReadOnly("isFocused", &Button::isFocused)
         .ReadOnly("isPressed", &Button::isPressed)
         .ReadOnly("isHovered", &Button::isHovered)
-        .Message("Click", &Button::Click);
+        .Message("Click", &Button::Click)
+        .Message("Submit", &Button::Submit);
 }
 
 }  // namespace sl

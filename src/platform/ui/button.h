@@ -32,19 +32,19 @@ public:
     bool autoColors = true;
     float fadeSeconds = 0.08f;
 
-    // Handlers: callbacks, or an operation by name on a target object.
+    // Keyboard and gamepad focus (FocusNavigator): whether the focus can land here (a control played
+    // with its own keys says no), and whether it lands here first when a screen is entered by keys.
+    bool focusable = true;
+    bool preferredFocus = false;
+
+    // Handlers: callbacks, or an operation by name on a target object (checked as it is wired: the
+    // target's component must be there already).
     void AddOnClick(std::function<void()> callback) { onClick.Add(std::move(callback)); }
-    void AddOnClick(GameObject* targetObject, std::string operation) {
-        onClick.Add(targetObject, std::move(operation));
-    }
+    void AddOnClick(GameObject* targetObject, std::string operation);
     void AddOnPress(std::function<void()> callback) { onPress.Add(std::move(callback)); }
-    void AddOnPress(GameObject* targetObject, std::string operation) {
-        onPress.Add(targetObject, std::move(operation));
-    }
+    void AddOnPress(GameObject* targetObject, std::string operation);
     void AddOnRelease(std::function<void()> callback) { onRelease.Add(std::move(callback)); }
-    void AddOnRelease(GameObject* targetObject, std::string operation) {
-        onRelease.Add(targetObject, std::move(operation));
-    }
+    void AddOnRelease(GameObject* targetObject, std::string operation);
     UiEvent onClick, onPress, onRelease;
 
     // Sets all four state colours (and turns autoColors off).
@@ -54,8 +54,14 @@ public:
 
     bool isPressed() const { return pressedBy_ >= 0; }
     bool isHovered() const { return hovered_; }
-    // Clicks as a tap would, if the button is enabled (keyboard and gamepad activation).
+    // Clicks, if the button is enabled (only the click handlers run).
     void Click();
+    // Presses and releases it as a quick tap would, if it is enabled: press, release and click
+    // handlers, and a short flash of the pressed colour (Enter or pad A on the focused button).
+    void Submit();
+    // Set by the focus navigation: shown in the hover colour while focused.
+    bool isFocused() const { return focused_; }
+    void SetFocused(bool focused) { focused_ = focused; }
 
     bool AcceptsTouch() const override { return touchEnabled; }
     void OnPointerDown(const UiPointer& p) override;
@@ -76,6 +82,8 @@ private:
     int pressedBy_ = -1;  // finger id holding the button down
     bool pressedOver_ = false;
     bool hovered_ = false;
+    bool focused_ = false;
+    float flash_ = 0;  // seconds of the pressed colour left after a Submit
     State shown_ = State::Normal;
     bool shownValid_ = false;
     Color fadeFrom_, fadeTo_;

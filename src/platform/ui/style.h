@@ -18,6 +18,10 @@ inline constexpr Color kSuccess{0.2f, 0.86f, 0.36f, 1.0f};
 inline constexpr Color kDanger{0.95f, 0.2f, 0.22f, 1.0f};
 inline constexpr Color kGold{1.0f, 0.8f, 0.18f, 1.0f};
 
+// The keyboard and gamepad focus: a white ring around the focused button in an orange glow.
+inline constexpr Color kFocusRing{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kFocusGlow{1.0f, 0.45f, 0.05f, 0.85f};
+
 inline constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kTextDim{0.72f, 0.76f, 0.84f, 1.0f};
 inline constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.1f};  // the empty part of bars

@@ -88,6 +88,28 @@ void TextInput::Backspace() {
     onChange.Invoke(NameOf(*this), text);
 }
 
+bool TextInput::ClaimsKey(Key key) const {
+    if (!selected_) return false;
+    switch (key) {
+        case Key::Enter:
+        case Key::Escape:
+        case Key::Space:
+        case Key::Backspace:
+        case Key::Left:
+        case Key::Right:
+        case Key::W:
+        case Key::A:
+        case Key::S:
+        case Key::D:
+        case Key::N:
+        case Key::P:
+        case Key::R:
+            return true;  // letters type
+        default:
+            return false;
+    }
+}
+
 void TextInput::OnPointerUp(const UiPointer&, bool over) {
     if (over) Select();
 }

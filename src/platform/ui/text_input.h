@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/object.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widget.h"
@@ -11,8 +12,9 @@ namespace sl {
 
 // A field the player types into. Tapping it selects it; while selected it takes the text typed on the
 // keyboard (Input::TextTyped), Backspace removes the last character, Enter submits and Escape or a tap
-// elsewhere leaves it. Its label shows the text, or the placeholder while the text is empty.
-class TextInput : public Widget {
+// elsewhere leaves it. Its label shows the text, or the placeholder while the text is empty. While
+// selected it keeps the keys it types with from the focus navigation.
+class TextInput : public Widget, public KeyClaimer {
     SL_COMPONENT(TextInput)
 public:
     enum class Validation { None, Integer, Alphanumeric };
@@ -37,6 +39,7 @@ public:
     void Backspace();
 
     bool AcceptsTouch() const override { return touchEnabled; }
+    bool ClaimsKey(Key key) const override;
     void OnPointerUp(const UiPointer& p, bool over) override;
     void Update() override;
     void OnDisable() override { Deselect(); }

@@ -5,6 +5,8 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/draw_list_2d.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text_input.h"
 
 #include <algorithm>
@@ -16,9 +18,11 @@ UiSystem* gCurrent = nullptr;
 
 // `prepare`: bring each widget up to date before laying out what is below it (a bar places its thumb,
 // a field its label's text).
-void CollectFrom(GameObject* o, const RectTransform::Layout& parent, std::vector<UiSystem::Entry>& out, bool prepare) {
+void CollectFrom(GameObject* o, const RectTransform::Layout& parent, std::vector<UiSystem::Entry>& out, bool prepare,
+                 int order) {
     if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
     RectTransform::Layout l = RectTransform::Resolve(*o, parent);
+    if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->Enabled()) order = canvas->sortingOrder;
     for (const auto& c : o->Components()) {
         if (!c->Enabled() || c->IsDestroying()) continue;
         auto* w = dynamic_cast<Widget*>(c.get());
@@ -30,22 +34,24 @@ void CollectFrom(GameObject* o, const RectTransform::Layout& parent, std::vector
                 Log::Error(std::string("widget update failed: ") + ex.what());
             }
         }
-        out.push_back({w, l});
+        out.push_back({w, l, order});
     }
-    for (GameObject* ch : o->Children()) CollectFrom(ch, l, out, prepare);
+    for (GameObject* ch : o->Children()) CollectFrom(ch, l, out, prepare, order);
 }
 
 // Whether an object is part of the UI at all: only such trees are walked.
 bool HasUi(const GameObject* o) {
     for (const auto& c : o->Components())
-        if (dynamic_cast<const Widget*>(c.get()) || dynamic_cast<const RectTransform*>(c.get())) return true;
+        if (dynamic_cast<const Widget*>(c.get()) || dynamic_cast<const RectTransform*>(c.get()) ||
+            dynamic_cast<const Canvas*>(c.get()))
+            return true;
     return false;
 }
 
 void CollectTree(GameObject* root, std::vector<UiSystem::Entry>& out, bool prepare) {
     if (!root->ActiveInHierarchy() || root->IsDestroying()) return;
     if (HasUi(root)) {
-        CollectFrom(root, RectTransform::CanvasLayout(), out, prepare);
+        CollectFrom(root, RectTransform::CanvasLayout(), out, prepare, 0);
         return;
     }
     // A 3D object may still hold a UI tree below it (a car's name tag); look further down.
@@ -84,30 +90,36 @@ void UiSystem::CollectWidgets(std::vector<Entry>& out, bool prepare) {
     if (!e) return;
     for (GameObject* root : e->Objects())
         if (!root->Parent()) CollectTree(root, out, prepare);
+    // Canvases with a sort order other than 0 are rare: sort only when one is there.
+    bool layered = std::any_of(out.begin(), out.end(), [&](const Entry& en) { return en.order != out.front().order; });
+    if (layered)
+        std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
 }
 
 Widget* UiSystem::WidgetAt(Vector2 p) {
     std::vector<Entry> entries;
     Collect(entries);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        if (it->widget->AcceptsTouch() && ContainsPoint(it->layout, p)) return it->widget;
-    return nullptr;
+    return TopmostAt(entries, p);
 }
 
-Widget* UiSystem::HitTest(Vector2 p) const {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (it->widget->AcceptsTouch() && it->widget->IsActiveAndEnabled() && ContainsPoint(it->layout, p))
-            return it->widget;
-    return nullptr;
+bool UiSystem::IsTopmost(const Widget& widget) {
+    if (!widget.IsActiveAndEnabled() || !widget.gameObject()) return false;
+    std::vector<Entry> entries;
+    Collect(entries);
+    for (const Entry& e : entries)
+        if (e.widget == &widget) return ReachesObject(entries, *widget.gameObject(), e.layout);
+    return false;
 }
 
 void UiSystem::BeginFrame() {
     if (Input::GetKeyDown(Key::F3)) overlay_.Toggle();
     RouteTouches();
+    focus_.Update(entries_, pointerUsed_);
 }
 
 void UiSystem::RouteTouches() {
     Collect(entries_);
+    pointerUsed_ = false;
     // Handlers may destroy or deactivate widgets: every widget is reached through a reference, and a
     // widget that went away in the middle of a press gets nothing more.
     auto layoutOf = [](Widget* w) { return w->Layout(); };
@@ -116,6 +128,7 @@ void UiSystem::RouteTouches() {
         auto cap = std::find_if(captures_.begin(), captures_.end(),
                                 [&](const Capture& c) { return c.fingerId == t.fingerId; });
         if (t.phase == TouchPhase::Began) {
+            pointerUsed_ = true;
             if (cap != captures_.end()) captures_.erase(cap);  // a lost release: start over
             Widget* w = HitTest(p);
             // A press anywhere else takes the keyboard from a selected text field.
@@ -144,7 +157,7 @@ void UiSystem::RouteTouches() {
     }
     Vector2 mouse = Input::MousePosition();
     if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) {
-        if (lastMouse_.x >= 0) mouseMoved_ = true;
+        if (lastMouse_.x >= 0) mouseMoved_ = pointerUsed_ = true;
         lastMouse_ = mouse;
     }
     HoverWith(Input::PixelsToCanvas(mouse), mouseMoved_);
@@ -168,7 +181,11 @@ void UiSystem::Render() { FillDrawList(OverlayDrawList()); }
 
 void UiSystem::FillDrawList(DrawList2D& list) {
     CollectWidgets(entries_, true);
-    for (const Entry& e : entries_) e.widget->Fill(list, e.layout);
+    const Widget* focused = focus_.Shown() ? focus_.Focused() : nullptr;
+    for (const Entry& e : entries_) {
+        e.widget->Fill(list, e.layout);
+        if (e.widget == focused) focus_.FillMark(list, e.layout);
+    }
     entries_.clear();
     overlay_.Sample(Time::unscaledDeltaTime);
     overlay_.Fill(list);

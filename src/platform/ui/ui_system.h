@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/debug_overlay.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widget.h"
 
@@ -18,6 +19,11 @@ class DrawList2D;
 // (finger 0) hovers widgets while no button is held. In the render hook (before the renderer's) it
 // fills the frame's overlay draw list with every active widget in hierarchy order.
 //
+// After the touches it runs the keyboard and gamepad focus (FocusNavigator) and, while the focus
+// shows, draws its mark just after the focused button.
+//
+// Widgets are ordered by the sort order of their canvas (Canvas), then by hierarchy.
+//
 // It also registers the widget locator the script driver taps with, and draws the debug overlay.
 class UiSystem : public EngineSystem {
 public:
@@ -32,11 +38,7 @@ public:
 
     static UiSystem* Current();
 
-    // One laid-out widget of the current frame, in drawing order.
-    struct Entry {
-        Widget* widget;
-        RectTransform::Layout layout;
-    };
+    using Entry = UiEntry;
     // Every active, enabled widget of the current engine in drawing order.
     static void Collect(std::vector<Entry>& out);
     // The same, bringing each widget up to date for drawing (Widget::BeforeDraw) on the way.
@@ -44,6 +46,11 @@ public:
     // The widget a touch at this canvas point goes to: the last drawn one with an enabled touch area
     // that contains the point. Null when none.
     static Widget* WidgetAt(Vector2 canvasPoint);
+    // Whether a touch at the centre of this widget's rectangle reaches it (nothing covers it): what
+    // desktop keys for an on-screen control check, so that they respect pop-ups as fingers do.
+    static bool IsTopmost(const Widget& widget);
+
+    FocusNavigator& Focus() { return focus_; }
 
     // The work of each hook, for tests and benchmarks.
     void RouteTouches();
@@ -57,7 +64,7 @@ private:
         int fingerId;
         Ref<Widget> widget;
     };
-    Widget* HitTest(Vector2 canvasPoint) const;
+    Widget* HitTest(Vector2 canvasPoint) const { return TopmostAt(entries_, canvasPoint); }
     void HoverWith(Vector2 canvasPoint, bool mouseKnown);
 
     std::vector<Capture> captures_;
@@ -65,6 +72,8 @@ private:
     Ref<Widget> hovered_;
     Vector2 lastMouse_{-1, -1};
     bool mouseMoved_ = false;
+    bool pointerUsed_ = false;  // this frame: a finger went down or the mouse moved
+    FocusNavigator focus_;
     DebugOverlay overlay_;
     UiSystem* previous_ = nullptr;
 };

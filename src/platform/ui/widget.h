@@ -40,4 +40,11 @@ public:
     virtual void Fill(DrawList2D& /*list*/, const RectTransform::Layout& /*layout*/) const {}
 };
 
+// One laid-out widget of the current frame, in drawing order.
+struct UiEntry {
+    Widget* widget;
+    RectTransform::Layout layout;
+    int order = 0;  // the sort order of the canvas it is on
+};
+
 }  // namespace sl

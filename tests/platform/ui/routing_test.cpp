@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
+#include "platform/ui/canvas.h"
 
 #include "ui_fixture.h"
 #include <gtest/gtest.h>
@@ -123,15 +124,76 @@ TEST_F(RoutingTest, BoundOperationIsCalledByName) {
     GameObject* manager = GameObject::Create("Manager");
     auto* target = manager->AddComponent<ClickTarget>();
     back->AddOnClick(manager, "OnClick");
-    back->AddOnClick(manager, "NoSuchOperation");
     Tap(kBackOnly);
     EXPECT_EQ(target->clicks, 1);
-    EXPECT_TRUE(Log::Contains("NoSuchOperation"));
 
     Destroy(manager);
     Frame();
     Tap(kBackOnly);  // the bound object is gone: nothing happens, nothing breaks
     EXPECT_EQ(log, (std::vector<std::string>{"back", "back"}));
+}
+
+TEST_F(RoutingTest, WiringIsCheckedWhenItIsMade) {
+    std::vector<std::string> faults;
+    auto previous = ui::SetWiringFaultHandler([&](const std::string& f) { faults.push_back(f); });
+    GameObject* manager = GameObject::Create("Manager");
+    back->AddOnClick(manager, "OnClick");  // the component comes later: too late
+    manager->AddComponent<ClickTarget>();
+    back->AddOnClick(manager, "OnClick");
+    back->AddOnPress(manager, "NoSuchOperation");
+    front->AddOnRelease(nullptr, "OnClick");
+    ui::SetWiringFaultHandler(previous);
+    EXPECT_EQ(faults, (std::vector<std::string>{
+                          "wiring: button \"Back\" is bound to \"OnClick\" on \"Manager\", which has no such operation",
+                          "wiring: button \"Back\" is bound to \"NoSuchOperation\" on \"Manager\", which has no such "
+                          "operation",
+                          "wiring: button \"Front\" is bound to \"OnClick\" on no object"}));
+    // What still dangles now: the unknown name, and everything once the object is gone.
+    EXPECT_EQ(back->onClick.DanglingBindings(), std::vector<std::string>{});
+    EXPECT_EQ(back->onPress.DanglingBindings(), std::vector<std::string>{"NoSuchOperation on \"Manager\""});
+    Destroy(manager);
+    Frame();
+    EXPECT_EQ(back->onClick.DanglingBindings().size(), 2u);
+}
+
+TEST_F(RoutingTest, QuickClickBetweenTwoFramesCounts) {
+    // Down and up arrive before one frame (a fast click on a slow frame): the press shows this
+    // frame and the click lands on the next.
+    Input::PushTouch(0, TouchPhase::Began, Input::CanvasToPixels(kBackOnly));
+    Input::PushTouch(0, TouchPhase::Ended, Input::CanvasToPixels(kBackOnly));
+    Frame();
+    EXPECT_TRUE(back->isPressed());
+    Frame();
+    EXPECT_EQ(log, std::vector<std::string>{"back"});
+    EXPECT_FALSE(back->isPressed());
+    // Two quick clicks before one frame are two clicks, a frame for each press and release.
+    for (int i = 0; i < 2; ++i) {
+        Input::PushTouch(0, TouchPhase::Began, Input::CanvasToPixels(kOverlap));
+        Input::PushTouch(0, TouchPhase::Ended, Input::CanvasToPixels(kOverlap));
+    }
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"back", "front down", "front up", "front", "front down", "front up", "front"}));
+}
+
+TEST_F(RoutingTest, CanvasSortOrderPutsALayerOverLaterWidgets) {
+    // Made first, but on a canvas drawn above: it covers both buttons and takes their touches.
+    GameObject* layer = ui::MakeNode(nullptr, "Layer", ui::Fill());
+    auto* canvas = layer->AddComponent<Canvas>();
+    canvas->sortingOrder = 10;
+    back->transform()->SetParent(layer->transform(), false);
+    Frame();
+    Tap(kOverlap);
+    EXPECT_EQ(log, std::vector<std::string>{"back"});
+    std::vector<UiSystem::Entry> entries;
+    UiSystem::Collect(entries);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().widget->gameObject()->Name(), "Label") << "the layer's button caption is drawn last";
+    EXPECT_EQ(entries.back().widget->gameObject()->Parent(), back->gameObject());
+    canvas->sortingOrder = -1;
+    log.clear();
+    Tap(kOverlap);
+    EXPECT_EQ(log, (std::vector<std::string>{"front down", "front up", "front"}));
 }
 
 TEST_F(RoutingTest, StateColoursFollowHoverPressAndDisable) {
