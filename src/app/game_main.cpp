@@ -61,24 +61,18 @@ int RunGame(AppOptions options) {
     }
     RegisterRaceSetupForScripts();
 
+    // The engine owns its systems and destroys them after the scene's objects, newest first; the
+    // window, declared before it, outlives them all.
     Engine engine;
     // Back ends, in the order their frame hooks run.
-    InputSystem input;
-    engine.AddSystem(&input);
-    UiSystem ui;  // routes touches after the input system, fills the overlay before the renderer draws it
-    engine.AddSystem(&ui);
+    engine.Add<InputSystem>();
+    engine.Add<UiSystem>();  // routes touches after the input system, fills the overlay before the renderer draws it
     // Physics before the renderer: in a window, cars are drawn between their physics steps.
-    PhysicsSystem physics;
-    physics.SetInterpolation(window != nullptr);
-    engine.AddSystem(&physics);
-    Renderer renderer(window ? &window->Backend() : nullptr);  // the null back end headless
-    engine.AddSystem(&renderer);
-    engine.AddSystem(&AnimationSystem::Instance());
+    engine.Add<PhysicsSystem>().SetInterpolation(window != nullptr);
+    engine.Add<Renderer>(window ? &window->Backend() : nullptr);  // the null back end headless
+    engine.Add<AnimationSystem>();
     // Sound through the audio device in a window, silently headless (or when there is no device).
-    AudioSystem& audio = AudioSystem::Instance();
-    struct CloseAudio {
-        ~CloseAudio() { AudioSystem::Instance().SetBackend(nullptr); }
-    } closeAudio;
+    AudioSystem& audio = engine.Add<AudioSystem>();
     if (!options.headless) {
         std::string audioError;
         if (auto device = SdlMixerBackend::Open(audioError))
@@ -87,13 +81,9 @@ int RunGame(AppOptions options) {
             Log::Warning("audio: " + audioError + "; the game runs without sound");
     }
     AudioClips::SynthesizeAll();
-    engine.AddSystem(&audio);
     // The built-in house-ads network; its fill draws have their own generator.
-    HouseAds ads(GameSettings::Get().HouseAds, Random::CurrentSeed() ^ 0xad5eedULL);
-    engine.AddSystem(&ads);
-    AdSdk::SetCurrent(&ads);
-    PrefsSystem prefs;
-    engine.AddSystem(&prefs);
+    AdSdk::SetCurrent(&engine.Add<HouseAds>(GameSettings::Get().HouseAds, Random::CurrentSeed() ^ 0xad5eedULL));
+    engine.Add<PrefsSystem>();
 
     std::string scene = options.startScene.empty() ? kStartScene : options.startScene;
     if (SceneRegistry::Has(scene))

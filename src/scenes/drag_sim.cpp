@@ -73,9 +73,8 @@ DragSimRun RaceOnce(const DragSimOptions& o, uint64_t seed) {
     Random::Seed(seed);
 
     DragSimRun run;
-    PhysicsSystem physics;
     auto engine = std::make_unique<Engine>();
-    engine->AddSystem(&physics);
+    engine->Add<PhysicsSystem>();
     // Nobody listens: the null mixer skips the engine tones.
     AudioListener::SetPause(true);
     if (engine->LoadSceneNow(o.scene)) {
@@ -124,7 +123,6 @@ DragSimRun RaceOnce(const DragSimOptions& o, uint64_t seed) {
         }
     }
     AudioListener::SetPause(false);
-    engine->RemoveSystem(&physics);
     engine.reset();
     Log::ClearSink();
     return run;

@@ -1,9 +1,9 @@
 #include "platform/ads/ad_sdk.h"
 
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
 namespace sl {
-namespace {
-AdSdk* gCurrentSdk = nullptr;
-}
 
 const char* AdFormatName(AdFormat format) {
     switch (format) {
@@ -17,7 +17,16 @@ const char* AdFormatName(AdFormat format) {
     return "?";
 }
 
-AdSdk* AdSdk::Current() { return gCurrentSdk; }
-void AdSdk::SetCurrent(AdSdk* sdk) { gCurrentSdk = sdk; }
+AdSdk* AdSdk::Current() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->Get<AdSdk>() : nullptr;
+}
+
+void AdSdk::SetCurrent(AdSdk* sdk) {
+    if (Engine* engine = Engine::CurrentOrNull())
+        engine->Provide<AdSdk>(sdk);
+    else if (sdk)
+        Log::Warning("an ad network was set with no engine running; nothing will use it");
+}
 
 }  // namespace sl

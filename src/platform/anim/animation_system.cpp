@@ -8,33 +8,29 @@
 namespace sl {
 
 AnimationSystem& AnimationSystem::Instance() {
-    static AnimationSystem system;
-    return system;
+    Engine* engine = Engine::CurrentOrNull();
+    if (engine && !(engine->TearingDown() && !engine->Get<AnimationSystem>()))
+        return engine->GetOrAdd<AnimationSystem>();
+    // Outside any engine, and for animations outliving their engine's system: runs nothing.
+    static AnimationSystem detached;
+    return detached;
 }
 
-void AnimationSystem::AttachToCurrentEngine() {
-    if (Engine* e = Engine::CurrentOrNull()) e->AddSystem(&Instance());
-}
+void AnimationSystem::AttachToCurrentEngine() { Instance(); }
 
 void AnimationSystem::Register(Animation* animation) {
-    for (const Entry& e : animations_)
-        if (e.animation == animation) return;
-    animations_.push_back({animation, Engine::CurrentOrNull()});
+    if (std::find(animations_.begin(), animations_.end(), animation) == animations_.end())
+        animations_.push_back(animation);
 }
 
-void AnimationSystem::Unregister(Animation* animation) {
-    animations_.erase(std::remove_if(animations_.begin(), animations_.end(),
-                                     [animation](const Entry& e) { return e.animation == animation; }),
-                      animations_.end());
-}
+void AnimationSystem::Unregister(Animation* animation) { std::erase(animations_, animation); }
 
 void AnimationSystem::AfterUpdate() {
-    Engine* current = Engine::CurrentOrNull();
     // By index: an animated field's setter may create or destroy animations.
     for (size_t i = 0; i < animations_.size(); ++i) {
-        Entry e = animations_[i];
-        if (e.engine != current || !e.animation->IsActiveAndEnabled() || e.animation->IsDestroying()) continue;
-        e.animation->Advance(e.animation->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+        Animation* a = animations_[i];
+        if (!a->IsActiveAndEnabled() || a->IsDestroying()) continue;
+        a->Advance(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     }
 }
 

@@ -10,8 +10,8 @@ class Animation;
 
 // Advances every active Animation once a frame, after Update and the due sequences and before
 // LateUpdate, so that LateUpdate (cameras following an animated object) sees this frame's pose.
-// One per process; an Animation attaches it to the running engine when it first wakes, so scenes and
-// tests need no set-up.
+// One per engine, in its registry; Instance() makes it in the current engine when it has none (an
+// Animation does so when it first wakes), so scenes and tests need no set-up.
 class AnimationSystem : public EngineSystem {
 public:
     static AnimationSystem& Instance();
@@ -24,11 +24,7 @@ public:
     void Unregister(Animation* animation);
 
 private:
-    struct Entry {
-        Animation* animation;
-        Engine* engine;
-    };
-    std::vector<Entry> animations_;
+    std::vector<Animation*> animations_;
 };
 
 }  // namespace sl

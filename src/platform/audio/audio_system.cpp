@@ -11,14 +11,20 @@ namespace sl {
 
 AudioSystem::AudioSystem() { SetBackend(nullptr); }
 
-AudioSystem& AudioSystem::Instance() {
-    static AudioSystem system;
-    return system;
+AudioSystem::~AudioSystem() {
+    if (backend_)
+        for (int i = 0; i < backend_->VoiceCount(); ++i) backend_->Stop(i);
 }
 
-void AudioSystem::AttachToCurrentEngine() {
-    if (Engine* e = Engine::CurrentOrNull()) e->AddSystem(&Instance());
+AudioSystem& AudioSystem::Instance() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (engine && !(engine->TearingDown() && !engine->Get<AudioSystem>())) return engine->GetOrAdd<AudioSystem>();
+    // Outside any engine (a tool synthesizing sounds) and for sources outliving their engine's mixer.
+    static AudioSystem detached;
+    return detached;
 }
+
+void AudioSystem::AttachToCurrentEngine() { Instance(); }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (backend_)

@@ -13,11 +13,14 @@ class AudioListener;
 class AudioSource;
 
 // Owns the audio back end and hands its voices to audio sources; keeps every playing voice in step with
-// its source's pitch, volume and mute, the global pause and the master volume. One per process, the
-// null back end until the application opens a device; an AudioSource attaches it to the running engine
-// when it first plays, so scenes and tests need no set-up.
+// its source's pitch, volume and mute, the global pause and the master volume. One per engine, in its
+// registry, with the null back end until the application opens a device; Instance() makes it in the
+// current engine when it has none (an AudioSource does so when it first plays), so scenes and tests
+// need no set-up.
 class AudioSystem : public EngineSystem {
 public:
+    AudioSystem();
+    ~AudioSystem() override;
     static AudioSystem& Instance();
     static void AttachToCurrentEngine();
 
@@ -53,7 +56,6 @@ public:
     void AppPause(bool paused) override;
 
 private:
-    AudioSystem();
     struct Slot {
         AudioSource* owner = nullptr;
         bool main = false;

@@ -14,6 +14,12 @@
 namespace sl {
 namespace {
 Engine* gCurrent = nullptr;
+// Every live engine, oldest first; the newest is the current one. An engine destroyed out of order
+// leaves the others' order as it was.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 SequenceTask* gRunningTask = nullptr;
 long gFixedStepCount = 0;
 
@@ -55,16 +61,21 @@ std::vector<std::string> SceneRegistry::Names() {
     return out;
 }
 
-Engine::Engine() : previous_(gCurrent) {
+Engine::Engine() {
+    LiveEngines().push_back(this);
     gCurrent = this;
     Time::Reset();
 }
 
 Engine::~Engine() {
     // Tear down without handlers beyond OnDisable/OnDestroy, children first. Handlers may still start
-    // sequences or create objects; those go without handlers. Systems are not told: they may already
-    // be gone (a test fixture or main() often declares them after the engine).
+    // sequences or create objects; those go without handlers. Systems are not told, but the ones the
+    // engine owns are still there for the objects' destructors to reach; they go last, newest first.
+    // The dying engine is the current one meanwhile, so that look-ups find its own systems.
+    Engine* outer = gCurrent;
+    gCurrent = this;
     tearingDown_ = true;
+    for (EngineSystem* s : systems_) s->engine_ = nullptr;
     systems_.clear();
     for (GameObject* o : RootObjects()) DestroyNow(o);
     for (auto& t : tasks_)
@@ -76,7 +87,13 @@ Engine::~Engine() {
     tasks_.clear();
     owned_.clear();
     objects_.clear();
-    gCurrent = previous_;
+    registry_.Clear();
+    std::erase(LiveEngines(), this);
+    gCurrent = outer != this ? outer : LiveEngines().empty() ? nullptr : LiveEngines().back();
+}
+
+EngineSystem::~EngineSystem() {
+    if (engine_) engine_->RemoveSystem(this);
 }
 
 Engine& Engine::Current() {
@@ -109,11 +126,16 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     return raw;
 }
 
-void Engine::AddSystem(EngineSystem* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+void Engine::JoinFrame(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    if (system->engine_ && system->engine_ != this) system->engine_->RemoveSystem(system);
+    system->engine_ = this;
+    systems_.push_back(system);
 }
 void Engine::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    registry_.Forget(system);
+    if (system->engine_ == this) system->engine_ = nullptr;
 }
 
 // ---- Activation -------------------------------------------------------------------------------------

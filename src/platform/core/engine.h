@@ -1,34 +1,20 @@
 #pragma once
 
+#include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/sequence.h"
+#include "platform/core/system_registry.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace sl {
 
 class Component;
-
-// A service plugged into the frame loop by the platform layer (physics, rendering, input, the profile
-// store...). The core knows nothing else about them. Hooks run in the order the systems were added.
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}               // before anything else: input, platform events
-    virtual void PhysicsStep(float /*dt*/) {}  // after every FixedUpdate of one fixed step
-    virtual void AfterPhysicsStep() {}         // trigger events of that step
-    virtual void AfterUpdate() {}              // after Update and the due sequences, before LateUpdate
-    virtual void Render() {}                   // after LateUpdate
-    virtual void EndOfFrame() {}               // after destroys and the scene switch (profile commit)
-    virtual void AppPause(bool /*paused*/) {}
-    virtual void AfterAppPause(bool /*paused*/) {}  // after every component's OnAppPause
-    virtual void SceneUnloading() {}                // before the objects of the old scene go
-    virtual void ObjectDestroyed(GameObject*) {}
-};
 
 // The progress of an asynchronous scene load. The switch happens at the end of the frame in which
 // progress reaches 1.
@@ -72,7 +58,8 @@ struct SequenceTask {
     bool done = false;
 };
 
-// The object model and frame loop. One engine is current at a time (the game's, or a test's).
+// The object model and frame loop. One engine is current at a time (the game's, or a test's): the
+// newest one alive.
 class Engine {
 public:
     Engine();
@@ -91,9 +78,43 @@ public:
     void AppPause(bool paused);
     bool Paused() const { return paused_; }
 
-    void AddSystem(EngineSystem* system);
+    // The engine's systems. Add<T>() makes one that the engine owns: it joins the frame hooks (when it
+    // is an EngineSystem) in the order added and is destroyed with the engine, after every object,
+    // newest first. AddSystem(&s) lends one that someone else owns (it leaves when destroyed).
+    // Get<T>() finds either under the type it was registered as; null when there is none.
+    template <class T, class... Args>
+    T& Add(Args&&... args) {
+        T& system = registry_.Add<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<EngineSystem, T>) JoinFrame(&system);
+        return system;
+    }
+    template <class T>
+    T* Get() const {
+        return registry_.Get<T>();
+    }
+    template <class T>
+    T& GetOrAdd() {
+        if (T* system = Get<T>()) return *system;
+        return Add<T>();
+    }
+    // Registers a system owned elsewhere under the interface T (the ad network as AdSdk); null
+    // takes the entry away.
+    template <class T>
+    void Provide(T* system) {
+        registry_.Drop(typeid(T));
+        registry_.Provide<T>(system);
+    }
+    template <class T>
+    void AddSystem(T* system) {
+        static_assert(std::is_base_of_v<EngineSystem, T>, "only an EngineSystem runs in the frame");
+        if constexpr (!std::is_same_v<T, EngineSystem>)
+            if (!registry_.Get<T>()) registry_.Provide<T>(system);
+        JoinFrame(system);
+    }
     void RemoveSystem(EngineSystem* system);
     const std::vector<EngineSystem*>& Systems() const { return systems_; }
+    // True while the engine destroys its objects and systems.
+    bool TearingDown() const { return tearingDown_; }
 
     // Deferred to the end of the frame.
     void Destroy(Object* object);
@@ -152,6 +173,7 @@ public:
     uint64_t ObjectCount() const { return objects_.size(); }
 
 private:
+    void JoinFrame(EngineSystem* system);
     void RunStarts();
     void RunFixedSteps();
     void ResumeSequences(bool fixedStep);
@@ -215,7 +237,7 @@ private:
     bool paused_ = false;
     bool tearingDown_ = false;
     double physicsMs_ = 0;
-    Engine* previous_ = nullptr;
+    SystemRegistry registry_;  // cleared by hand in ~Engine, after the objects
 };
 
 // Free forms of the engine's operations, on the current engine.

@@ -19,8 +19,6 @@ namespace sl {
 namespace {
 
 std::atomic<uint64_t> gEpoch{1};
-std::vector<PhysicsStepListener*> gListeners;
-PhysicsSystem* gInstance = nullptr;
 
 // What shape a collider had when it was built; any difference rebuilds it.
 struct ShapeKey {
@@ -243,8 +241,6 @@ uint64_t ContactKey(const btCollisionObject* other, int childIndex) {
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<World>()) {
     for (uint32_t& row : layerMatrix_) row = kAllLayers;
     MakeWorld();
-    previous_ = gInstance;
-    gInstance = this;
     MarkDirty();
 }
 
@@ -275,8 +271,6 @@ void PhysicsSystem::MakeWorld() {
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    // The engine may outlive the system (it is declared first): it must not call into it afterwards.
-    if (Engine* e = Engine::CurrentOrNull()) e->RemoveSystem(this);
     for (auto& b : world_->bodies) Detach(*world_->world, *b);
     for (auto& s : world_->statics) world_->world->removeCollisionObject(s->object.get());
     for (auto& t : world_->triggers) world_->world->removeCollisionObject(t->object.get());
@@ -284,17 +278,25 @@ PhysicsSystem::~PhysicsSystem() {
     world_->statics.clear();
     world_->triggers.clear();
     world_->world.reset();
-    if (gInstance == this) gInstance = previous_;
 }
 
-PhysicsSystem* PhysicsSystem::Instance() { return gInstance; }
+PhysicsSystem* PhysicsSystem::Instance() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->Get<PhysicsSystem>() : nullptr;
+}
+
+void PhysicsSystem::AddListener(PhysicsStepListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
+}
+
+void PhysicsSystem::RemoveListener(PhysicsStepListener* listener) { std::erase(listeners_, listener); }
 
 void PhysicsSystem::AddStepListener(PhysicsStepListener* listener) {
-    if (std::find(gListeners.begin(), gListeners.end(), listener) == gListeners.end()) gListeners.push_back(listener);
+    if (PhysicsSystem* physics = Instance()) physics->AddListener(listener);
 }
 
 void PhysicsSystem::RemoveStepListener(PhysicsStepListener* listener) {
-    gListeners.erase(std::remove(gListeners.begin(), gListeners.end(), listener), gListeners.end());
+    if (PhysicsSystem* physics = Instance()) physics->RemoveListener(listener);
 }
 
 void PhysicsSystem::MarkDirty() { gEpoch.fetch_add(1, std::memory_order_relaxed); }
@@ -735,9 +737,9 @@ void PhysicsSystem::PhysicsStep(float dt) {
         for (auto& l : *list) FollowTransform(*w.world, *l);
 
     // A listener may add or remove listeners: walk a copy, skipping those that went.
-    std::vector<PhysicsStepListener*> listeners = gListeners;
-    auto stillListening = [](PhysicsStepListener* l) {
-        return std::find(gListeners.begin(), gListeners.end(), l) != gListeners.end();
+    std::vector<PhysicsStepListener*> listeners = listeners_;
+    auto stillListening = [this](PhysicsStepListener* l) {
+        return std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end();
     };
     for (PhysicsStepListener* l : listeners)
         if (stillListening(l)) l->BeforePhysicsStep(*this, dt);

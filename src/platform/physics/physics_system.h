@@ -24,8 +24,8 @@ struct RaycastHit {
     Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
 };
 
-// Code that works on Bullet's objects around each step (the raycast vehicles). Listeners are called in the
-// order they were added, whether or not their component is enabled.
+// Code that works on Bullet's objects around each step (the raycast vehicles). Each world has its own
+// listeners, called in the order they were added, whether or not their component is enabled.
 class PhysicsStepListener {
 public:
     virtual ~PhysicsStepListener() = default;
@@ -51,7 +51,7 @@ public:
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-    // The system of the running game (the most recently created one still alive), or null.
+    // The physics of the current engine (its registry's PhysicsSystem), or null.
     static PhysicsSystem* Instance();
 
     void BeginFrame() override;
@@ -97,6 +97,9 @@ public:
     // Colliders and bodies call this when they appear, vanish or change kind.
     static void MarkDirty();
 
+    void AddListener(PhysicsStepListener* listener);
+    void RemoveListener(PhysicsStepListener* listener);
+    // The same on the current engine's physics (nothing when it has none).
     static void AddStepListener(PhysicsStepListener* listener);
     static void RemoveStepListener(PhysicsStepListener* listener);
 
@@ -111,7 +114,7 @@ private:
     uint32_t layerMatrix_[kLayerCount];
     uint64_t stepCount_ = 0;
     uint64_t seenEpoch_ = ~0ull;
-    PhysicsSystem* previous_ = nullptr;
+    std::vector<PhysicsStepListener*> listeners_;
 };
 
 }  // namespace sl

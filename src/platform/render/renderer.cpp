@@ -13,7 +13,6 @@
 
 namespace sl {
 namespace {
-Renderer* gCurrent = nullptr;
 
 struct SceneGather {
     std::vector<MeshRenderer*> renderers;
@@ -215,15 +214,14 @@ Renderer::Renderer(RenderBackend* backend) : backend_(backend) {
         null_ = std::make_unique<NullRenderBackend>();
         backend_ = null_.get();
     }
-    previous_ = gCurrent;
-    gCurrent = this;
 }
 
-Renderer::~Renderer() {
-    if (gCurrent == this) gCurrent = previous_;
-}
+Renderer::~Renderer() = default;
 
-Renderer* Renderer::Current() { return gCurrent; }
+Renderer* Renderer::Current() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->Get<Renderer>() : nullptr;
+}
 
 CameraView Renderer::BuildView(const Camera& camera, int w, int h) {
     CameraView v = ViewOf(camera, w, h);

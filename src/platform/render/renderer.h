@@ -115,7 +115,6 @@ public:
 private:
     RenderBackend* backend_;
     std::unique_ptr<NullRenderBackend> null_;
-    Renderer* previous_ = nullptr;
 };
 
 }  // namespace sl

@@ -14,7 +14,6 @@
 
 namespace sl {
 namespace {
-UiSystem* gCurrent = nullptr;
 
 // `prepare`: bring each widget up to date before laying out what is below it (a bar places its thumb,
 // a field its label's text).
@@ -71,16 +70,14 @@ void RegisterWidgetLocator() {
     });
 }
 
-UiSystem::UiSystem() : previous_(gCurrent) {
-    gCurrent = this;
-    RegisterWidgetLocator();
-}
+UiSystem::UiSystem() { RegisterWidgetLocator(); }
 
-UiSystem::~UiSystem() {
-    if (gCurrent == this) gCurrent = previous_;
-}
+UiSystem::~UiSystem() = default;
 
-UiSystem* UiSystem::Current() { return gCurrent; }
+UiSystem* UiSystem::Current() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->Get<UiSystem>() : nullptr;
+}
 
 void UiSystem::Collect(std::vector<Entry>& out) { CollectWidgets(out, false); }
 

@@ -75,7 +75,6 @@ private:
     bool pointerUsed_ = false;  // this frame: a finger went down or the mouse moved
     FocusNavigator focus_;
     DebugOverlay overlay_;
-    UiSystem* previous_ = nullptr;
 };
 
 // Registers the locator that gives the script driver a widget's centre (UiSystem does this itself).
