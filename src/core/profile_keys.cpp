@@ -32,6 +32,7 @@ constexpr std::array kProfileFixed{
     FixedKey{kWelcome, KeyType::String},
     FixedKey{kFirstRun, KeyType::String},
     FixedKey{kShowTut, KeyType::String},
+    FixedKey{kRaceFinished, KeyType::String},
     FixedKey{kControlsShown, KeyType::String},
     FixedKey{kButtonIntstruction, KeyType::String},
     FixedKey{kTiltIntstruction, KeyType::String},

@@ -20,6 +20,7 @@ inline constexpr std::string_view kGameStarted = "GameStarted";                /
 inline constexpr std::string_view kWelcome = "Welcome";                        // "Done"
 inline constexpr std::string_view kFirstRun = "FirstRun";                      // "Done"
 inline constexpr std::string_view kShowTut = "ShowTut";                        // "Done"
+inline constexpr std::string_view kRaceFinished = "RaceFinished";              // "Yes": a race was seen through
 inline constexpr std::string_view kControlsShown = "ControlsShown";            // "Yes"
 inline constexpr std::string_view kButtonIntstruction = "ButtonIntstruction";  // "Shown"
 inline constexpr std::string_view kTiltIntstruction = "TiltIntstruction";      // "Shown"

@@ -10,17 +10,19 @@
 namespace sl {
 namespace {
 
-bool Usable(const Ref<Button>& b) { return b && b->gameObject()->ActiveInHierarchy() && b->touchEnabled; }
-
+// A key works a control only where a finger would: the control is there, takes touches, and nothing
+// drawn over it (a tutorial page, a pop-up) takes the touch first.
 bool Claimable(const Button* b) {
     return b && b->gameObject()->ActiveInHierarchy() && b->touchEnabled && UiSystem::IsTopmost(*b);
 }
+
+bool Usable(const Ref<Button>& b) { return Claimable(b.Get()); }
 
 }  // namespace
 
 void DragKeyControls::Start() {
     Button* pedalButton = pedal ? pedal->GetComponent<Button>() : nullptr;
-    for (Button* b : {pedalButton, gearButton.Get(), nosButton.Get()})
+    for (Button* b : {pedalButton, gearButton.Get(), nosButton.Get(), skipButton.Get()})
         if (b) b->focusable = false;
 }
 
@@ -29,8 +31,9 @@ bool DragKeyControls::ClaimsKey(Key key) const {
         case Key::Space:
             return pedal && Claimable(pedal->GetComponent<Button>());
         case Key::Up:
-        case Key::Enter:
             return Claimable(gearButton.Get());
+        case Key::Enter:
+            return Claimable(gearButton.Get()) || Claimable(skipButton.Get());
         case Key::N:
             return Claimable(nosButton.Get());
         default:
@@ -48,13 +51,16 @@ bool DragKeyControls::ClaimsPadButton(PadButton button) const {
         case PadButton::Y:
         case PadButton::LeftShoulder:
             return Claimable(nosButton.Get());
+        case PadButton::Start:
+            return Claimable(skipButton.Get());
         default:
             return false;
     }
 }
 
 void DragKeyControls::Update() {
-    bool pedalThere = pedal && pedal->gameObject()->ActiveInHierarchy();
+    // A key held while the pedal is covered counts from the moment the pedal can be reached.
+    bool pedalThere = pedal && Claimable(pedal->GetComponent<Button>());
     bool want = Input::GetKey(Key::Space) || Input::GetPadButton(PadButton::A) ||
                 Input::GetPadAxis(PadAxis::RightTrigger) > 0.5f;
     if (!pedalThere) {
@@ -75,6 +81,8 @@ void DragKeyControls::Update() {
          Input::GetPadButtonDown(PadButton::LeftShoulder) || triggerDown) &&
         Usable(nosButton))
         nosButton->Click();
+    if ((Input::GetKeyDown(Key::Enter) || Input::GetPadButtonDown(PadButton::Start)) && Usable(skipButton))
+        skipButton->Click();
 }
 
 SL_REGISTER(DragKeyControls)
@@ -82,7 +90,8 @@ void DragKeyControls::Reflect(ClassInfo<DragKeyControls>& c) {
     c.Name("DragKeyControls")
         .Field("pedal", &DragKeyControls::pedal)
         .Field("gearButton", &DragKeyControls::gearButton)
-        .Field("nosButton", &DragKeyControls::nosButton);
+        .Field("nosButton", &DragKeyControls::nosButton)
+        .Field("skipButton", &DragKeyControls::skipButton);
 }
 
 }  // namespace sl

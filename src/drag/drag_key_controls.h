@@ -11,8 +11,9 @@ class Button;
 
 // Keyboard and gamepad for the drag race's on-screen controls: Space (pad A or right trigger) holds the
 // gas pedal, Up or Enter (pad right shoulder or X) presses the gear button, N (pad Y or left shoulder)
-// the nitro button. Each acts only while its on-screen control is there and takes touches, exactly as a
-// finger on it would. While a control can be worked its keys are claimed, so the menus' focus
+// the nitro button, Enter (pad Start) the cut-scene's skip. Each acts only while its on-screen control is
+// there, takes touches and is not covered by anything that takes them first (a tutorial page), exactly
+// as a finger on it would. While a control can be worked its keys are claimed, so the menus' focus
 // navigation leaves them alone, and the controls themselves are never focused.
 class DragKeyControls : public Component, public KeyClaimer {
     SL_COMPONENT(DragKeyControls)
@@ -20,6 +21,7 @@ public:
     Ref<GasPedal> pedal;
     Ref<Button> gearButton;
     Ref<Button> nosButton;
+    Ref<Button> skipButton;  // Enter (pad Start) skips the cut-scene while it is offered
 
     void Start() override;
     void Update() override;

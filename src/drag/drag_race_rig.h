@@ -29,6 +29,8 @@ class RaceTimer;
 class RaceContinue;
 class MissionReward;
 class AnimSpeed;
+class Speedometer;
+class Button;
 
 // What a drag strip scene adds to the race: its length and lanes, the look of its cars and the place
 // around the strip.
@@ -72,6 +74,8 @@ struct DragRace {
     Sprite* enemyProgress = nullptr;
     Label* percentLabel = nullptr;
     Label* timerLabel = nullptr;
+    Speedometer* speedometer = nullptr;
+    Button* skipCutScene = nullptr;            // the whole screen during the cut-scene, once a race was finished
     std::vector<GameObject*> countdownLabels;  // entry k shown while the count is k
     std::vector<GameObject*> tutorialPages;
     GameObject* introPanel = nullptr;
@@ -88,7 +92,8 @@ struct DragRace {
 // Builds every object of a drag race for the race setup record's cars: cameras and their clips, both
 // car lists with their activators, the finish line and camera trigger, the race clock, the score
 // keeper, and the whole race screen (tachometer, controls, progress, countdown, tutorial, intro panel,
-// finish menu, reward card). Call it from a scene builder; visuals are added through `strip`.
+// finish menu, reward card), each from its builder in drag_race_builders.h. Call it from a scene
+// builder; visuals are added through `strip`.
 DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster = CarRoster::Game());
 
 }  // namespace sl

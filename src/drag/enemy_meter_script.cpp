@@ -2,15 +2,18 @@
 
 #include "drag/ff_drag_ai_controller.h"
 #include "drag/meter_dial.h"
+#include "drag/shift_bands.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/ui/sprite.h"
 
+#include <algorithm>
+
 namespace sl {
 namespace {
-constexpr float kRest = 0.25f;
+using shiftbands::kOpponentRest;
 }
 
 void EnemyMeterScript::Start() {
@@ -21,16 +24,18 @@ void EnemyMeterScript::Update() {
     if (currentGear == 5) gearsEnd = true;
     if (!launched) return;
     float dt = Time::deltaTime;
-    float v = GasFill ? GasFill->fillAmount : kRest;
+    float v = GasFill ? GasFill->fillAmount : kOpponentRest;
     float angle = RPMNeedleRotation;
     if (isAccel && !changingGear && !RaceEnded)
         angle += MeterSpeed * dt;
-    else if (v > kRest)
+    else if (v > kOpponentRest)
         angle -= MeterSpeed * dt;
     else
         return;
     RPMNeedleRotation = angle;
-    meterdial::Show(Needle, GasFill, angle, kRest, fill_diff);
+    // In top gear the needle would climb on past the dial's face; what is shown (and the engine note
+    // that follows the bar) stops at the end of the face. The shift timing reads the same values below it.
+    meterdial::Show(Needle, GasFill, std::min(angle, shiftbands::kDialSweep), kOpponentRest, fill_diff);
 }
 
 void EnemyMeterScript::StarterLaunched() {

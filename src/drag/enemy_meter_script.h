@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drag/shift_bands.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/sequence.h"
@@ -27,7 +28,7 @@ public:
     Ref<FF_DragAIController> Enemy;
     bool RaceEnded = false;
     bool gearsEnd = false;
-    float fill_diff = 0.003475f;
+    float fill_diff = shiftbands::kFillPerDegree;
 
     void Start() override;
     void Update() override;

@@ -60,6 +60,7 @@ void FF_DragAIController::EnableControls() {
     ChangeGear();  // first gear goes in with a drawn grade, like the player's graded launch
     if (myMeter) myMeter->StarterLaunched();
     move = true;
+    DistanceCheck = false;  // the strip is measured from the start line, not from the roll-in
     dragmotion::SpinWheels(Wheeles, wheelSpeed, true);
 }
 
@@ -91,6 +92,7 @@ Sequence FF_DragAIController::GearChange() {
 
 void FF_DragAIController::StopCar() {
     isHandbrake = true;
+    fx::SetFill(PosFill, 1.0f);  // on the line: the whole strip is covered
     fx::PlayClip(Anim.Get(), "CarBrake", 0.25f);
 }
 

@@ -56,6 +56,9 @@ int FF_DragCarController::CurrentGearSpeed() const { return dragmotion::GearCap(
 void FF_DragCarController::EnableControls() {
     currentgear = 1;
     move = true;
+    // The strip is measured from the start line, where the car stands now, not from the roll-in
+    // behind it: 0 % on the line, 100 % at the finish.
+    DistanceCheck = false;
     if (TireScreech) TireScreech->Play();
     dragmotion::SpinWheels(Wheeles, wheelSpeed, true);
 }
@@ -86,6 +89,9 @@ Sequence FF_DragCarController::GearEffects() {
 
 void FF_DragCarController::StopCar() {
     isHandbrake = true;
+    percent = 100;
+    fx::SetFill(PosFill, 1.0f);
+    SetLabelText(PercentageLabel, "100");
     fx::SetActive(SpeedFx, false);
     fx::PlayClip(Anim.Get(), "CarBrake", 0.35f);
 }

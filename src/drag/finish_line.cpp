@@ -83,6 +83,8 @@ void FinishLine::PlayerArrived() {
         EnemyMeter->RaceEnded = true;
         EnemyMeter->MeterSpeed = MeterSpeed;
     }
+    // A shift whose banner is still up is paid now, before the race screen and its banners go.
+    if (myMeter) myMeter->PayPendingGrades();
     for (auto& ui : UIContents)
         if (ui && ui->ActiveSelf()) ui->SetActive(false);
     StartSequence(MuteEngine());
@@ -120,6 +122,7 @@ void FinishLine::PlayerArrived() {
         SetLabelText(ModsLabel, std::to_string(DriftScore));
         SetLabelText(TotalLabel, std::to_string(TotalEarnings));
         SetLabelText(FinishTitle, title);
+        ProfileStore::SetString(keys::kRaceFinished, keys::kYes);
     }
     StartSequence(ResultSound());
     fx::StopAnimation(CamPivot.Get());

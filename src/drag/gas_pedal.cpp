@@ -20,7 +20,9 @@ Sequence GasPedal::EngineBlip() {
         myMeter->isAccel = true;
     }
     co_await Wait(0.2f);
-    if (myMeter) {
+    // A pedal pressed during the blip (or a key held through the cut-scene) is still held: it keeps
+    // the engine revving.
+    if (myMeter && !pressing) {
         myMeter->padelShift = false;
         myMeter->isAccel = false;
         myMeter->isTriggered = false;
@@ -29,6 +31,7 @@ Sequence GasPedal::EngineBlip() {
 
 void GasPedal::OnPress(bool isPressed) {
     GameObject* body = Player ? Player->Anim.Get() : nullptr;
+    pressing = isPressed;
     if (isPressed) {
         once = true;
         if (myMeter) {

@@ -14,32 +14,31 @@
 namespace sl {
 namespace {
 
-constexpr float kRest = 0.2f;
-constexpr float kLimiter = 0.786f;
-constexpr float kTop = 0.79f;
+using shiftbands::kLimiter;
+using shiftbands::kPlayerRest;
+using shiftbands::kTop;
 // Two colours are the same band when their RGBA vectors are this close (squared distance).
 constexpr float kColourMatch = 9.99999944e-11f;
+constexpr int kTopGear = 5;
 
 float SqrDistance(Color a, Color b) {
     float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
     return dr * dr + dg * dg + db * db + da * da;
 }
 
+// What a grade pays and when: early and perfect grades pay as their banner closes, a late one at once.
+struct GradeRule {
+    int cops;
+    bool paysAtOnce;
+};
+constexpr GradeRule kShiftRules[3] = {{225, false}, {450, false}, {115, true}};
+constexpr GradeRule kLaunchRules[3] = {{25, false}, {50, false}, {15, true}};
+constexpr float kShiftBannerSeconds = 1.8f;
+constexpr float kLaunchBannerSeconds = 1.5f;
+
 }  // namespace
 
-MeterScript::Band MeterScript::BandAt(float v, bool launched) {
-    if (!launched) {
-        if (v > 0.513f && v < 0.535f) return Band::Early;
-        if (v > 0.535f && v < 0.574f) return Band::Perfect;
-        if (v > 0.574f) return Band::Late;
-        return Band::None;
-    }
-    // The sliver from 0.731 to 0.7314 belongs to no band.
-    if (v > 0.662f && v < 0.731f) return Band::Early;
-    if (v > 0.7314f && v < 0.76f) return Band::Perfect;
-    if (v > 0.76f) return Band::Late;
-    return Band::None;
-}
+MeterScript::Band MeterScript::BandAt(float v, bool launched) { return shiftbands::GradeAt(v, launched); }
 
 MeterScript::Band MeterScript::MatchedBand() const {
     if (!GasFill) return Band::None;
@@ -57,16 +56,16 @@ void MeterScript::Start() {
     }
 }
 
-float MeterScript::Value() const { return GasFill ? GasFill->fillAmount : kRest; }
+float MeterScript::Value() const { return GasFill ? GasFill->fillAmount : kPlayerRest; }
 
 void MeterScript::SetAngle(float angle) {
     RPMNeedleRotation = angle;
-    meterdial::Show(Needle, GasFill, angle, kRest, fill_diff);
+    meterdial::Show(Needle, GasFill, angle, kPlayerRest, fill_diff);
 }
 
 void MeterScript::Update() {
     float dt = Time::deltaTime;
-    if (currentGear == 5 && !gearsEnd) {
+    if (currentGear == kTopGear && !gearsEnd) {
         if (GearButton) {
             GearButton->SetActive(false);
             if (auto* shift = GearButton->GetComponent<FF_ShiftGear>()) shift->Notclicable = true;
@@ -86,7 +85,7 @@ void MeterScript::Update() {
             }
             SetAngle(RPMNeedleRotation + up * dt);
         }
-    } else if (v > kRest) {
+    } else if (v > kPlayerRest) {
         if (!launched) isTriggered = false;
         SetAngle(RPMNeedleRotation - down * dt);
     }
@@ -102,7 +101,12 @@ void MeterScript::ColourByBand(float v) {
     int i = static_cast<int>(band);
     if (i >= static_cast<int>(FillColors.size())) return;
     if (GasFill) GasFill->color = FillColors[i];
-    if (Top_Glow) Top_Glow->color = FillColors[i];
+    // The glow takes the band's hue but keeps its own translucency, so the bar stays visible under it.
+    if (Top_Glow) {
+        float alpha = Top_Glow->color.a;
+        Top_Glow->color = FillColors[i];
+        Top_Glow->color.a = alpha;
+    }
     // Only the early band shows the glow; the others keep whatever it was.
     if (band == Band::Early) ShowGlow(true);
 }
@@ -116,7 +120,8 @@ void MeterScript::ShowHandbrakeGlow(bool on) { fx::SetActive(HandbrakeGlow, on);
 Sequence MeterScript::RevLimiter() {
     if (!isTriggered || RaceEnded) co_return;
     co_await Wait(0.02f);
-    ShowHandbrakeGlow(true);
+    // In top gear the needle still bounces, but the shift light stays dark: there is no gear to shift to.
+    ShowHandbrakeGlow(currentGear < kTopGear);
     isAccel = false;
     co_await Wait(0.02f);
     ShowHandbrakeGlow(false);
@@ -131,7 +136,7 @@ void MeterScript::StarterLaunched() {
     isTriggered = false;
     isAccel = false;
     launched = true;
-    StartSequence(LaunchGrading());  // grades the colour the bar had before the launch
+    StartSequence(Grading(true));  // grades the colour the bar had before the launch
     SetLabelText(GearLabel, "1");
     StartSequence(GearChange());
     if (GasFill && !FillColors.empty()) GasFill->color = FillColors[0];
@@ -139,7 +144,7 @@ void MeterScript::StarterLaunched() {
 
 void MeterScript::ShiftNow(int gear) {
     isAccel = false;
-    StartSequence(ShiftGrading());
+    StartSequence(Grading(false));
     currentGear = gear;
     ShiftUp = shiftDelay - 0.29f;
     SetLabelText(GearLabel, std::to_string(gear));
@@ -150,65 +155,59 @@ void MeterScript::NOS_Effect() { MeterSpeed *= NosMultiplier; }
 
 void MeterScript::HideShiftUI() {
     for (auto& ui : ShiftUI) fx::SetActive(ui, false);
+    for (auto& ui : LaunchUI) fx::SetActive(ui, false);
 }
 
-void MeterScript::ShowShiftUI(int index, bool on) {
-    if (index >= 0 && index < static_cast<int>(ShiftUI.size())) fx::SetActive(ShiftUI[index], on);
+Ref<GameObject> MeterScript::Banner(bool launch, int index) const {
+    const auto& list = launch && !LaunchUI.empty() ? LaunchUI : ShiftUI;
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : Ref<GameObject>();
 }
 
 void MeterScript::AddCops(int score) {
     if (ScoreManager_) ScoreManager_->SendMessage("AddCops", score);
 }
 
-// A late upshift pays at once; early and perfect ones only when their pop-up closes.
-Sequence MeterScript::ShiftGrading() {
-    HideShiftUI();
-    Band band = MatchedBand();
-    if (band == Band::None) co_return;
-    int i = static_cast<int>(band);
-    ShowShiftUI(i, true);
-    if (band == Band::Early) {
-        if (Player) Player->EarlyShift();
-        co_await Wait(1.8f);
-        ShowShiftUI(i, false);
-        AddCops(225);
-    } else if (band == Band::Perfect) {
-        if (Player) Player->PerfectShift();
-        co_await Wait(1.8f);
-        ShowShiftUI(i, false);
-        AddCops(450);
-    } else {
-        AddCops(115);
-        if (Player) Player->LateShift();
-        co_await Wait(1.8f);
-        ShowShiftUI(i, false);
-    }
+void MeterScript::CarTakesGrade(Band band) {
+    if (!Player) return;
+    if (band == Band::Early)
+        Player->EarlyShift();
+    else if (band == Band::Perfect)
+        Player->PerfectShift();
+    else
+        Player->LateShift();
 }
 
-Sequence MeterScript::LaunchGrading() {
+// The launch and every upshift grade the same way, by the colour the bar carries: the car takes the
+// grade at once and a banner names it; a late grade pays at once, the others as the banner closes.
+Sequence MeterScript::Grading(bool launch) {
     HideShiftUI();
     Band band = MatchedBand();
     if (band == Band::None) co_return;
     int i = static_cast<int>(band);
-    if (band == Band::Early) {
-        if (Player) Player->EarlyShift();
-        ShowShiftUI(i, true);
-        co_await Wait(1.5f);
-        ShowShiftUI(i, false);
-        AddCops(25);
-    } else if (band == Band::Perfect) {
-        if (Player) Player->PerfectShift();
-        ShowShiftUI(i, true);
-        co_await Wait(1.5f);
-        ShowShiftUI(i, false);
-        AddCops(50);
-    } else {
-        if (Player) Player->LateShift();
-        AddCops(15);
-        ShowShiftUI(i, true);
-        co_await Wait(1.5f);
-        ShowShiftUI(i, false);
-    }
+    const GradeRule& rule = (launch ? kLaunchRules : kShiftRules)[i];
+    CarTakesGrade(band);
+    Ref<GameObject> banner = Banner(launch, i);
+    fx::SetActive(banner, true);
+    int id = ++lastGradeId_;
+    if (rule.paysAtOnce)
+        AddCops(rule.cops);
+    else
+        pending_.push_back({id, rule.cops});
+    co_await Wait(launch ? kLaunchBannerSeconds : kShiftBannerSeconds);
+    fx::SetActive(banner, false);
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (it->id == id) {
+            AddCops(it->cops);
+            pending_.erase(it);
+            break;
+        }
+}
+
+void MeterScript::PayPendingGrades() {
+    std::vector<PendingGrade> due;
+    due.swap(pending_);
+    for (const PendingGrade& p : due) AddCops(p.cops);
+    HideShiftUI();
 }
 
 // While a gear change runs the needle falls whatever isAccel says; it climbs again at 45 degrees per
@@ -272,6 +271,7 @@ void MeterScript::Reflect(ClassInfo<MeterScript>& c) {
         .Field("Player", &T::Player)
         .Field("FillColors", &T::FillColors)
         .Field("ShiftUI", &T::ShiftUI)
+        .Field("LaunchUI", &T::LaunchUI)
         .Field("NosMultiplier", &T::NosMultiplier)
         .Field("RaceEnded", &T::RaceEnded)
         .Field("gearsEnd", &T::gearsEnd)
@@ -284,7 +284,8 @@ void MeterScript::Reflect(ClassInfo<MeterScript>& c) {
         .Field("ScoreManager_", &T::ScoreManager_)
         .Message("StarterLaunched", &T::StarterLaunched)
         .Message("ShiftNow", &T::ShiftNow)
-        .Message("NOS_Effect", &T::NOS_Effect);
+        .Message("NOS_Effect", &T::NOS_Effect)
+        .Message("PayPendingGrades", &T::PayPendingGrades);
 }
 
 }  // namespace sl

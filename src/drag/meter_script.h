@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drag/shift_bands.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -19,7 +20,7 @@ class FF_DragCarController;
 class MeterScript : public Component {
     SL_COMPONENT(MeterScript)
 public:
-    enum class Band { None = -1, Early = 0, Perfect = 1, Late = 2 };
+    using Band = shiftbands::Grade;
 
     bool isAccel = false;
     Ref<Sprite> GasFill;  // fill amount is the meter value v; its colour carries the band
@@ -38,15 +39,16 @@ public:
     bool changingGear = false;
     bool padelShift = false;
     Ref<FF_DragCarController> Player;
-    std::vector<Color> FillColors;         // early, perfect, late
-    std::vector<Ref<GameObject>> ShiftUI;  // pop-ups: early, perfect, late
+    std::vector<Color> FillColors;          // early, perfect, late
+    std::vector<Ref<GameObject>> ShiftUI;   // pop-ups: early, perfect, late
+    std::vector<Ref<GameObject>> LaunchUI;  // the launch's own pop-ups, in the same order; ShiftUI when empty
     float NosMultiplier = 0.5f;
     bool RaceEnded = false;
     bool gearsEnd = false;
     Ref<GameObject> GearButton;
     Ref<GameObject> Launch_Zone;
     Ref<GameObject> End_Zone;
-    float fill_diff = 0.003475f;  // meter value per degree of needle
+    float fill_diff = shiftbands::kFillPerDegree;  // meter value per degree of needle
     Ref<Sprite> Top_Glow;
     Ref<GameObject> HandbrakeGlow;
     Ref<GameObject> ScoreManager_;
@@ -62,20 +64,29 @@ public:
     void StarterLaunched();
     void ShiftNow(int gear);
     void NOS_Effect();
+    // The race is over: grades still waiting for their banner to close are paid now, and the banners go.
+    void PayPendingGrades();
 
 private:
     Sequence RevLimiter();
     Sequence GearChange();
-    Sequence LaunchGrading();
-    Sequence ShiftGrading();
+    Sequence Grading(bool launch);
+    void CarTakesGrade(Band band);
+    Ref<GameObject> Banner(bool launch, int index) const;
     float Value() const;
     void SetAngle(float angle);
     void ColourByBand(float v);
     void ShowGlow(bool on);
     void ShowHandbrakeGlow(bool on);
     void HideShiftUI();
-    void ShowShiftUI(int index, bool on);
     void AddCops(int score);
+
+    struct PendingGrade {
+        int id;
+        int cops;
+    };
+    std::vector<PendingGrade> pending_;
+    int lastGradeId_ = 0;
 };
 
 }  // namespace sl

@@ -3,6 +3,7 @@
 #include "core/profile_keys.h"
 #include "fx/anim_speed.h"
 #include "fx/clip_control.h"
+#include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -44,7 +45,12 @@ void Starter::Start() {
 
 GameObject* Starter::MainCamera() const { return fx::MainCameraObject(); }
 
-void Starter::StartAnim() { StartSequence("CutScene", CutScene()); }
+void Starter::StartAnim() {
+    cutSceneRunning_ = true;
+    StartSequence("CutScene", CutScene());
+    // A player who has seen a race through may skip the shots.
+    if (ProfileStore::GetString(keys::kRaceFinished) == keys::kYes) fx::SetActive(SkipButton, true);
+}
 
 Sequence Starter::CutScene() {
     EnableAnimSpeed(PlayerCarEntry);
@@ -53,6 +59,31 @@ Sequence Starter::CutScene() {
     co_await Wait(4.0f * fx::ClipLength(gameObject(), "CutSceneCam1"));
     fx::PlayClip(gameObject(), "CutSceneCam2", 0.5f);
     co_await Wait(2.0f * fx::ClipLength(gameObject(), "CutSceneCam2"));
+    EndCutScene();
+}
+
+// The cars stand where their roll-in ends: its clip at its last frame, the entry's own start undone.
+void Starter::FinishRollIn(const Ref<GameObject>& entry) {
+    if (!entry) return;
+    if (auto* speed = entry->GetComponent<AnimSpeed>()) speed->StopSequence("Entry");
+    const std::string clip = entry->GetComponent<AnimSpeed>() ? entry->GetComponent<AnimSpeed>()->Anim : "";
+    if (clip.empty()) return;
+    fx::PlayClip(entry.Get(), clip, 1.0f);
+    fx::SetClipTime(entry.Get(), clip, 1.0f, 1.0f);
+    if (auto* anim = entry->GetComponent<Animation>()) anim->Sample();
+}
+
+void Starter::SkipCutScene() {
+    if (!cutSceneRunning_) return;
+    StopSequence("CutScene");
+    FinishRollIn(PlayerCarEntry);
+    FinishRollIn(EnemyCarEntry);
+    EndCutScene();
+}
+
+void Starter::EndCutScene() {
+    cutSceneRunning_ = false;
+    fx::SetActive(SkipButton, false);
     fx::PlayClip(gameObject(), "RaceCamIdle");
     if (EngineAudio) EngineAudio->mute = false;
     if (EnemyEngineAudio) EnemyEngineAudio->mute = false;
@@ -219,7 +250,9 @@ void Starter::Reflect(ClassInfo<Starter>& c) {
         .Field("T_pass", &T::T_pass)
         .Field("PlayerCarEntry", &T::PlayerCarEntry)
         .Field("EnemyCarEntry", &T::EnemyCarEntry)
+        .Field("SkipButton", &T::SkipButton)
         .Message("StartAnim", &T::StartAnim)
+        .Message("SkipCutScene", &T::SkipCutScene)
         .Message("Launch", &T::Launch)
         .Message("PassTut", &T::PassTut);
 }

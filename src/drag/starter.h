@@ -43,16 +43,23 @@ public:
     bool T_pass = false;
     Ref<GameObject> PlayerCarEntry;
     Ref<GameObject> EnemyCarEntry;
+    Ref<GameObject> SkipButton;  // shown during the cut-scene once the player has finished a race
+
+    void StartAnim();
+    // Ends the cut-scene at once, leaving the race as its last shot would: cars on the line, race camera
+    // idling, engines heard, controls shown, the countdown started.
+    void SkipCutScene();
 
     void Start() override;
     void FixedUpdate() override;
 
-    void StartAnim();
     void Launch();
     void PassTut();
 
 private:
     Sequence CutScene();
+    void EndCutScene();
+    void FinishRollIn(const Ref<GameObject>& entry);
     Sequence Countdown();
     Sequence LaunchCamera();
     Sequence UserLaunch();
@@ -61,6 +68,8 @@ private:
     void ShowTutorialPage();
     void ResumeFromTutorial();
     GameObject* MainCamera() const;
+
+    bool cutSceneRunning_ = false;
 };
 
 }  // namespace sl

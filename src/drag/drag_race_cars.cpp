@@ -1,0 +1,231 @@
+#include "core/car_activator.h"
+#include "drag/drag_race_builders.h"
+#include "drag/ff_drag_ai_controller.h"
+#include "drag/ff_drag_car_controller.h"
+#include "fx/anim_speed.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/car_model.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/procedural_mesh.h"
+
+namespace sl::dragrig {
+namespace {
+
+GameObject* Hidden(GameObject* o) {
+    o->SetActive(false);
+    return o;
+}
+
+void AddBodyClips(Animation* anim) {
+    AnimationClip start("CarStart", 0.5f);
+    start.Track("", "Transform.localEulerAngles", Interpolation::Smooth)
+        .Key(0, Vector3{0, 0, 0})
+        .Key(0.5f, Vector3{-2.5f, 0, 0});
+    start.Track("", "Transform.localPosition", Interpolation::Smooth)
+        .Key(0, Vector3{0, 0, 0})
+        .Key(0.5f, Vector3{0, -0.05f, 0});
+    anim->AddClip(std::move(start));
+    AnimationClip shift("CarShift", 0.6f);
+    shift.Track("", "Transform.localEulerAngles", Interpolation::Smooth)
+        .Key(0, Vector3{0, 0, 0})
+        .Key(0.2f, Vector3{-3, 0, 0})
+        .Key(0.6f, Vector3{0, 0, 0});
+    anim->AddClip(std::move(shift));
+    AnimationClip brake("CarBrake", 1.0f);
+    brake.Track("", "Transform.localEulerAngles", Interpolation::Smooth)
+        .Key(0, Vector3{0, 0, 0})
+        .Key(0.35f, Vector3{3, 0, 0})
+        .Key(1, Vector3{1, 0, 0});
+    anim->AddClip(std::move(brake));
+    anim->playAutomatically = false;
+}
+
+// Stock proportions of each kind of body.
+CarModelStyle StyleOf(const CarSpec& carSpec) {
+    CarModelStyle st;
+    Color paint;
+    if (Color::FromHex(carSpec.look.Paint, paint)) st.paint = paint;
+    const std::string& b = carSpec.look.Body;
+    if (b == "hatch")
+        st.length = 3.95f, st.width = 1.76f, st.height = 1.42f, st.wheelRadius = 0.31f;
+    else if (b == "coupe")
+        st.length = 4.4f, st.width = 1.86f, st.height = 1.26f;
+    else if (b == "muscle")
+        st.length = 4.75f, st.width = 1.92f, st.height = 1.32f, st.wheelRadius = 0.36f, st.rimSpokes = 6;
+    else if (b == "super")
+        st.length = 4.5f, st.width = 1.98f, st.height = 1.12f, st.spoiler = true, st.rimSpokes = 10;
+    else if (b == "wagon")
+        st.length = 4.75f, st.width = 1.86f, st.height = 1.48f;
+    else if (b == "pickup")
+        st.length = 5.1f, st.width = 1.96f, st.height = 1.62f, st.wheelRadius = 0.38f;
+    return st;
+}
+
+CarParts BuildDragCar(const CarSpec& carSpec, bool opponent, GameObject* holder, float laneX) {
+    CarParts p;
+    p.root = GameObject::Create((opponent ? "Opponent_" : "Player_") + carSpec.CarName, holder);
+    p.root->SetActive(false);
+    p.root->SetTag(opponent ? "Enemy" : "Player");
+    p.root->transform()->SetLocalPosition({opponent ? laneX : -laneX, 0, 0});
+    auto* rb = p.root->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    auto* shift = p.root->AddComponent<AudioSource>();
+    shift->clip = AudioClips::Get(AudioClips::kShiftClunk);
+
+    p.body = GameObject::Create("Body", p.root);
+    p.body->SetTag(opponent ? "EnemyCar" : "PlayerCar");
+    p.body->AddComponent<Collider>()->SetBox({1.9f, 1.3f, 4.4f}, {0, 0.65f, 0});
+    AddBodyClips(p.body->AddComponent<Animation>());
+
+    CarModelStyle style = StyleOf(carSpec);
+    CarModel model = BuildCarModel("Model", p.body, style);
+    for (GameObject* w : model.wheels) {
+        auto* a = w->AddComponent<Animation>();
+        a->playAutomatically = false;
+        a->AddClip(clips::Spin("WheelRotate", 0, 0.35f));
+        p.wheels.push_back(w);
+    }
+    GameObject* exhaust = GameObject::Create("Exhaust", p.body);
+    exhaust->transform()->SetLocalPosition({style.width * 0.28f, 0.32f, -style.length * 0.5f - 0.05f});
+    GameObject* pipe = GameObject::Create("Pipe", exhaust);
+    pipe->transform()->SetLocalEulerAngles({90, 0, 0});
+    AddMeshRenderer(pipe, Mesh::Create(meshgen::Cylinder(0.06f, 0.18f, 12)),
+                    Material::Create(ShaderKind::Lit, Color{0.55f, 0.55f, 0.58f, 1}));
+    p.exhausts.push_back(exhaust);
+    GameObject* flames = Hidden(GameObject::Create("Flames", exhaust));
+    flames->transform()->SetLocalPosition({0, 0, -0.35f});
+    auto flameMat = Material::Create(ShaderKind::Unlit, Color{0.35f, 0.55f, 1.0f, 0.85f});
+    flameMat->blend = BlendMode::Additive;
+    GameObject* cone = GameObject::Create("Cone", flames);
+    cone->transform()->SetLocalScale({0.6f, 0.6f, 2.4f});
+    AddMeshRenderer(cone, Mesh::Create(meshgen::Sphere(0.12f, 10)), flameMat);
+    // A hot white core inside the blue plume, and a lamp that lights the tarmac behind the car.
+    auto coreMat = Material::Create(ShaderKind::Unlit, Color{0.85f, 0.92f, 1.0f, 0.9f});
+    coreMat->blend = BlendMode::Additive;
+    GameObject* core = GameObject::Create("Core", flames);
+    core->transform()->SetLocalPosition({0, 0, 0.1f});
+    core->transform()->SetLocalScale({0.3f, 0.3f, 1.3f});
+    AddMeshRenderer(core, Mesh::Create(meshgen::Sphere(0.12f, 8)), coreMat);
+    auto* flameLight = flames->AddComponent<Light>();
+    flameLight->type = LightType::Point;
+    flameLight->color = {0.45f, 0.6f, 1, 1};
+    flameLight->intensity = 1.5f;
+    flameLight->range = 5;
+    p.flames.push_back(flames);
+    p.speedFx = Hidden(GameObject::Create("SpeedFx", p.root));
+    auto streakMat = Material::Create(ShaderKind::Unlit, Color{1, 1, 1, 0.18f});
+    streakMat->blend = BlendMode::Additive;
+    auto streak = Mesh::Create(meshgen::Box({0.02f, 0.02f, 3.0f}));
+    const Vector3 streaksAt[] = {
+        {-1.6f, 0.4f, -1}, {1.6f, 0.6f, 0.5f}, {-1.4f, 1.4f, 1.5f}, {1.5f, 1.2f, -2}, {0, 2.0f, -0.5f}};
+    for (Vector3 at : streaksAt) {
+        GameObject* line = GameObject::Create("Streak", p.speedFx);
+        line->transform()->SetLocalPosition(at);
+        AddMeshRenderer(line, streak, streakMat);
+    }
+
+    GameObject* engine = GameObject::Create("Engine", p.root);
+    engine->SetTag(opponent ? "EnemyAudio" : "EngineAudio");
+    p.engine = engine->AddComponent<AudioSource>();
+    // The rival has its own tone, heard from its lane, so that two engines at the same revs stay two.
+    p.engine->clip = AudioClips::Get(opponent ? AudioClips::kEngineLoopRival : AudioClips::kEngineLoop);
+    if (opponent) p.engine->spatialBlend = 0.6f;
+    p.engine->loop = true;
+    p.engine->playOnAwake = true;
+    p.engine->mute = true;  // heard from the end of the cut-scene
+    p.engine->volume = opponent ? 0.45f : 0.8f;
+    p.tyres = GameObject::Create("Tyres", p.root)->AddComponent<AudioSource>();
+    p.tyres->clip = AudioClips::Get(AudioClips::kTyreScreech);
+    return p;
+}
+
+// The holder whose clip rolls the cars up to the line during the cut-scene.
+GameObject* EntryHolder(const std::string& name, const std::string& tag) {
+    GameObject* holder = GameObject::Create(name);
+    holder->SetTag(tag);
+    auto* anim = holder->AddComponent<Animation>();
+    anim->playAutomatically = false;
+    AnimationClip roll("CarEntry", 3.5f);
+    roll.Track("", "Transform.localPosition", Interpolation::Smooth)
+        .Key(0, Vector3{0, 0, -14})
+        .Key(3.5f, Vector3{0, 0, 0});
+    anim->AddClip(std::move(roll));
+    holder->transform()->SetLocalPosition({0, 0, -14});
+    auto* entry = holder->AddComponent<AnimSpeed>();
+    entry->Anim = "CarEntry";
+    entry->Speed = 1;
+    entry->RevSpeed = 1;
+    entry->SetEnabled(false);  // the cut-scene switches it on
+    return holder;
+}
+
+CarActivator* Activator(GameObject* holder, const std::vector<GameObject*>& cars, bool ai) {
+    auto* a = holder->AddComponent<CarActivator>();
+    for (GameObject* c : cars) a->Cars.push_back(c);
+    a->isAI = ai;
+    a->isDragRace = true;
+    return a;
+}
+
+CarParts PlayerCar(const CarSpec& carSpec, GameObject* holder, const DragStripSpec& strip) {
+    CarParts p = BuildDragCar(carSpec, false, holder, strip.laneX);
+    auto* car = p.root->AddComponent<FF_DragCarController>();
+    car->CarName = carSpec.CarName;
+    car->StockPR = carSpec.StockPR;
+    car->GearSpeed = carSpec.drag.GearSpeed;
+    car->Nos_Multiplier = carSpec.drag.Nos_Multiplier;
+    car->BrakePower = carSpec.drag.BrakePower;
+    car->MaxSpeed = carSpec.drag.MaxSpeed;
+    car->MeterUp = carSpec.drag.MeterUp;
+    car->Wheeles = p.wheels;
+    car->Anim = p.body;
+    car->SpeedFx = p.speedFx;
+    car->Exhausts = p.exhausts;
+    car->NosEffect = p.flames;
+    car->TireScreech = p.tyres;
+    GameObject* mount = GameObject::Create("CameraTarget", p.root);
+    mount->SetTag("CameraTarget");
+    mount->transform()->SetLocalPosition({0, 1.2f, 0});
+    if (strip.dressCar) strip.dressCar(p.body, carSpec, false);
+    return p;
+}
+
+CarParts RivalCar(const CarSpec& carSpec, GameObject* holder, const DragStripSpec& strip) {
+    CarParts e = BuildDragCar(carSpec, true, holder, strip.laneX);
+    auto* ai = e.root->AddComponent<FF_DragAIController>();
+    ai->GearSpeed = carSpec.drag.GearSpeed;
+    ai->BrakePower = carSpec.opponent.BrakePower;
+    ai->isEasy = carSpec.opponent.isEasy;
+    ai->isMedium = carSpec.opponent.isMedium;
+    ai->isBoss = carSpec.opponent.isBoss;
+    ai->Wheeles = e.wheels;
+    ai->Anim = e.body;
+    if (strip.dressCar) strip.dressCar(e.body, carSpec, true);
+    return e;
+}
+
+}  // namespace
+
+CarSet BuildCars(DragRace& r, const DragStripSpec& strip, const CarRoster& roster) {
+    CarSet set;
+    GameObject* playerEntry = EntryHolder("PlayerCarEntry", "PlayerCarEntry");
+    GameObject* enemyEntry = EntryHolder("EnemyCarEntry", "EnemyCarEntry");
+    for (const CarSpec& carSpec : roster.Cars()) {
+        set.player.push_back(PlayerCar(carSpec, playerEntry, strip));
+        r.playerCars.push_back(set.player.back().root);
+        set.enemy.push_back(RivalCar(carSpec, enemyEntry, strip));
+        r.enemyCars.push_back(set.enemy.back().root);
+    }
+    r.playerActivator = Activator(playerEntry, r.playerCars, false);
+    r.enemyActivator = Activator(enemyEntry, r.enemyCars, true);
+    return set;
+}
+
+}  // namespace sl::dragrig
