@@ -37,6 +37,7 @@ enum class Key {
     N,
     P,
     R,
+    U,
     F3,
     F11,
     Backspace,

@@ -56,6 +56,8 @@ Key MapKey(SDL_Scancode sc) {
             return Key::P;
         case SDL_SCANCODE_R:
             return Key::R;
+        case SDL_SCANCODE_U:
+            return Key::U;
         case SDL_SCANCODE_F3:
             return Key::F3;
         case SDL_SCANCODE_F11:

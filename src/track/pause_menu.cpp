@@ -1,0 +1,106 @@
+#include "track/pause_menu.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "track/pause_control.h"
+
+namespace sl {
+namespace {
+namespace style = ui::style;
+
+constexpr const char* kTip = "Esc, P or the pad's Start button resumes the race";
+
+bool Pressable(const PauseControl* control) {
+    if (!control || !control->gameObject()->ActiveInHierarchy()) return false;
+    auto* button = control->GetComponent<Button>();
+    return !button || (button->isEnabled && button->touchEnabled);
+}
+
+PauseControl* Control(GameObject* button, const PauseMenu& built, bool isRace) {
+    auto* control = button->AddComponent<PauseControl>();
+    control->PauseMenu = Ref<GameObject>(built.menu);
+    control->MainMenuButton = Ref<GameObject>(built.mainMenuButton);
+    control->RestartButton = Ref<GameObject>(built.restartButton);
+    control->TipLabel = Ref<Label>(built.tipLabel);
+    control->isRace = isRace;
+    button->GetComponent<Button>()->AddOnClick(button, "OnClick");
+    return control;
+}
+
+// Two bars, the pause sign.
+void PauseSign(Button* button) {
+    for (float x : {-9.0f, 9.0f})
+        ui::MakeSprite(button, x < 0 ? "BarL" : "BarR", ui::Centered(9, 28, x, 0), style::kText)->cornerRadius = 2;
+}
+
+void BuildMenuCard(GameObject* canvas, PauseMenu& built) {
+    built.menu = ui::MakeNode(canvas, "PauseMenu", ui::Fill());
+    ui::MakeInputBlocker(built.menu, "Dim");
+    Sprite* card = ui::MakePanel(built.menu, "Card", ui::Centered(460, 420), style::kPanelRaised);
+    ui::MakeSprite(card, "Stripe", ui::At(0, 0, 460, 6), style::kAccent)->cornerRadius = 3;
+    Label* title = ui::MakeLabel(card, "Title", ui::At(0, 30, 460, 50).Anchor({0.5f, 0}), "PAUSED", style::kTitleSize);
+    title->bold = true;
+    built.resumeButton = ui::MakeButton(card, "ResumeButton", ui::At(0, 106, 320, 64).Anchor({0.5f, 0}), "RESUME",
+                                        style::kAccent)
+                             ->gameObject();
+    built.restartButton = ui::MakeButton(card, "RestartButton", ui::At(0, 184, 320, 56).Anchor({0.5f, 0}),
+                                         "RESTART", style::kPanel)
+                              ->gameObject();
+    built.mainMenuButton = ui::MakeButton(card, "MainMenuButton", ui::At(0, 254, 320, 56).Anchor({0.5f, 0}),
+                                          "MAIN MENU", style::kPanel)
+                               ->gameObject();
+    built.tipLabel = ui::MakeLabel(card, "Tip", ui::At(30, 332, 400, 64), kTip, style::kSmallSize, style::kTextDim);
+    built.tipLabel->wrap = true;
+}
+
+}  // namespace
+
+bool PauseKeys::PausePressed() {
+    return Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P) || Input::GetPadButtonDown(PadButton::Start);
+}
+
+void PauseKeys::Update() {
+    const bool open = PauseMenu && PauseMenu->ActiveSelf();
+    if (!open) {
+        // Time already stopped by something else (a tutorial page, an ad): leave it to that.
+        if (PausePressed() && Time::timeScale > 0 && Pressable(PauseButton.Get())) PauseButton->OnClick();
+        return;
+    }
+    if ((PausePressed() || Input::GetPadButtonDown(PadButton::B)) && Pressable(ResumeButton.Get()))
+        ResumeButton->OnClick();
+}
+
+SL_REGISTER(PauseKeys)
+void PauseKeys::Reflect(ClassInfo<PauseKeys>& c) {
+    c.Name("PauseKeys")
+        .Field("PauseButton", &PauseKeys::PauseButton)
+        .Field("ResumeButton", &PauseKeys::ResumeButton)
+        .Field("PauseMenu", &PauseKeys::PauseMenu);
+}
+
+PauseMenu BuildPauseMenu(GameObject* canvas, const PauseMenuOptions& options) {
+    PauseMenu built;
+    Button* pause = ui::MakeButton(canvas, "PauseButton", options.button, "", style::kPanel);
+    PauseSign(pause);
+    built.pauseButton = pause->gameObject();
+    BuildMenuCard(canvas, built);
+
+    PauseControl* pauseControl = Control(built.pauseButton, built, options.isRace);
+    pauseControl->isPause = true;
+    PauseControl* resume = Control(built.resumeButton, built, options.isRace);
+    resume->isResume = true;
+    Control(built.restartButton, built, options.isRace)->isRestart = true;
+    Control(built.mainMenuButton, built, options.isRace)->isMainMenu = true;
+
+    auto* keys = built.pauseButton->AddComponent<PauseKeys>();
+    keys->PauseButton = Ref<PauseControl>(pauseControl);
+    keys->ResumeButton = Ref<PauseControl>(resume);
+    keys->PauseMenu = Ref<GameObject>(built.menu);
+    built.menu->SetActive(false);
+    return built;
+}
+
+}  // namespace sl

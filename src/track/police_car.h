@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+#include <memory>
+#include <string>
+
+namespace sl {
+
+class GameObject;
+class Light;
+class Material;
+
+// A police car's light bar and siren, and whom it hunts. While the car's controller runs (a patrol car
+// brought out, a parked chaser woken by its trigger) the bar flashes red and blue, the siren wails and
+// the car's AI driver chases the player's car (the object tagged "Player"); a parked car stands dark and
+// silent.
+class PoliceCar : public Component {
+    SL_COMPONENT(PoliceCar)
+public:
+    Ref<Light> RedLight;
+    Ref<Light> BlueLight;
+    std::shared_ptr<Material> RedLamp;
+    std::shared_ptr<Material> BlueLamp;
+    float FlashRate = 1.5f;  // light bar cycles per second: red, then blue, two bursts each
+    float LightIntensity = 3.0f;
+
+    bool LightsOn = false;  // flash even while parked (a road block's cars)
+
+    bool Pursuing = false;  // the car is out after the player
+
+    void Update() override;
+    void OnDisable() override;
+
+    // The siren, a rising and falling wail that loops.
+    static constexpr const char* kSirenClip = "PoliceSiren";
+    static void EnsureSirenClip();
+
+private:
+    void SetLamps(float red, float blue);
+    float phase_ = 0;
+};
+
+// Where to put a police car and how it starts.
+struct PoliceCarOptions {
+    std::string name = "Police Car";
+    Vector3 position;
+    Quaternion rotation;
+    bool parked = false;    // waits with its controller off until a trigger wakes it
+    bool lightsOn = false;  // its bar flashes even while it waits (a road block)
+    float maxSpeed = 190.0f;
+    bool visuals = true;
+};
+
+// Builds a police car: a dark street car on the police layer with white side stripes, a light bar on its
+// roof, the siren, an AI driver and PoliceCar. Returns the car's root.
+GameObject* BuildPoliceCar(const PoliceCarOptions& options, GameObject* parent = nullptr);
+
+}  // namespace sl
