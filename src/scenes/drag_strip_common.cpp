@@ -8,6 +8,7 @@
 #include "platform/render/procedural_mesh.h"
 #include "platform/render/render_settings.h"
 #include "scenes/persistent_objects.h"
+#include "track/pause_menu.h"
 
 namespace sl::dragstrip {
 namespace {
@@ -144,6 +145,9 @@ DragRace BuildStrip(const StripLook& look) {
     strip.laneX = kLaneX;
     strip.finishZ = kFinishZ;
     DragRace race = BuildDragRace(strip);
+    PauseMenuOptions pause;
+    pause.button = ui::At(32, 92, 56, 56);  // under the race clock, clear of the rival's dial
+    BuildPauseMenu(race.hud, race.canvas, pause);
     BuildRewardScreens();  // last, so that the timed reward's bottom bar is over the race screens
     return race;
 }

@@ -3,6 +3,7 @@
 #include "core/splash.h"
 
 #include "ads/app_open_ad_controller.h"
+#include "menus/controls_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -48,6 +49,7 @@ GameObject* Card(const std::string& name, const std::string& title, const char* 
 
 void BuildSplash() {
     GameObject* ads = EnsureAdObject();
+    EnsureControlsManager();
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");

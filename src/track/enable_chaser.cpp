@@ -16,6 +16,8 @@ Sequence EnableChaser::ReleaseCops() {
 }
 
 SL_REGISTER(EnableChaser)
-void EnableChaser::Reflect(ClassInfo<EnableChaser>& c) { c.Name("EnableChaser").Field("myCops", &EnableChaser::myCops); }
+void EnableChaser::Reflect(ClassInfo<EnableChaser>& c) {
+    c.Name("EnableChaser").Field("myCops", &EnableChaser::myCops);
+}
 
 }  // namespace sl

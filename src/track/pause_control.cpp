@@ -21,9 +21,12 @@ void PauseControl::Start() {
     }
     FullScreenAd = Ref<GameObject>(Find("Interstitial Ad"));
     SendAd("LoadAd");
-    if (!rewardTimer) {
-        if (GameObject* system = Find("RewardSystem")) rewardTimer = Ref<RewardTimer>(system->GetComponent<RewardTimer>());
-    }
+    FindRewardTimer();
+}
+
+void PauseControl::FindRewardTimer() {
+    if (rewardTimer) return;
+    if (GameObject* system = Find("RewardSystem")) rewardTimer = Ref<RewardTimer>(system->GetComponent<RewardTimer>());
 }
 
 void PauseControl::OnClick() {
@@ -65,6 +68,8 @@ void PauseControl::Resume() {
 
 void PauseControl::Leave(const std::string& scene) {
     Time::timeScale = 1;
+    // A button inside the menu may be pressed before its first frame has run its Start.
+    FindRewardTimer();
     if (isRace && rewardTimer) rewardTimer->RaceHideBottom();
     fx::PauseAllAudio(false);
     LoadLevel::LevelName = scene;

@@ -40,6 +40,7 @@ private:
     void Resume();
     void Leave(const std::string& scene);
     void RequestPauseAd();
+    void FindRewardTimer();
     void SendAd(const char* message);
 };
 

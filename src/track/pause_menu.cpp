@@ -43,15 +43,15 @@ void BuildMenuCard(GameObject* canvas, PauseMenu& built) {
     ui::MakeSprite(card, "Stripe", ui::At(0, 0, 460, 6), style::kAccent)->cornerRadius = 3;
     Label* title = ui::MakeLabel(card, "Title", ui::At(0, 30, 460, 50).Anchor({0.5f, 0}), "PAUSED", style::kTitleSize);
     title->bold = true;
-    built.resumeButton = ui::MakeButton(card, "ResumeButton", ui::At(0, 106, 320, 64).Anchor({0.5f, 0}), "RESUME",
-                                        style::kAccent)
-                             ->gameObject();
-    built.restartButton = ui::MakeButton(card, "RestartButton", ui::At(0, 184, 320, 56).Anchor({0.5f, 0}),
-                                         "RESTART", style::kPanel)
-                              ->gameObject();
-    built.mainMenuButton = ui::MakeButton(card, "MainMenuButton", ui::At(0, 254, 320, 56).Anchor({0.5f, 0}),
-                                          "MAIN MENU", style::kPanel)
-                               ->gameObject();
+    built.resumeButton =
+        ui::MakeButton(card, "ResumeButton", ui::At(0, 106, 320, 64).Anchor({0.5f, 0}), "RESUME", style::kAccent)
+            ->gameObject();
+    built.restartButton =
+        ui::MakeButton(card, "RestartButton", ui::At(0, 184, 320, 56).Anchor({0.5f, 0}), "RESTART", style::kPanel)
+            ->gameObject();
+    built.mainMenuButton =
+        ui::MakeButton(card, "MainMenuButton", ui::At(0, 254, 320, 56).Anchor({0.5f, 0}), "MAIN MENU", style::kPanel)
+            ->gameObject();
     built.tipLabel = ui::MakeLabel(card, "Tip", ui::At(30, 332, 400, 64), kTip, style::kSmallSize, style::kTextDim);
     built.tipLabel->wrap = true;
 }
@@ -81,9 +81,9 @@ void PauseKeys::Reflect(ClassInfo<PauseKeys>& c) {
         .Field("PauseMenu", &PauseKeys::PauseMenu);
 }
 
-PauseMenu BuildPauseMenu(GameObject* canvas, const PauseMenuOptions& options) {
+PauseMenu BuildPauseMenu(GameObject* hud, GameObject* canvas, const PauseMenuOptions& options) {
     PauseMenu built;
-    Button* pause = ui::MakeButton(canvas, "PauseButton", options.button, "", style::kPanel);
+    Button* pause = ui::MakeButton(hud, "PauseButton", options.button, "", style::kPanel);
     PauseSign(pause);
     built.pauseButton = pause->gameObject();
     BuildMenuCard(canvas, built);

@@ -27,7 +27,7 @@ public:
 struct PauseMenuOptions {
     bool isRace = true;  // the scene shows the timed reward's bottom bar
     // The pause button; by default in the top right-hand corner.
-    ui::Place button = ui::At(20, 20, 64, 64).Anchor({1, 0});
+    ui::Place button = ui::At(32, 32, 64, 64).Anchor({1, 0});
 };
 
 // What BuildPauseMenu made.
@@ -40,8 +40,10 @@ struct PauseMenu {
     Label* tipLabel = nullptr;
 };
 
-// Builds the pause button and the pause menu (RESUME, RESTART, MAIN MENU and a tip line over a dimmed
-// race) under `canvas`, each button a PauseControl, and the keys that open and close it.
-PauseMenu BuildPauseMenu(GameObject* canvas, const PauseMenuOptions& options = {});
+// Builds the pause button under `hud` (it shows and hides with the race screen and sits under any page
+// drawn over it) and the pause menu (RESUME, RESTART, MAIN MENU and a tip line over a dimmed race) as the
+// last child of `canvas`, over the race's other screens; each button a PauseControl, and the keys that
+// open and close it.
+PauseMenu BuildPauseMenu(GameObject* hud, GameObject* canvas, const PauseMenuOptions& options = {});
 
 }  // namespace sl

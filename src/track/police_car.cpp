@@ -109,16 +109,49 @@ void PoliceCar::Update() {
         }
         if (!out && !LightsOn) SetLamps(0, 0);
     }
-    if (out) {
-        if (auto* ai = GetComponent<AiDriver>(); ai && !ai->chaseTarget) {
-            if (GameObject* player = FindWithTag("Player")) ai->ChaseTarget(player);
-        }
-    }
+    if (out && !player_) player_ = Ref<GameObject>(FindWithTag("Player"));
     if (!out && !LightsOn) return;
     phase_ = std::fmod(phase_ + Time::deltaTime * FlashRate, 1.0f);
     // Each colour gives two short bursts in its half of the cycle.
     const auto burst = [](float p) { return std::fmod(p * 4.0f, 1.0f) < 0.6f ? 1.0f : 0.0f; };
     SetLamps(phase_ < 0.5f ? burst(phase_) : 0.0f, phase_ >= 0.5f ? burst(phase_ - 0.5f) : 0.0f);
+}
+
+// The package's chase drives straight at its target, which on a street course means into the barriers
+// whenever the road bends away; so the car takes the road until it has caught up.
+void PoliceCar::FixedUpdate() {
+    auto* ai = GetComponent<AiDriver>();
+    GameObject* player = player_.Get();
+    if (!Pursuing || !ai || !player || !player->ActiveInHierarchy()) return;
+    const Vector3 gap = player->transform()->position() - transform()->position();
+    const float dist = Vector3{gap.x, 0, gap.z}.Length();
+    if (!Closing && dist < CloseIn) {
+        Closing = true;
+        ai->ChaseTarget(player);
+    } else if (Closing && dist > FallBack) {
+        Closing = false;
+        ai->StopChasing();
+        FollowRoadFromHere();
+    }
+}
+
+// Picks the nearest waypoint ahead of the car, so that it does not turn round for one it passed while
+// it was closing in.
+void PoliceCar::FollowRoadFromHere() {
+    auto* ai = GetComponent<AiDriver>();
+    const auto& wps = ai->Waypoints();
+    if (wps.empty()) return;
+    const Vector3 p = transform()->position();
+    const Vector3 fwd = transform()->forward();
+    float best = 1e30f;
+    for (size_t i = 0; i < wps.size(); ++i) {
+        const Vector3 d = wps[i]->position() - p;
+        const float score = Vector3{d.x, 0, d.z}.Length() + (Vector3::Dot(d, fwd) < 0 ? 50.0f : 0.0f);
+        if (score < best) {
+            best = score;
+            ai->currentWaypoint = static_cast<int>(i);
+        }
+    }
 }
 
 void PoliceCar::OnDisable() {
@@ -177,7 +210,10 @@ void PoliceCar::Reflect(ClassInfo<PoliceCar>& c) {
         .Field("FlashRate", &T::FlashRate)
         .Field("LightIntensity", &T::LightIntensity)
         .Field("LightsOn", &T::LightsOn)
-        .Field("Pursuing", &T::Pursuing);
+        .Field("CloseIn", &T::CloseIn)
+        .Field("FallBack", &T::FallBack)
+        .Field("Pursuing", &T::Pursuing)
+        .Field("Closing", &T::Closing);
 }
 
 }  // namespace sl

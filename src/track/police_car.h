@@ -13,10 +13,10 @@ class GameObject;
 class Light;
 class Material;
 
-// A police car's light bar and siren, and whom it hunts. While the car's controller runs (a patrol car
+// A police car's light bar and siren, and how it hunts. While the car's controller runs (a patrol car
 // brought out, a parked chaser woken by its trigger) the bar flashes red and blue, the siren wails and
-// the car's AI driver chases the player's car (the object tagged "Player"); a parked car stands dark and
-// silent.
+// the car goes after the player's car (the object tagged "Player"): along the road while it is far
+// behind, and straight at the car once it is close. A parked car stands dark and silent.
 class PoliceCar : public Component {
     SL_COMPONENT(PoliceCar)
 public:
@@ -29,9 +29,14 @@ public:
 
     bool LightsOn = false;  // flash even while parked (a road block's cars)
 
+    float CloseIn = 28.0f;   // m: nearer than this it drives straight at the player
+    float FallBack = 45.0f;  // m: further than this it follows the road again
+
     bool Pursuing = false;  // the car is out after the player
+    bool Closing = false;   // driving straight at the player rather than along the road
 
     void Update() override;
+    void FixedUpdate() override;
     void OnDisable() override;
 
     // The siren, a rising and falling wail that loops.
@@ -40,7 +45,9 @@ public:
 
 private:
     void SetLamps(float red, float blue);
+    void FollowRoadFromHere();
     float phase_ = 0;
+    Ref<GameObject> player_;
 };
 
 // Where to put a police car and how it starts.

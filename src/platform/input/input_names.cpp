@@ -6,9 +6,9 @@
 namespace sl {
 namespace {
 
-constexpr auto kKeyNames =
-    std::to_array<const char*>({"Unknown", "Space", "Enter", "Escape", "Up", "Down", "Left", "Right", "W", "A", "S",
-                                "D", "N", "P", "R", "F3", "F11", "Backspace", "Tab"});
+constexpr auto kKeyNames = std::to_array<const char*>(
+    {"Unknown", "Space", "Enter", "Escape", "Up", "Down", "Left", "Right", "W",         "A",
+     "S",       "D",     "N",     "P",      "R",  "U",    "F3",   "F11",   "Backspace", "Tab"});
 constexpr auto kPadButtonNames =
     std::to_array<const char*>({"A", "B", "X", "Y", "Start", "Back", "LeftShoulder", "RightShoulder", "DpadUp",
                                 "DpadDown", "DpadLeft", "DpadRight"});
