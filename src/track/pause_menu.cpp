@@ -1,9 +1,8 @@
 #include "track/pause_menu.h"
 
 #include "platform/core/game_object.h"
-#include "platform/core/reflection.h"
-#include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "track/pause_control.h"
 
@@ -13,10 +12,11 @@ namespace style = ui::style;
 
 constexpr const char* kTip = "Esc, P or the pad's Start button resumes the race";
 
-bool Pressable(const PauseControl* control) {
-    if (!control || !control->gameObject()->ActiveInHierarchy()) return false;
-    auto* button = control->GetComponent<Button>();
-    return !button || (button->isEnabled && button->touchEnabled);
+// Escape (and pad B) press the button as the UI's Back; P and Start do too.
+void PauseKey(GameObject* button) {
+    BackAction* back = ui::SetBackButton(button->GetComponent<Button>());
+    back->extraKeys = {Key::P};
+    back->extraPadButtons = {PadButton::Start};
 }
 
 PauseControl* Control(GameObject* button, const PauseMenu& built, bool isRace) {
@@ -58,29 +58,6 @@ void BuildMenuCard(GameObject* canvas, PauseMenu& built) {
 
 }  // namespace
 
-bool PauseKeys::PausePressed() {
-    return Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P) || Input::GetPadButtonDown(PadButton::Start);
-}
-
-void PauseKeys::Update() {
-    const bool open = PauseMenu && PauseMenu->ActiveSelf();
-    if (!open) {
-        // Time already stopped by something else (a tutorial page, an ad): leave it to that.
-        if (PausePressed() && Time::timeScale > 0 && Pressable(PauseButton.Get())) PauseButton->OnClick();
-        return;
-    }
-    if ((PausePressed() || Input::GetPadButtonDown(PadButton::B)) && Pressable(ResumeButton.Get()))
-        ResumeButton->OnClick();
-}
-
-SL_REGISTER(PauseKeys)
-void PauseKeys::Reflect(ClassInfo<PauseKeys>& c) {
-    c.Name("PauseKeys")
-        .Field("PauseButton", &PauseKeys::PauseButton)
-        .Field("ResumeButton", &PauseKeys::ResumeButton)
-        .Field("PauseMenu", &PauseKeys::PauseMenu);
-}
-
 PauseMenu BuildPauseMenu(GameObject* hud, GameObject* canvas, const PauseMenuOptions& options) {
     PauseMenu built;
     Button* pause = ui::MakeButton(hud, "PauseButton", options.button, "", style::kPanel);
@@ -88,17 +65,13 @@ PauseMenu BuildPauseMenu(GameObject* hud, GameObject* canvas, const PauseMenuOpt
     built.pauseButton = pause->gameObject();
     BuildMenuCard(canvas, built);
 
-    PauseControl* pauseControl = Control(built.pauseButton, built, options.isRace);
-    pauseControl->isPause = true;
-    PauseControl* resume = Control(built.resumeButton, built, options.isRace);
-    resume->isResume = true;
+    Control(built.pauseButton, built, options.isRace)->isPause = true;
+    Control(built.resumeButton, built, options.isRace)->isResume = true;
     Control(built.restartButton, built, options.isRace)->isRestart = true;
     Control(built.mainMenuButton, built, options.isRace)->isMainMenu = true;
 
-    auto* keys = built.pauseButton->AddComponent<PauseKeys>();
-    keys->PauseButton = Ref<PauseControl>(pauseControl);
-    keys->ResumeButton = Ref<PauseControl>(resume);
-    keys->PauseMenu = Ref<GameObject>(built.menu);
+    PauseKey(built.pauseButton);
+    PauseKey(built.resumeButton);
     built.menu->SetActive(false);
     return built;
 }

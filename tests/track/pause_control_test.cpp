@@ -15,6 +15,8 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_system.h"
 #include "track/pause_menu.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +81,10 @@ protected:
         Input::Reset();
         AudioListener::SetPause(false);
         engine.AddSystem(&input);
+        engine.AddSystem(&ui);
     }
     void TearDown() override {
+        engine.RemoveSystem(&ui);
         engine.RemoveSystem(&input);
         Time::timeScale = 1;
         AudioListener::SetPause(false);
@@ -106,6 +110,7 @@ protected:
 
     Engine engine;
     InputSystem input;
+    UiSystem ui;
     PauseAdProbe* ads = nullptr;
 };
 
@@ -213,16 +218,22 @@ TEST_F(PauseControlTest, EscapePOrStartOpenTheMenuAndCloseIt) {
     }
 }
 
-TEST_F(PauseControlTest, KeysLeaveAGameSomethingElseHasFrozenAndAHiddenPauseButtonAlone) {
+TEST_F(PauseControlTest, KeysLeaveACoveredOrDisabledPauseButtonAlone) {
     Load();
-    Time::timeScale = 0;  // a tutorial page holds the race
+    // A page over the race (a tutorial card, an ad) catches the keys as it catches touches.
+    GameObject* page = ui::MakeInputBlocker(GameObject::Create("Page"), "Dim")->gameObject();
+    Frames(1);
     Key(Key::Escape);
-    EXPECT_FALSE(gBuilt.menu->ActiveSelf());
-    Time::timeScale = 1;
-    gBuilt.pauseButton->GetComponent<Button>()->isEnabled = false;
     Key(Key::P);
     EXPECT_FALSE(gBuilt.menu->ActiveSelf());
+    page->SetActive(false);
+    gBuilt.pauseButton->GetComponent<Button>()->isEnabled = false;
+    Key(Key::Escape);
+    EXPECT_FALSE(gBuilt.menu->ActiveSelf());
     EXPECT_TRUE(ads->Shows().empty());
+    gBuilt.pauseButton->GetComponent<Button>()->isEnabled = true;
+    Key(Key::Escape);
+    EXPECT_TRUE(gBuilt.menu->ActiveSelf());
 }
 
 }  // namespace
