@@ -17,23 +17,34 @@ public:
     // Replaces every entry of the store with `entries`, in one transaction.
     virtual bool ReplaceAll(const std::vector<PrefEntry>& entries, std::string& error) = 0;
     virtual std::string Describe() const = 0;  // for log lines: the file
+    // Gives the journal's room back to the disk, where there is one.
+    virtual void Checkpoint() {}
+    // False while commits cannot go through yet (a save opened for reading only).
+    virtual bool Writable() const { return true; }
 };
 
-// One store as the process holds it: the cache every call answers from, and its back end.
+class PrefWriter;
+
+// One store as the process holds it: the cache every call answers from, and the writer that commits to
+// its back end (none while the store lives in memory).
 struct PrefSlot {
-    explicit PrefSlot(std::string name) : cache(std::move(name)) {}
+    explicit PrefSlot(std::string name);
+    ~PrefSlot();
     PrefCache cache;
-    std::unique_ptr<PrefBackend> backend;
-    bool commitFailing = false;  // the last commit failed; logged once until one succeeds
+    std::unique_ptr<PrefWriter> writer;
+    void Attach(std::unique_ptr<PrefBackend> backend);
 };
 
 PrefSlot& ProfileSlot();
 PrefSlot& PlainSlot();
 
-// Writes the slot's pending entries to its back end. Keeps them pending when the write fails, so a
-// full disk loses nothing while the game runs and the next frame tries again. True when nothing is
-// left pending.
-bool CommitSlot(PrefSlot& slot);
+// Hands the slot's pending entries to its writer. With `wait`, returns once they are on disk (or the
+// disk refused them again); without, at once. A refused write keeps its entries in memory and is
+// retried, so a full disk loses nothing while the game runs. True when nothing is left unwritten
+// (without `wait`: when the last commit did not fail).
+bool CommitSlot(PrefSlot& slot, bool wait = true);
+// True while the slot's last commit failed.
+bool SlotFailing(const PrefSlot& slot);
 // Commits and drops the back end: the slot goes on in memory, empty.
 void ResetSlotToMemory(PrefSlot& slot);
 

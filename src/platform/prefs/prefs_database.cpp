@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sl {
 namespace {
@@ -13,6 +18,8 @@ namespace {
 constexpr int kSealedAppId = 0x534c5046;  // "SLPF"
 constexpr int kPlainAppId = 0x534c5050;   // "SLPP"
 constexpr int kSchemaVersion = 1;
+constexpr int kCheckpointPages = 16;
+constexpr int kJournalLimitBytes = 64 * 1024;
 
 constexpr const char* kCreateSealed =
     "CREATE TABLE IF NOT EXISTS sealed (id BLOB PRIMARY KEY NOT NULL, box BLOB NOT NULL) WITHOUT ROWID";
@@ -95,9 +102,59 @@ bool PrefsDatabase::Step(sqlite3_stmt* stmt, std::string& error) {
     return false;
 }
 
+namespace {
+
+// A new store is made whole under a temporary name (readable by the user only from its first byte,
+// header and table written) and only then renamed into place, so a kill during the very first start
+// never leaves a half-made file that the next start would take for damage.
+bool CreateStoreFile(const std::string& path, int appId, const char* createTable, std::string& error) {
+    const std::string temp = path + ".new";
+    ::unlink(temp.c_str());
+    ::unlink((temp + "-journal").c_str());
+    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        error = std::string("cannot create ") + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    sqlite3* raw = nullptr;
+    bool ok = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    const std::string setup =
+        "PRAGMA synchronous=FULL; BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(appId) +
+        "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; " + createTable + "; COMMIT";
+    char* msg = nullptr;
+    ok = ok && sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, &msg) == SQLITE_OK;
+    if (!ok) error = "cannot create " + temp + ": " + (msg ? msg : raw ? sqlite3_errmsg(raw) : "out of memory");
+    sqlite3_free(msg);
+    sqlite3_close_v2(raw);
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot rename " + temp + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself must survive a power cut.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace
+
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout layout,
                                               std::unique_ptr<PrefsDatabase>& out, std::string& error) {
     out.reset();
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) != 0 &&
+        !CreateStoreFile(path, layout == Layout::Sealed ? kSealedAppId : kPlainAppId,
+                         layout == Layout::Sealed ? kCreateSealed : kCreatePlain, error))
+        return OpenResult::Failed;
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -137,6 +194,11 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout la
     }
     if (!fresh) {
         const int version = QueryInt(raw, "PRAGMA user_version", ok);
+        if (ok && version > kSchemaVersion) {
+            error = "save format " + std::to_string(version) + "; this build reads format " +
+                    std::to_string(kSchemaVersion);
+            return OpenResult::TooNew;
+        }
         if (!ok || version != kSchemaVersion) {
             error = ok ? "unknown save format " + std::to_string(version) : db->LastError();
             return OpenResult::Broken;
@@ -154,6 +216,11 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout la
         return OpenResult::Failed;
     }
     if (!db->Exec("PRAGMA synchronous=FULL", error)) return OpenResult::Failed;
+    // A small journal, folded into the file often and cut back after each fold: the save needs little
+    // more room on the disk than its own size, so a nearly full disk still takes it.
+    sqlite3_wal_autocheckpoint(raw, kCheckpointPages);
+    if (!db->Exec(("PRAGMA journal_size_limit=" + std::to_string(kJournalLimitBytes)).c_str(), error))
+        return OpenResult::Failed;
     if (fresh) {
         const std::string setup = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(wantId) +
                                   "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; " +
@@ -181,21 +248,74 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout la
     return OpenResult::Ok;
 }
 
+PrefsDatabase::OpenResult PrefsDatabase::OpenForReading(const std::string& path, Layout layout,
+                                                        std::unique_ptr<PrefsDatabase>& out, std::string& error) {
+    out.reset();
+    // "immutable" keeps SQLite from creating journal or lock files. The path is percent-encoded whole,
+    // so nothing in it can act as a URI option.
+    std::string uri = "file:";
+    static const char* kHex = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        sqlite3_close_v2(raw);
+        return OpenResult::Failed;
+    }
+    std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(raw, path, layout));
+    db->readOnly_ = true;
+    bool ok = false;
+    const int appId = QueryInt(raw, "PRAGMA application_id", ok);
+    const int wantId = layout == Layout::Sealed ? kSealedAppId : kPlainAppId;
+    if (!ok || appId != wantId) {
+        error = ok ? "not a Shiftlight save file" : db->LastError();
+        return OpenResult::Broken;
+    }
+    const Statements& sql = layout == Layout::Sealed ? kSealedSql : kPlainSql;
+    if (!db->Prepare(sql.selectAll, &db->selectAll_, error)) return OpenResult::Broken;
+    out = std::move(db);
+    return OpenResult::Ok;
+}
+
 std::string PrefsDatabase::IntegrityCheck() {
     bool ok = false;
     std::string result = QueryText(db_, "PRAGMA integrity_check", ok);
     return ok ? result : LastError();
 }
 
+bool PrefsDatabase::Checkpoint() {
+    if (readOnly_) return false;
+    // TRUNCATE folds the whole journal into the file and gives its room back to the disk.
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+}
+
 template <class Fn>
 bool PrefsDatabase::InTransaction(bool replaceAll, Fn&& body, std::string& error) {
-    if (!Exec("BEGIN IMMEDIATE", error)) return false;
-    bool ok = (!replaceAll || Step(clear_, error)) && body() && Exec("COMMIT", error);
-    if (!ok) {
-        std::string ignored;
-        Exec("ROLLBACK", ignored);
-    }
-    return ok;
+    auto attempt = [&] {
+        if (!Exec("BEGIN IMMEDIATE", error)) return false;
+        bool ok = (!replaceAll || Step(clear_, error)) && body() && Exec("COMMIT", error);
+        if (!ok) {
+            std::string ignored;
+            Exec("ROLLBACK", ignored);
+        }
+        return ok;
+    };
+    if (attempt()) return true;
+    // A refused write is often a journal that could not grow: fold it into the file and try once more.
+    const std::string first = error;
+    if (Checkpoint() && attempt()) return true;
+    error = first;
+    return false;
 }
 
 bool PrefsDatabase::ReadSealed(std::vector<SealedRow>& out, std::string& error) {
@@ -246,6 +366,10 @@ bool PrefsDatabase::ReadPlain(std::vector<PrefEntry>& out, std::vector<std::stri
 }
 
 bool PrefsDatabase::WriteSealed(const std::vector<SealedRow>& rows, bool replaceAll, std::string& error) {
+    if (readOnly_) {
+        error = "the save is open for reading only";
+        return false;
+    }
     return InTransaction(
         replaceAll,
         [&] {
@@ -260,6 +384,10 @@ bool PrefsDatabase::WriteSealed(const std::vector<SealedRow>& rows, bool replace
 }
 
 bool PrefsDatabase::WritePlain(const std::vector<PrefEntry>& entries, bool replaceAll, std::string& error) {
+    if (readOnly_) {
+        error = "the save is open for reading only";
+        return false;
+    }
     return InTransaction(
         replaceAll,
         [&] {

@@ -23,7 +23,7 @@ struct SealedRow {
 class PrefsDatabase {
 public:
     enum class Layout { Sealed, Plain };
-    enum class OpenResult { Ok, Broken, Failed };
+    enum class OpenResult { Ok, Broken, Failed, TooNew };
 
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
@@ -31,9 +31,15 @@ public:
 
     // Opens or creates the file: WAL journal, synchronous=FULL, schema checked, integrity_check run.
     // Broken: the file exists but is no store of this layout, or is damaged (move it aside and start
-    // again). Failed: the file cannot be opened or created at all (permissions, disk).
+    // again). Failed: the file cannot be opened or created at all (permissions, disk). TooNew: a save
+    // of a later format, written by a newer build (leave it alone).
     static OpenResult Open(const std::string& path, Layout layout, std::unique_ptr<PrefsDatabase>& out,
                            std::string& error);
+    // Opens an existing file for reading only, touching nothing on the disk (no journal, no lock files):
+    // the save can still be read when the disk is too full to open it for writing.
+    static OpenResult OpenForReading(const std::string& path, Layout layout, std::unique_ptr<PrefsDatabase>& out,
+                                     std::string& error);
+    bool readOnly() const { return readOnly_; }
 
     Layout layout() const { return layout_; }
     const std::string& path() const { return path_; }
@@ -45,6 +51,10 @@ public:
     // Inserts or replaces every row in one transaction; with `replaceAll` the table is emptied first.
     bool WriteSealed(const std::vector<SealedRow>& rows, bool replaceAll, std::string& error);
     bool WritePlain(const std::vector<PrefEntry>& entries, bool replaceAll, std::string& error);
+
+    // Folds the journal into the file and truncates it. False when the journal is in use or the disk
+    // refuses.
+    bool Checkpoint();
 
     // "ok" or SQLite's first complaint.
     std::string IntegrityCheck();
@@ -64,6 +74,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     sqlite3_stmt* selectAll_ = nullptr;
+    bool readOnly_ = false;
 };
 
 }  // namespace sl

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/pref_slot.h"
+#include "platform/prefs/pref_writer.h"
 #include "platform/prefs/prefs_database.h"
 #include "platform/prefs/profile_seal.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace sl {
@@ -24,16 +26,38 @@ constexpr const char* kSecretFile = "profile.secret";
 constexpr const char* kPlainFile = "plain.db";
 constexpr const char* kLockFile = "shiftlight.lock";
 
-class SealedBackend final : public PrefBackend {
+// A store's database file as a commit target. A file opened for reading only (a disk too full to open
+// it for writing) is opened again for writing at the next commit that finds room.
+class DatabaseBackend : public PrefBackend {
 public:
-    SealedBackend(std::unique_ptr<PrefsDatabase> db, ProfileSeal seal) : db_(std::move(db)), seal_(std::move(seal)) {}
+    explicit DatabaseBackend(std::unique_ptr<PrefsDatabase> db) : db_(std::move(db)) {}
+    std::string Describe() const override { return db_->path(); }
+    void Checkpoint() override { db_->Checkpoint(); }
+    bool Writable() const override { return !db_->readOnly(); }
+
+protected:
+    bool Reopen(std::string& error) {
+        if (!db_->readOnly()) return true;
+        std::unique_ptr<PrefsDatabase> writable;
+        if (PrefsDatabase::Open(db_->path(), db_->layout(), writable, error) != PrefsDatabase::OpenResult::Ok)
+            return false;
+        db_ = std::move(writable);
+        Log::Info(db_->path() + " is open for writing again");
+        return true;
+    }
+    std::unique_ptr<PrefsDatabase> db_;
+};
+
+class SealedBackend final : public DatabaseBackend {
+public:
+    SealedBackend(std::unique_ptr<PrefsDatabase> db, ProfileSeal seal)
+        : DatabaseBackend(std::move(db)), seal_(std::move(seal)) {}
     bool Write(const std::vector<PrefEntry>& entries, std::string& error) override {
-        return db_->WriteSealed(Rows(entries), false, error);
+        return Reopen(error) && db_->WriteSealed(Rows(entries), false, error);
     }
     bool ReplaceAll(const std::vector<PrefEntry>& entries, std::string& error) override {
-        return db_->WriteSealed(Rows(entries), true, error);
+        return Reopen(error) && db_->WriteSealed(Rows(entries), true, error);
     }
-    std::string Describe() const override { return db_->path(); }
 
 private:
     std::vector<SealedRow> Rows(const std::vector<PrefEntry>& entries) const {
@@ -46,23 +70,18 @@ private:
         }
         return rows;
     }
-    std::unique_ptr<PrefsDatabase> db_;
     ProfileSeal seal_;
 };
 
-class PlainBackend final : public PrefBackend {
+class PlainBackend final : public DatabaseBackend {
 public:
-    explicit PlainBackend(std::unique_ptr<PrefsDatabase> db) : db_(std::move(db)) {}
+    using DatabaseBackend::DatabaseBackend;
     bool Write(const std::vector<PrefEntry>& entries, std::string& error) override {
-        return db_->WritePlain(entries, false, error);
+        return Reopen(error) && db_->WritePlain(entries, false, error);
     }
     bool ReplaceAll(const std::vector<PrefEntry>& entries, std::string& error) override {
-        return db_->WritePlain(entries, true, error);
+        return Reopen(error) && db_->WritePlain(entries, true, error);
     }
-    std::string Describe() const override { return db_->path(); }
-
-private:
-    std::unique_ptr<PrefsDatabase> db_;
 };
 
 struct OpenFolder {
@@ -105,6 +124,13 @@ bool MakeFolders(const std::string& folder, std::string& error) {
     return true;
 }
 
+// Less room on the file's disk than a save needs to open for writing (its journal and lock files).
+bool DiskNearlyFull(const std::string& path) {
+    struct statvfs st {};
+    const std::string folder = path.substr(0, path.rfind('/'));
+    return ::statvfs(folder.c_str(), &st) == 0 && st.f_bavail * st.f_frsize < 512 * 1024;
+}
+
 // Moves a file (and its journal files) aside; returns the new name, or empty when it could not be moved.
 std::string MoveAside(const std::string& path) {
     const std::string base = path + ".broken-" + UtcFileStamp();
@@ -140,7 +166,18 @@ bool OpenDatabase(const std::string& path, PrefsDatabase::Layout layout, std::un
             case PrefsDatabase::OpenResult::Ok:
                 return true;
             case PrefsDatabase::OpenResult::Failed:
+                // A disk too full to open the save for writing still lets the player in with it.
+                if (DiskNearlyFull(path) && Exists(path) &&
+                    PrefsDatabase::OpenForReading(path, layout, db, error) == PrefsDatabase::OpenResult::Ok) {
+                    Log::Warning(path + " cannot be opened for writing (" + why +
+                                 "): the disk is nearly full; the save is read and saving is retried");
+                    return true;
+                }
                 error = "cannot open " + path + ": " + why;
+                return false;
+            case PrefsDatabase::OpenResult::TooNew:
+                error = path + " was saved by a newer Shiftlight (" + why +
+                        "); start that version, or a newer one. The file was left as it is";
                 return false;
             case PrefsDatabase::OpenResult::Broken:
                 if (attempt == 1 || !Retire(path, "is damaged (" + why + ")", error)) {
@@ -189,8 +226,7 @@ bool OpenProfile(const std::string& folder, std::string& error) {
         }
         slot.cache.Load(std::move(entry->key), std::move(entry->value));
     }
-    slot.backend = std::make_unique<SealedBackend>(std::move(db), std::move(seal));
-    slot.commitFailing = false;
+    slot.Attach(std::make_unique<SealedBackend>(std::move(db), std::move(seal)));
     return true;
 }
 
@@ -210,8 +246,7 @@ bool OpenPlain(const std::string& folder, std::string& error) {
     PrefSlot& slot = PlainSlot();
     slot.cache.Clear();
     for (auto& e : entries) slot.cache.Load(std::move(e.key), std::move(e.value));
-    slot.backend = std::make_unique<PlainBackend>(std::move(db));
-    slot.commitFailing = false;
+    slot.Attach(std::make_unique<PlainBackend>(std::move(db)));
     return true;
 }
 
@@ -296,6 +331,7 @@ ProfileStorage::Status ProfileStorage::Open(const std::string& folderIn, std::st
 }
 
 void ProfileStorage::Close() {
+    if (IsOpen()) CommitForPause();
     ResetSlotToMemory(ProfileSlot());
     ResetSlotToMemory(PlainSlot());
     ReleaseLock();
@@ -310,6 +346,23 @@ bool ProfileStorage::CommitAll() {
     return profile && plain;
 }
 
+bool ProfileStorage::CommitForPause() {
+    for (PrefSlot* slot : {&ProfileSlot(), &PlainSlot()})
+        if (slot->writer)
+            slot->writer->Exclusive([](PrefBackend& backend) {
+                backend.Checkpoint();
+                return true;
+            });
+    return CommitAll();
+}
+
+void ProfileStorage::CommitInBackground() {
+    CommitSlot(ProfileSlot(), false);
+    CommitSlot(PlainSlot(), false);
+}
+
+bool ProfileStorage::SavingFailing() { return SlotFailing(ProfileSlot()) || SlotFailing(PlainSlot()); }
+
 std::vector<PrefEntry> ProfileStorage::ProfileEntries() { return ProfileSlot().cache.All(); }
 std::vector<PrefEntry> ProfileStorage::PlainEntries() { return PlainSlot().cache.All(); }
 
@@ -323,10 +376,14 @@ bool ProfileStorage::ReplaceAll(const std::vector<PrefEntry>& profile, const std
         return false;
     }
     const std::vector<PrefEntry> oldPlain = qs.cache.All();
-    if (qs.backend && !qs.backend->ReplaceAll(plain, error)) return false;
-    if (ps.backend && !ps.backend->ReplaceAll(profile, error)) {
+    auto replace = [](PrefSlot& slot, const std::vector<PrefEntry>& entries, std::string& why) {
+        return !slot.writer ||
+               slot.writer->Exclusive([&](PrefBackend& backend) { return backend.ReplaceAll(entries, why); });
+    };
+    if (!replace(qs, plain, error)) return false;
+    if (!replace(ps, profile, error)) {
         std::string ignored;
-        if (qs.backend && !qs.backend->ReplaceAll(oldPlain, ignored))
+        if (!replace(qs, oldPlain, ignored))
             Log::Error("restoring the plain store after a failed import failed too: " + ignored);
         return false;
     }

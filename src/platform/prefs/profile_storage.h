@@ -36,6 +36,13 @@ public:
     // Writes the writes of this frame to disk, each store in one transaction. True when nothing is left
     // pending (a failing disk keeps the writes in memory, logs once and is retried on the next call).
     static bool CommitAll();
+    // CommitAll after folding the journals into their files, so the last commit before the game goes
+    // away finds room on a nearly full disk (pause and quit).
+    static bool CommitForPause();
+    // Hands this frame's writes to the background writers and returns at once (the end of each frame).
+    static void CommitInBackground();
+    // True while the disk refuses the saves (the game tells the player).
+    static bool SavingFailing();
 
     // Both stores' entries, sorted by key.
     static std::vector<PrefEntry> ProfileEntries();

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/pref_slot.h"
+#include "platform/prefs/pref_writer.h"
 
 namespace sl {
 
@@ -15,33 +16,32 @@ PrefSlot& PlainSlot() {
     return slot;
 }
 
-bool CommitSlot(PrefSlot& slot) {
-    if (!slot.cache.HasPending()) return true;
-    if (!slot.backend) {
-        slot.cache.MarkCommitted();
-        return true;
-    }
-    std::string error;
-    if (slot.backend->Write(slot.cache.Pending(), error)) {
-        if (slot.commitFailing)
-            Log::Info(slot.cache.StoreName() + " store: saving works again (" + slot.backend->Describe() + ")");
-        slot.commitFailing = false;
-        slot.cache.MarkCommitted();
-        return true;
-    }
-    if (!slot.commitFailing)
-        Log::Error(slot.cache.StoreName() + " store: cannot save to " + slot.backend->Describe() + ": " + error +
-                   "; the changes are kept in memory and saving is retried every frame");
-    slot.commitFailing = true;
-    return false;
+PrefSlot::PrefSlot(std::string name) : cache(std::move(name)) {}
+PrefSlot::~PrefSlot() = default;
+
+void PrefSlot::Attach(std::unique_ptr<PrefBackend> backend) {
+    writer = std::make_unique<PrefWriter>(std::move(backend), cache.StoreName());
 }
 
+bool CommitSlot(PrefSlot& slot, bool wait) {
+    if (!slot.writer) {
+        slot.cache.MarkCommitted();
+        return true;
+    }
+    if (slot.cache.HasPending()) {
+        slot.writer->Submit(slot.cache.Pending());
+        slot.cache.MarkCommitted();
+    }
+    return wait ? slot.writer->Flush() : !slot.writer->Failing();
+}
+
+bool SlotFailing(const PrefSlot& slot) { return slot.writer && slot.writer->Failing(); }
+
 void ResetSlotToMemory(PrefSlot& slot) {
-    if (slot.backend && !CommitSlot(slot))
-        Log::Error(slot.cache.StoreName() + " store: " + std::to_string(slot.cache.Pending().size()) +
-                   " changes could not be saved to " + slot.backend->Describe() + " before it was closed");
-    slot.backend.reset();
-    slot.commitFailing = false;
+    if (slot.writer && !CommitSlot(slot))
+        Log::Error(slot.cache.StoreName() + " store: " + std::to_string(slot.writer->Unwritten()) +
+                   " changes could not be saved to " + slot.writer->Describe() + " before it was closed");
+    slot.writer.reset();
     slot.cache.Clear();
 }
 
@@ -57,7 +57,7 @@ void ProfileStore::SetFloat(std::string_view key, float value) {
     ProfileSlot().cache.Set(key, PrefValue::Float(value));
 }
 void ProfileStore::UseInMemory() { ResetSlotToMemory(ProfileSlot()); }
-bool ProfileStore::IsInMemory() { return !ProfileSlot().backend; }
+bool ProfileStore::IsInMemory() { return !ProfileSlot().writer; }
 
 bool PlainPrefs::HasKey(std::string_view key) { return PlainSlot().cache.Find(key) != nullptr; }
 int PlainPrefs::GetInt(std::string_view key) { return PlainSlot().cache.GetInt(key); }
@@ -67,6 +67,6 @@ void PlainPrefs::SetString(std::string_view key, std::string_view value) {
     PlainSlot().cache.Set(key, PrefValue::String(std::string(value)));
 }
 void PlainPrefs::UseInMemory() { ResetSlotToMemory(PlainSlot()); }
-bool PlainPrefs::IsInMemory() { return !PlainSlot().backend; }
+bool PlainPrefs::IsInMemory() { return !PlainSlot().writer; }
 
 }  // namespace sl

@@ -7,6 +7,7 @@
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/status_notice_view.h"
 #include "platform/ui/text_input.h"
 
 #include <algorithm>
@@ -184,6 +185,7 @@ void UiSystem::FillDrawList(DrawList2D& list) {
         if (e.widget == focused) focus_.FillMark(list, e.layout);
     }
     entries_.clear();
+    FillStatusNotices(list);
     overlay_.Sample(Time::unscaledDeltaTime);
     overlay_.Fill(list);
 }

@@ -5,15 +5,23 @@
 #include <random>
 #include <signal.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace sl {
 namespace {
 
+// How the child game saves: every frame waiting for the disk, or handing frames to the background writer
+// as the frame loop does and waiting only every `syncEvery`-th frame (a pause).
+struct SaveRhythm {
+    const char* name;
+    int syncEvery;
+};
+
 // The child plays "frames" as fast as it can: each frame bumps a counter and two keys that must always
-// move together, commits, and only then reports the committed value on the pipe.
-[[noreturn]] void RunCountingGame(const std::string& folder, int reportFd) {
+// move together; after each frame that waited for the disk it reports the committed value on the pipe.
+[[noreturn]] void RunCountingGame(const std::string& folder, int reportFd, int syncEvery) {
     std::string error;
     if (ProfileStorage::Open(folder, error) != ProfileStorage::Status::Ok) ::_exit(3);
     for (;;) {
@@ -21,6 +29,10 @@ namespace {
         ProfileStore::SetInt("Counter", n);
         ProfileStore::SetString("CounterText", std::to_string(n));
         ProfileStore::SetInt("Money", ProfileStore::GetInt("Money") + 10);
+        if (n % syncEvery != 0) {
+            ProfileStorage::CommitInBackground();
+            continue;
+        }
         if (!ProfileStorage::CommitAll()) ::_exit(4);
         if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(5);
     }
@@ -37,7 +49,10 @@ int DrainReports(int fd, int last) {
     return last;
 }
 
-TEST(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
+class CrashSafety : public ::testing::TestWithParam<SaveRhythm> {};
+
+TEST_P(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
+    const int syncEvery = GetParam().syncEvery;
     test::TempFolder folder;
     ProfileStorage::Close();
     std::mt19937 rng(20261223);
@@ -50,7 +65,7 @@ TEST(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            RunCountingGame(folder.path(), fds[1]);
+            RunCountingGame(folder.path(), fds[1], syncEvery);
         }
         ::close(fds[1]);
         // Half the kills come at any moment from the start (opening and recovering included), half
@@ -79,9 +94,10 @@ TEST(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
         EXPECT_FALSE(Log::Contains("moved to")) << "round " << round;
         EXPECT_FALSE(Log::Contains("failed verification")) << "round " << round;
         const int counter = ProfileStore::GetInt("Counter");
-        // At least every reported commit; at most one more (committed, killed before it was reported).
+        // At least every reported commit; at most up to the next waiting frame (committed, killed before
+        // it was reported). A kill while the writer is mid-commit loses only frames not yet waited for.
         EXPECT_GE(counter, lastReported) << "round " << round;
-        EXPECT_LE(counter, lastReported + 1) << "round " << round;
+        EXPECT_LE(counter, lastReported + syncEvery) << "round " << round;
         // One frame's writes land together.
         EXPECT_EQ(ProfileStore::GetString("CounterText"), counter ? std::to_string(counter) : "");
         EXPECT_EQ(ProfileStore::GetInt("Money"), counter * 10);
@@ -90,6 +106,44 @@ TEST(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
     }
     RecordProperty("committed_frames", lastReported);
     EXPECT_GE(lastReported, 25) << "the child barely ran; the test proved little";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rhythms, CrashSafety,
+                         ::testing::Values(SaveRhythm{"EveryFrameWaits", 1}, SaveRhythm{"BackgroundWriter", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+// A kill during the very first start (the files being made) leaves nothing the next start takes for
+// damage, and no file of the save is ever readable by others.
+TEST(CrashSafety, KillingTheFirstStartLeavesNothingDamagedOrOpen) {
+    ProfileStorage::Close();
+    std::mt19937 rng(20261224);
+    std::uniform_int_distribution<int> delayUs(0, 6000);
+    for (int round = 0; round < 40; ++round) {
+        test::TempFolder folder;
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) RunCountingGame(folder.path(), -1, 1 << 30);
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 077, 0u) << "round " << round << ": " << entry.path() << " is open to others";
+        }
+        Log::ClearSink();
+        std::string error;
+        ASSERT_EQ(ProfileStorage::Open(folder.path(), error), ProfileStorage::Status::Ok) << error;
+        EXPECT_FALSE(Log::Contains("moved to")) << "round " << round;
+        EXPECT_FALSE(Log::Contains("was empty")) << "round " << round;
+        ProfileStorage::Close();
+    }
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST_F(Persistence, TheFrameLoopCommitsAtTheEndOfEachFrameAndOnPause) {
 
     shop->buy = true;
     engine.Frame(1 / 60.f);
-    // Both writes of the purchase are on disk after the frame, in one transaction.
+    // The frame hands both writes of the purchase to the writer, which commits them together.
+    ProfileStorage::CommitAll();
     EXPECT_EQ(raw.Int("SELECT count(*) FROM sealed"), 2);
 
     engine.AppPause(true);
@@ -239,7 +240,7 @@ TEST_F(Persistence, AFailingCommitKeepsTheWritesAndRetries) {
     PrefSlot& slot = ProfileSlot();
     auto flaky = std::make_unique<FlakyBackend>();
     FlakyBackend* disk = flaky.get();
-    slot.backend = std::move(flaky);
+    slot.Attach(std::move(flaky));
     ProfileStore::SetInt("Money", 10);
     EXPECT_FALSE(ProfileStorage::CommitAll());
     ProfileStore::SetInt("Gold", 2);
@@ -256,6 +257,43 @@ TEST_F(Persistence, AFailingCommitKeepsTheWritesAndRetries) {
     ProfileStore::SetInt("Token", 4);
     ProfileStore::UseInMemory();
     EXPECT_TRUE(Log::Contains("1 changes could not be saved to flaky.db before it was closed"));
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+class SaveFormats : public test::ProfileFolderTest {};
+
+// An older build meeting a newer build's save must not take it for damage: the player's progress would
+// be moved aside for a fresh profile. It refuses, names the format, and leaves the files alone.
+TEST_F(SaveFormats, ASaveFromANewerBuildIsRefusedAndLeftInPlace) {
+    for (const char* file : {"profile.db", "plain.db"}) {
+        Open();
+        ProfileStore::SetInt("Money", 4200);
+        ProfileStorage::Close();
+        {
+            test::RawDb raw(folder.File(file));
+            ASSERT_TRUE(raw.Exec("PRAGMA user_version=2"));
+        }
+        std::string error;
+        EXPECT_EQ(ProfileStorage::Open(folder.path(), error), ProfileStorage::Status::Failed) << file;
+        EXPECT_NE(error.find(std::string(file) +
+                             " was saved by a newer Shiftlight (save format 2; this build reads format 1)"),
+                  std::string::npos)
+            << error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".broken-"), std::string::npos) << entry.path();
+        {
+            test::RawDb raw(folder.File(file));
+            ASSERT_TRUE(raw.Exec("PRAGMA user_version=1"));
+        }
+        Open();
+        EXPECT_EQ(ProfileStore::GetInt("Money"), 4200) << file;
+        ProfileStorage::Close();
+    }
 }
 
 }  // namespace
