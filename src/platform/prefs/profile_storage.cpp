@@ -4,6 +4,7 @@
 #include "platform/prefs/pref_slot.h"
 #include "platform/prefs/pref_writer.h"
 #include "platform/prefs/prefs_database.h"
+#include "platform/prefs/profile_backup.h"
 #include "platform/prefs/profile_seal.h"
 
 #include <cerrno>
@@ -25,6 +26,9 @@ constexpr const char* kProfileFile = "profile.db";
 constexpr const char* kSecretFile = "profile.secret";
 constexpr const char* kPlainFile = "plain.db";
 constexpr const char* kLockFile = "shiftlight.lock";
+// While an import rewrites the two stores, the whole import waits here; a start that finds it finishes
+// the import, so a kill between the two stores never leaves half of one save and half of another.
+constexpr const char* kImportMarker = "import.pending";
 
 // A store's database file as a commit target. A file opened for reading only (a disk too full to open
 // it for writing) is opened again for writing at the next commit that finds room.
@@ -250,6 +254,64 @@ bool OpenPlain(const std::string& folder, std::string& error) {
     return true;
 }
 
+bool WriteSynced(const std::string& path, const std::string& text, std::string& error) {
+    const std::string tmp = path + ".new";
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    bool ok = fd >= 0;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    const std::string folder = path.substr(0, path.rfind('/'));
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool ReadWhole(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    out.clear();
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return true;
+}
+
+bool ReplaceBoth(const std::vector<PrefEntry>& profile, const std::vector<PrefEntry>& plain, std::string& error);
+
+// An import a kill interrupted: its stores are rewritten from the marker, then the marker goes.
+bool FinishInterruptedImport(const std::string& folder, std::string& error) {
+    const std::string marker = folder + "/" + kImportMarker;
+    std::string text;
+    if (!ReadWhole(marker, text)) return true;
+    ProfileBackup backup;
+    std::vector<std::string> problems;
+    if (!BackupFromJson(text, marker, nullptr, backup, problems)) {
+        // Only a kill before its rename completes can leave it unreadable, and then no store was touched.
+        Log::Warning(marker + " cannot be read; the import it belongs to never started and is dropped");
+        ::unlink(marker.c_str());
+        return true;
+    }
+    if (!ReplaceBoth(backup.profile, backup.plain, error)) return false;
+    ::unlink(marker.c_str());
+    Log::Warning("an import interrupted before it finished was completed from " + marker);
+    return true;
+}
+
 void ReleaseLock() {
     OpenFolder& f = Current();
     if (f.lockFd >= 0) {
@@ -319,7 +381,7 @@ ProfileStorage::Status ProfileStorage::Open(const std::string& folderIn, std::st
     Current().lockFd = fd;
     Current().folder = folder;
 
-    if (!OpenProfile(folder, error) || !OpenPlain(folder, error)) {
+    if (!OpenProfile(folder, error) || !OpenPlain(folder, error) || !FinishInterruptedImport(folder, error)) {
         ResetSlotToMemory(ProfileSlot());
         ResetSlotToMemory(PlainSlot());
         ReleaseLock();
@@ -366,31 +428,41 @@ bool ProfileStorage::SavingFailing() { return SlotFailing(ProfileSlot()) || Slot
 std::vector<PrefEntry> ProfileStorage::ProfileEntries() { return ProfileSlot().cache.All(); }
 std::vector<PrefEntry> ProfileStorage::PlainEntries() { return PlainSlot().cache.All(); }
 
-bool ProfileStorage::ReplaceAll(const std::vector<PrefEntry>& profile, const std::vector<PrefEntry>& plain,
-                                std::string& error) {
+namespace {
+
+bool ReplaceBoth(const std::vector<PrefEntry>& profile, const std::vector<PrefEntry>& plain, std::string& error) {
     PrefSlot& ps = ProfileSlot();
     PrefSlot& qs = PlainSlot();
+    auto replace = [](PrefSlot& slot, const std::vector<PrefEntry>& entries, std::string& why) {
+        return !slot.writer ||
+               slot.writer->Exclusive([&](PrefBackend& backend) { return backend.ReplaceAll(entries, why); });
+    };
+    if (!replace(qs, plain, error) || !replace(ps, profile, error)) return false;
+    ps.cache.Clear();
+    for (const auto& e : profile) ps.cache.Load(e.key, e.value);
+    qs.cache.Clear();
+    for (const auto& e : plain) qs.cache.Load(e.key, e.value);
+    return true;
+}
+
+}  // namespace
+
+bool ProfileStorage::ReplaceAll(const std::vector<PrefEntry>& profile, const std::vector<PrefEntry>& plain,
+                                std::string& error) {
     // Anything the game wrote this frame goes first, so that it is not committed over the restored save.
     if (!CommitAll()) {
         error = "the current profile cannot be saved";
         return false;
     }
-    const std::vector<PrefEntry> oldPlain = qs.cache.All();
-    auto replace = [](PrefSlot& slot, const std::vector<PrefEntry>& entries, std::string& why) {
-        return !slot.writer ||
-               slot.writer->Exclusive([&](PrefBackend& backend) { return backend.ReplaceAll(entries, why); });
-    };
-    if (!replace(qs, plain, error)) return false;
-    if (!replace(ps, profile, error)) {
-        std::string ignored;
-        if (!replace(qs, oldPlain, ignored))
-            Log::Error("restoring the plain store after a failed import failed too: " + ignored);
+    const bool onDisk = IsOpen();
+    const std::string marker = Folder() + "/" + kImportMarker;
+    if (onDisk && !WriteSynced(marker, BackupToJson({profile, plain}), error)) return false;
+    if (!ReplaceBoth(profile, plain, error)) {
+        // The marker stays: the next start finishes the import rather than keep half of it.
+        Log::Error("the import stopped half-way (" + error + "); the next start finishes it from " + marker);
         return false;
     }
-    ps.cache.Clear();
-    for (const auto& e : profile) ps.cache.Load(e.key, e.value);
-    qs.cache.Clear();
-    for (const auto& e : plain) qs.cache.Load(e.key, e.value);
+    if (onDisk) ::unlink(marker.c_str());
     return true;
 }
 

@@ -148,3 +148,74 @@ TEST(CrashSafety, KillingTheFirstStartLeavesNothingDamagedOrOpen) {
 
 }  // namespace
 }  // namespace sl
+
+namespace sl {
+namespace {
+
+std::vector<PrefEntry> ImportedProfile(int keys) {
+    std::vector<PrefEntry> e;
+    for (int i = 0; i < keys; ++i) e.push_back({"Car" + std::to_string(i) + "Rim", PrefValue::String("Unlocked")});
+    e.push_back({"Money", PrefValue::Int(777)});
+    return e;
+}
+
+// An import is all or nothing across both stores, whenever the game is killed during it.
+TEST(CrashSafety, KillingAnImportLeavesTheOldSaveOrTheNewOneWhole) {
+    ProfileStorage::Close();
+    std::mt19937 rng(20261225);
+    std::uniform_int_distribution<int> delayUs(0, 30000);
+    int sawOld = 0, sawNew = 0;
+    for (int round = 0; round < 40; ++round) {
+        test::TempFolder folder;
+        {
+            std::string error;
+            ASSERT_EQ(ProfileStorage::Open(folder.path(), error), ProfileStorage::Status::Ok) << error;
+            ProfileStore::SetInt("Money", 5);
+            PlainPrefs::SetString("PhysicsType", "Old");
+            ProfileStorage::Close();
+        }
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            std::string error;
+            if (ProfileStorage::Open(folder.path(), error) != ProfileStorage::Status::Ok) ::_exit(3);
+            char go = 1;
+            if (::write(fds[1], &go, 1) != 1) ::_exit(5);
+            std::vector<PrefEntry> plain{{"PhysicsType", PrefValue::String("New")}};
+            ProfileStorage::ReplaceAll(ImportedProfile(3000), plain, error);
+            for (;;) ::pause();
+        }
+        ::close(fds[1]);
+        char go;
+        ASSERT_EQ(::read(fds[0], &go, 1), 1);
+        ::close(fds[0]);
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        std::string error;
+        ASSERT_EQ(ProfileStorage::Open(folder.path(), error), ProfileStorage::Status::Ok) << error;
+        const bool isNew = PlainPrefs::GetString("PhysicsType") == "New";
+        if (isNew) {
+            ++sawNew;
+            EXPECT_EQ(ProfileStore::GetInt("Money"), 777)
+                << "round " << round << ": the plain store alone was imported";
+            EXPECT_EQ(ProfileStorage::ProfileEntries().size(), 3001u) << "round " << round;
+        } else {
+            ++sawOld;
+            EXPECT_EQ(PlainPrefs::GetString("PhysicsType"), "Old") << "round " << round;
+            EXPECT_EQ(ProfileStore::GetInt("Money"), 5) << "round " << round << ": the profile alone was imported";
+            EXPECT_EQ(ProfileStorage::ProfileEntries().size(), 1u) << "round " << round;
+        }
+        ProfileStorage::Close();
+        EXPECT_FALSE(std::filesystem::exists(folder.File("import.pending"))) << "round " << round;
+    }
+    RecordProperty("old", sawOld);
+    RecordProperty("new", sawNew);
+}
+
+}  // namespace
+}  // namespace sl
