@@ -38,12 +38,13 @@ GameObject* Notice(GameObject* parent, const char* name, const std::string& text
 }
 
 GameObject* BottomBar(GameObject* parent, const char* name, Ref<Label>& timerLabel) {
-    Sprite* bar = ui::MakePanel(parent, name, ui::At(0, 8, 420, 44).Anchor({0.5f, 1}), style::kPanel);
-    ui::MakeLabel(bar, "Caption", ui::At(18, 0, 220, 44), "TIMED REWARD", style::kSmallSize, style::kTextDim,
+    // Top right, under the rival's dial: clear of the road, the cars and the race's controls.
+    Sprite* bar = ui::MakePanel(parent, name, ui::At(24, 152, 300, 40).Anchor({1, 0}), style::kPanel);
+    ui::MakeLabel(bar, "Caption", ui::At(14, 0, 150, 40), "TIMED REWARD", style::kSmallSize, style::kTextDim,
                   TextAlign::Left);
-    timerLabel = ui::MakeLabel(bar, "Timer", ui::At(18, 0, 170, 44).Anchor({1, 0}), "15:00:00", style::kBodySize,
+    timerLabel = ui::MakeLabel(bar, "Timer", ui::At(14, 0, 130, 40).Anchor({1, 0}), "15:00:00", style::kBodySize,
                                style::kAccent, TextAlign::Right);
-    Animate(bar->gameObject(), clips::SlideIn("BarIn", {0, 0, 0}, {0, 70, 0}, 0.3f));
+    Animate(bar->gameObject(), clips::SlideIn("BarIn", {0, 0, 0}, {340, 0, 0}, 0.3f));
     bar->gameObject()->SetActive(false);
     return bar->gameObject();
 }

@@ -16,6 +16,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/rect_transform.h"
 #include "scenes/drag_sim.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,30 @@ TEST_P(DragStripTest, BuildsARaceWithEverythingTheComponentsLookUp) {
     for (const char* clip :
          {"CutSceneCam1", "CutSceneCam2", "RaceCamIdle", "CamLookAt", "CamToCar", "CamOnEnemy", "CamStartFOV"})
         EXPECT_TRUE(camera->GetComponent<Animation>()->HasClip(clip)) << clip;
+}
+
+// The timed reward's bar, shown while the race runs, stays off the road, the cars and the race's own
+// controls and gauges.
+TEST_P(DragStripTest, TheTimedRewardsBarSitsClearOfTheRace) {
+    ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
+    engine.Frame(kFrame);
+    GameObject* bar = engine.Find("BottomBase");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->ActiveInHierarchy()) << "the finish line shows it when the race comes up";
+    auto box = [](GameObject* o) {
+        RectTransform::Layout l = RectTransform::LayoutOf(*o);
+        return std::pair{l.toCanvas.Apply(l.rect.min()), l.toCanvas.Apply(l.rect.max())};
+    };
+    auto overlaps = [](std::pair<Vector2, Vector2> a, std::pair<Vector2, Vector2> b) {
+        return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
+    };
+    auto barBox = box(bar);
+    // The road and both cars as the chase camera sees them.
+    EXPECT_FALSE(overlaps(barBox, {{320, 200}, {960, 720}})) << "over the road";
+    GameObject* canvas = engine.Find("RaceCanvas");
+    for (const char* path : {"Hud/Tachometer", "Hud/EnemyTachometer", "Hud/Progress", "Hud/Speedometer", "Hud/Clock",
+                             "GasPedal", "GearButton", "NosButton", "ShiftUI0", "LaunchUI0"})
+        EXPECT_FALSE(overlaps(barBox, box(canvas->transform()->Find(path)->gameObject()))) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, DragStripTest, ::testing::Values("DragTrack", "Runway", "Tunnel"));
