@@ -12,41 +12,52 @@ inline constexpr const char* kDefaultGameType = "Mission";
 inline constexpr const char* kDefaultRaceTitle = "Knockout Race";
 inline constexpr const char* kDefaultRaceDetail = "Be First!";
 
-struct GameManager {
-    static inline std::string GameType = kDefaultGameType;
-    static inline int myBonus = 0;
-    static inline std::string MissionName;
-    static inline int MissionIndex = 0;
-    static inline int MissionTime = 0;
-    static inline std::string MissionTimeLabel;
-    static inline std::string RaceTitle = kDefaultRaceTitle;
-    static inline std::string RaceDetail = kDefaultRaceDetail;
-    static inline bool RewardBluePrint = false;
-    static inline std::string BPCarName;
-    static inline std::string BPDisplayName;
-    static inline bool AlreadyPlayed = false;
-    static inline bool FromStory = false;
-    static inline bool isSeason = false;
-    static inline int DeliveryHealth = 0;
-    static inline int EnemyPR = 0;
-    static inline bool isGold = false;
-    static inline int GoldAmount = 0;
-    static inline bool isSeries = false;
-    static inline bool FromSeries = false;
-    static inline bool FromMultiplayer = false;
-    static inline bool DontShow = false;
-};
+// Each record's fields as one table of (type, name, launch value). The table declares the field,
+// ResetRaceSetup puts it back to its launch value, and scripts reach it by its name; a new field is one
+// new line here.
+#define SL_GAME_MANAGER_FIELDS(X)                  \
+    X(std::string, GameType, kDefaultGameType)     \
+    X(int, myBonus, 0)                             \
+    X(std::string, MissionName, "")                \
+    X(int, MissionIndex, 0)                        \
+    X(int, MissionTime, 0)                         \
+    X(std::string, MissionTimeLabel, "")           \
+    X(std::string, RaceTitle, kDefaultRaceTitle)   \
+    X(std::string, RaceDetail, kDefaultRaceDetail) \
+    X(bool, RewardBluePrint, false)                \
+    X(std::string, BPCarName, "")                  \
+    X(std::string, BPDisplayName, "")              \
+    X(bool, AlreadyPlayed, false)                  \
+    X(bool, FromStory, false)                      \
+    X(bool, isSeason, false)                       \
+    X(int, DeliveryHealth, 0)                      \
+    X(int, EnemyPR, 0)                             \
+    X(bool, isGold, false)                         \
+    X(int, GoldAmount, 0)                          \
+    X(bool, isSeries, false)                       \
+    X(bool, FromSeries, false)                     \
+    X(bool, FromMultiplayer, false)                \
+    X(bool, DontShow, false)
 
 // The car models the race scene switches on; CarActivator exposes them as its own fields.
-struct CarActivatorRecord {
-    static inline int PlayerIndex = 0;
-    static inline int EnemyIndex = 0;
-};
+#define SL_CAR_ACTIVATOR_FIELDS(X) \
+    X(int, PlayerIndex, 0)         \
+    X(int, EnemyIndex, 0)
 
 // The scene the loading screen loads next; LoadLevel exposes it as its own field.
-struct LoadLevelRecord {
-    static inline std::string LevelName;
+#define SL_LOAD_LEVEL_FIELDS(X) X(std::string, LevelName, "")
+
+#define SL_RECORD_FIELD(type, name, launch) static inline type name = launch;
+struct GameManager {
+    SL_GAME_MANAGER_FIELDS(SL_RECORD_FIELD)
 };
+struct CarActivatorRecord {
+    SL_CAR_ACTIVATOR_FIELDS(SL_RECORD_FIELD)
+};
+struct LoadLevelRecord {
+    SL_LOAD_LEVEL_FIELDS(SL_RECORD_FIELD)
+};
+#undef SL_RECORD_FIELD
 
 // The race types the readers of GameType test.
 namespace game_type {

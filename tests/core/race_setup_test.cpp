@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 namespace sl {
 namespace {
 
@@ -65,6 +68,40 @@ TEST_F(RaceSetup, ScriptsReadAndWriteEveryFieldByName) {
     // A value of the wrong kind leaves the field alone.
     EXPECT_FALSE(ScriptRecord::Set("myBonus", Value("lots")));
     EXPECT_EQ(GameManager::myBonus, 0);
+}
+
+// A value unlike the launch value of a field of each type.
+template <class T>
+T Scribble() {
+    if constexpr (std::is_same_v<T, std::string>)
+        return "scribbled";
+    else if constexpr (std::is_same_v<T, bool>)
+        return true;
+    else
+        return 7;
+}
+
+// Every field of the tables: its name reaches that very field, and a reset brings back its launch value.
+TEST_F(RaceSetup, EveryFieldIsBoundToItselfAndResetToItsLaunchValue) {
+    RegisterRaceSetupForScripts();
+#define SL_CHECK_FIELD(record, type, name, launch)                                    \
+    {                                                                                 \
+        SCOPED_TRACE(#name);                                                          \
+        ASSERT_TRUE(ScriptRecord::Set(#name, ValueConv<type>::To(Scribble<type>()))); \
+        EXPECT_EQ(record::name, Scribble<type>());                                    \
+        ResetRaceSetup();                                                             \
+        EXPECT_EQ(record::name, type(launch));                                        \
+    }
+#define SL_CHECK_GAME_MANAGER(type, name, launch) SL_CHECK_FIELD(GameManager, type, name, launch)
+#define SL_CHECK_CAR_ACTIVATOR(type, name, launch) SL_CHECK_FIELD(CarActivatorRecord, type, name, launch)
+#define SL_CHECK_LOAD_LEVEL(type, name, launch) SL_CHECK_FIELD(LoadLevelRecord, type, name, launch)
+    SL_GAME_MANAGER_FIELDS(SL_CHECK_GAME_MANAGER)
+    SL_CAR_ACTIVATOR_FIELDS(SL_CHECK_CAR_ACTIVATOR)
+    SL_LOAD_LEVEL_FIELDS(SL_CHECK_LOAD_LEVEL)
+#undef SL_CHECK_GAME_MANAGER
+#undef SL_CHECK_CAR_ACTIVATOR
+#undef SL_CHECK_LOAD_LEVEL
+#undef SL_CHECK_FIELD
 }
 
 }  // namespace
