@@ -17,6 +17,7 @@ void AdManager::Reflect(ClassInfo<AdManager>& c) {
         .Field("AppOpen", &AdManager::AppOpen)
         .Field("ConsentStep", &AdManager::ConsentStep)
         .ReadOnly("interstitial", &AdManager::HasInterstitial)
+        .ReadOnly("showingAd", &AdManager::ShowingAd)
         .Message("LoadAd", &AdManager::LoadAd)
         .Message("LoadSplash", &AdManager::LoadSplash)
         .Message("ShowBanner", &AdManager::ShowBanner)
@@ -52,6 +53,9 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::LoadAd() {
+    // Loading destroys the held ad: the one on screen would vanish without its close event, and the
+    // close loads the next one anyway.
+    if (showing_) return;
     LoadAdSlot(this, &AdManager::interstitial, AdFormat::FullScreen, FullScreenID, &AdManager::Subscribe);
 }
 
@@ -60,6 +64,7 @@ void AdManager::Subscribe(const std::shared_ptr<Ad>& ad) {
     std::weak_ptr<Ad> weak = ad;
     ad->onClosed = [self, weak] {
         if (!self) return;
+        self->showing_ = false;
         if (AppOpenAdController* open = self->AppOpen.Get())
             open->StartSequence("ResetAppOpenSuppression", open->ResetAppOpenSuppression(1.5f));
         DropAd(self.Get(), &AdManager::interstitial, weak);
@@ -68,6 +73,7 @@ void AdManager::Subscribe(const std::shared_ptr<Ad>& ad) {
     // The suppression stays on until a full-screen ad is next closed.
     ad->onFailedToShow = [self](const AdError& error) {
         if (!self) return;
+        self->showing_ = false;
         Log::Debug("full-screen ad failed to show: " + error.message);
         self->LoadAd();
     };
@@ -78,12 +84,18 @@ void AdManager::Subscribe(const std::shared_ptr<Ad>& ad) {
 }
 
 void AdManager::ShowBanner() {
+    if (showing_ && (!interstitial || interstitial->IsDestroyed())) showing_ = false;  // taken down unseen
+    if (showing_) {
+        Log::Debug("a full-screen ad is already on screen: the show request is ignored");
+        return;
+    }
     if (interstitial && interstitial->CanShowAd()) {
         if (AppOpenAdController* open = AppOpen.Get()) {
             // A reset still pending from the previous ad must not lift the switch under this one.
             open->StopSequence("ResetAppOpenSuppression");
             open->suppressAppOpenAd = true;
         }
+        showing_ = true;
         interstitial->Show();
         return;
     }

@@ -38,12 +38,16 @@ public:
     void OldStart();
 
     bool HasInterstitial() const { return interstitial != nullptr; }
+    // A full-screen ad is on screen: further show and load requests wait for it to close.
+    bool ShowingAd() const { return showing_; }
     // The consent step's state, for scripts: "", "asking", "form", "done".
     std::string ConsentStep;
 
 private:
     void Subscribe(const std::shared_ptr<Ad>& ad);
     void AskConsent(bool formShown);
+
+    bool showing_ = false;
 };
 
 }  // namespace sl

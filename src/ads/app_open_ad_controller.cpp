@@ -1,6 +1,7 @@
 #include "ads/app_open_ad_controller.h"
 
 #include "ads/ad_slot.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
 
@@ -12,6 +13,7 @@ void AppOpenAdController::Reflect(ClassInfo<AppOpenAdController>& c) {
         .Field("AppOpenID", &AppOpenAdController::AppOpenID)
         .Field("suppressAppOpenAd", &AppOpenAdController::suppressAppOpenAd)
         .ReadOnly("appOpenAd", &AppOpenAdController::HasAppOpenAd)
+        .ReadOnly("showingAd", &AppOpenAdController::ShowingAd)
         .Message("LoadAppOpenAd", &AppOpenAdController::LoadAppOpenAd)
         .Message("ShowAppOpenAd", &AppOpenAdController::ShowAppOpenAd)
         .Message("ResetAppOpenSuppression", &AppOpenAdController::ResetAppOpenSuppression)
@@ -19,6 +21,7 @@ void AppOpenAdController::Reflect(ClassInfo<AppOpenAdController>& c) {
 }
 
 void AppOpenAdController::LoadAppOpenAd() {
+    if (showing_) return;  // the close loads the next one; loading now would take the shown one away
     LoadAdSlot(this, &AppOpenAdController::appOpenAd, AdFormat::AppOpen, AppOpenID, &AppOpenAdController::Subscribe);
 }
 
@@ -27,6 +30,7 @@ void AppOpenAdController::Subscribe(const std::shared_ptr<Ad>& ad) {
     std::weak_ptr<Ad> weak = ad;
     auto next = [self, weak] {
         if (!self) return;
+        self->showing_ = false;
         DropAd(self.Get(), &AppOpenAdController::appOpenAd, weak);
         self->LoadAppOpenAd();
     };
@@ -39,7 +43,9 @@ void AppOpenAdController::Subscribe(const std::shared_ptr<Ad>& ad) {
 }
 
 void AppOpenAdController::ShowAppOpenAd() {
+    if (showing_) return;
     if (appOpenAd && appOpenAd->CanShowAd()) {
+        showing_ = true;
         appOpenAd->Show();
         return;
     }
@@ -54,6 +60,8 @@ Sequence AppOpenAdController::ResetAppOpenSuppression(float delay) {
 void AppOpenAdController::ReturnFromAd() { StartSequence("ResetAppOpenSuppression", ResetAppOpenSuppression(1.5f)); }
 
 void AppOpenAdController::OnAppPause(bool paused) {
+    // Closing an ad resumes the game too, but that is no return to it from elsewhere.
+    if (Engine::Current().PauseChangeCause() != PauseCause::Background) return;
     if (!paused && !suppressAppOpenAd) ShowAppOpenAd();
 }
 

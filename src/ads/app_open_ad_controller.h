@@ -10,7 +10,8 @@
 namespace sl {
 
 // Keeps one app-open ad loaded and shows it when the game starts and whenever it comes back to the
-// foreground, unless a full-screen ad has just been on screen.
+// foreground (from the background, not from an ad of its own), unless a full-screen ad has just been
+// on screen.
 class AppOpenAdController : public Component {
     SL_COMPONENT(AppOpenAdController)
 public:
@@ -29,9 +30,12 @@ public:
     void OnDestroy() override;
 
     bool HasAppOpenAd() const { return appOpenAd != nullptr; }
+    bool ShowingAd() const { return showing_; }
 
 private:
     void Subscribe(const std::shared_ptr<Ad>& ad);
+
+    bool showing_ = false;
 };
 
 }  // namespace sl

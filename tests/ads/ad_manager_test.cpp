@@ -4,7 +4,10 @@
 #include "platform/ads/house_ad_card.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
+#include "platform/core/reflection.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +16,29 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Stands in for a race under the ad: what game time, physics steps, keys and pause reports reach it.
+class RaceProbe : public Component {
+    SL_COMPONENT(RaceProbe)
+public:
+    double gameTime = 0;
+    int fixedSteps = 0;
+    int nitroPresses = 0;
+    std::vector<bool> pauses;
+    void Update() override {
+        gameTime += Time::deltaTime;
+        nitroPresses += Input::GetKeyDown(Key::N);
+    }
+    void FixedUpdate() override { ++fixedSteps; }
+    void OnAppPause(bool paused) override { pauses.push_back(paused); }
+};
+SL_REGISTER(RaceProbe)
+void RaceProbe::Reflect(ClassInfo<RaceProbe>& c) { c.Name("RaceProbe"); }
+
 class AdManagerTest : public ::testing::Test {
 protected:
     AdManagerTest() : ads(Settings()) {
+        Input::Reset();
+        engine.AddSystem(&input);
         engine.AddSystem(&ads);
         AdSdk::SetCurrent(&ads);
         GameObject* obj = GameObject::Create("Interstitial Ad");
@@ -28,6 +51,8 @@ protected:
     ~AdManagerTest() override {
         AdSdk::SetCurrent(nullptr);
         engine.RemoveSystem(&ads);
+        Time::timeScale = 1.0f;
+        Input::Reset();
     }
     static HouseAdsSettings Settings() {
         HouseAdsSettings s;
@@ -48,6 +73,7 @@ protected:
     }
 
     Engine engine;
+    InputSystem input;
     HouseAds ads;
     AdManager* manager = nullptr;
     AppOpenAdController* open = nullptr;
@@ -107,6 +133,100 @@ TEST_F(AdManagerTest, ClosingLoadsTheNextAdAndLiftsSuppressionAfterOneAndAHalfSe
     EXPECT_EQ(ads.ShownCard(), nullptr) << "pausing shows nothing";
     engine.AppPause(false);
     EXPECT_EQ(ShownKind(), "AppOpen");
+}
+
+TEST_F(AdManagerTest, AnAdOnScreenPausesTheGameUntilItCloses) {
+    auto* race = GameObject::Create("Race")->AddComponent<RaceProbe>();
+    Run(0.5f);
+    manager->ShowBanner();  // over a running race
+    engine.Frame(kFrame);
+    EXPECT_TRUE(engine.PausedBy(PauseCause::Ad));
+    EXPECT_EQ(race->pauses, std::vector<bool>({true}));
+    const double frozenAt = race->gameTime;
+    const int steps = race->fixedSteps;
+    const float clock = Time::time;
+    Input::PushKey(Key::N, true);
+    Run(2.0f);
+    EXPECT_EQ(race->gameTime, frozenAt) << "no game time passes under the ad";
+    EXPECT_EQ(race->fixedSteps, steps);
+    EXPECT_EQ(Time::time, clock);
+    EXPECT_EQ(race->nitroPresses, 0) << "the keys are the ad's";
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    CloseCard();
+    Run(2 * kFrame);
+    EXPECT_FALSE(engine.Paused());
+    EXPECT_EQ(race->pauses, std::vector<bool>({true, false}));
+    Run(0.5f);
+    EXPECT_NEAR(race->gameTime - frozenAt, 0.5, 0.02);
+    EXPECT_EQ(race->nitroPresses, 0) << "a key held through the ad is no new press";
+    EXPECT_EQ(ads.ShownCard(), nullptr) << "its own resume brings no app-open ad";
+}
+
+TEST_F(AdManagerTest, ClosingTheAdLeavesThePauseMenusTimeScaleAlone) {
+    Run(0.5f);
+    // As the pause menu does: ask for the ad, then stop the race's clock.
+    manager->ShowBanner();
+    Time::timeScale = 0.0f;
+    Run(0.5f);
+    CloseCard();
+    Run(0.5f);
+    EXPECT_FALSE(engine.Paused());
+    EXPECT_EQ(Time::timeScale, 0.0f);
+}
+
+TEST_F(AdManagerTest, TheCardTakesEnterAsItsButtonFromTheFrameAfterItCameUp) {
+    Run(0.5f);
+    Input::PushKey(Key::Enter, true);
+    engine.Frame(kFrame);
+    manager->ShowBanner();  // asked for in the frame Enter went down
+    Input::PushKey(Key::Enter, false);
+    engine.Frame(kFrame);
+    EXPECT_EQ(ShownKind(), "FullScreen");
+    Input::PushKey(Key::Enter, true);
+    engine.Frame(kFrame);
+    EXPECT_EQ(ads.ShownCard(), nullptr);
+}
+
+TEST_F(AdManagerTest, AppOpenAdOnReturnCoversAFrozenRaceAndItsCloseBringsNoOther) {
+    auto* race = GameObject::Create("Race")->AddComponent<RaceProbe>();
+    Run(0.5f);
+    engine.AppPause(true);
+    engine.AppPause(false);
+    ASSERT_EQ(ShownKind(), "AppOpen");
+    engine.Frame(kFrame);
+    const double frozenAt = race->gameTime;
+    Run(1.0f);
+    EXPECT_EQ(race->gameTime, frozenAt);
+    const int loads = ads.LoadRequests(AdFormat::AppOpen);
+    CloseCard();
+    Run(1.0f);
+    EXPECT_EQ(ads.ShownCard(), nullptr);
+    EXPECT_EQ(ads.LoadRequests(AdFormat::AppOpen), loads + 1) << "one load after the close, none from the resume";
+    EXPECT_GT(race->gameTime, frozenAt + 0.9);
+}
+
+TEST_F(AdManagerTest, ASecondShowWhileAnAdIsUpIsIgnored) {
+    Run(0.5f);
+    manager->ShowBanner();
+    GameObject* card = ads.ShownCard();
+    ASSERT_NE(card, nullptr);
+    const int loads = ads.LoadRequests(AdFormat::FullScreen);
+    manager->gameObject()->SendMessage("ShowKavorBanner");
+    manager->gameObject()->SendMessage("LoadAd");
+    Run(0.5f);
+    EXPECT_EQ(ads.ShownCard(), card) << "the ad on screen stays";
+    EXPECT_EQ(ads.LoadRequests(AdFormat::FullScreen), loads);
+    CloseCard();
+    Run(1.7f);
+    EXPECT_FALSE(open->suppressAppOpenAd) << "its close event came, so the switch was reset";
+    EXPECT_TRUE(manager->interstitial);
+    open->ShowAppOpenAd();
+    card = ads.ShownCard();
+    ASSERT_EQ(ShownKind(), "AppOpen");
+    open->ShowAppOpenAd();
+    open->LoadAppOpenAd();
+    Run(0.5f);
+    EXPECT_EQ(ads.ShownCard(), card);
 }
 
 TEST_F(AdManagerTest, AnotherFullScreenAdKeepsTheSwitchOnThroughAnEarlierPendingReset) {

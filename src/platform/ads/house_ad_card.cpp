@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/ui/layout.h"
 
 #include <cmath>
@@ -50,11 +51,21 @@ void HouseAdCard::Configure(Setup setup) {
     Body = setup_.body;
     SecondsLeft = setup_.kind == Kind::Rewarded ? setup_.rewardSeconds : 0.0f;
     Earned = false;
+    shownFrame_ = Time::frameCount;
     BuildWidgets();
 }
 
 void HouseAdCard::Update() {
-    if (Closed || setup_.kind != Kind::Rewarded || Earned) return;
+    if (Closed) return;
+    // The game does not read input under the card; its keys and pad buttons are the card's. Not in
+    // the frame it came up, whose key may have been the press that asked for the ad.
+    if (Time::frameCount > shownFrame_ &&
+        (Input::RawKeyDown(Key::Enter) || Input::RawKeyDown(Key::Escape) || Input::RawPadButtonDown(PadButton::A) ||
+         Input::RawPadButtonDown(PadButton::B))) {
+        Close();
+        return;
+    }
+    if (setup_.kind != Kind::Rewarded || Earned) return;
     SecondsLeft -= Time::unscaledDeltaTime;
     if (SecondsLeft <= 0.0f) {
         SecondsLeft = 0.0f;

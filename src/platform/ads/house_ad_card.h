@@ -13,7 +13,7 @@ class Label;
 
 // The overlay of a house ad on screen: a full-screen card with a close button, an app-open card, a
 // rewarded card that counts down and pays when the countdown runs out, or the consent form. Its clock
-// is real time, so a paused game does not hold it.
+// is real time, so a paused game does not hold it. Enter, Escape and pad A or B work its button.
 class HouseAdCard : public Component {
     SL_COMPONENT(HouseAdCard)
 public:
@@ -54,6 +54,7 @@ private:
     void RefreshCountdown();
 
     Setup setup_;
+    long shownFrame_ = 0;
     Ref<Label> countdown_;
     Ref<Label> closeCaption_;
 };

@@ -76,6 +76,15 @@ struct HouseAds::State {
         return c;
     }
 
+    // A card on screen pauses the game as a phone's ad activity does: from the start of the next frame
+    // until the frame after it closes, when the close event has been delivered first. The resume is
+    // posted whatever becomes of the ad, so a card taken down with its ad never leaves the game paused.
+    void CoverGame(bool covered) {
+        Post(0, [covered] {
+            if (Engine* e = Engine::CurrentOrNull()) e->SetAppPaused(PauseCause::Ad, covered);
+        });
+    }
+
     bool IsTestId(const std::string& id) const {
         return std::find(settings.testAdUnitIds.begin(), settings.testAdUnitIds.end(), id) !=
                settings.testAdUnitIds.end();
@@ -152,10 +161,13 @@ private:
             auto ad = self.lock();
             if (!ad) return;
             ad->card_.Reset();
-            if (auto s = ad->state_.lock()) s->card.Reset();
             ad->Raise([ad = ad.get()] {
                 if (ad->onClosed) ad->onClosed();
             });
+            if (auto s = ad->state_.lock()) {
+                s->card.Reset();
+                s->CoverGame(false);
+            }
         };
 
         GameObject* obj = GameObject::Create(kCardObjectName);
@@ -164,6 +176,7 @@ private:
         card->Configure(std::move(setup));
         card_ = obj;
         st->card = obj;
+        st->CoverGame(true);
         Log::Info(std::string("house ads: showing the ") + AdFormatName(format_) + " card for " + unitId_);
         Raise([this] {
             if (onOpened) onOpened();
@@ -207,6 +220,7 @@ public:
             auto s = weak.lock();
             if (!s) return;
             s->card.Reset();
+            s->CoverGame(false);
             if (answered) answered();
             s->Post(0, [onDismissed] {
                 if (onDismissed) onDismissed(nullptr);
@@ -216,6 +230,7 @@ public:
         DontDestroyOnLoad(obj);
         obj->AddComponent<HouseAdCard>()->Configure(std::move(setup));
         st->card = obj;
+        st->CoverGame(true);
     }
 
 private:

@@ -399,6 +399,10 @@ struct ScriptRunner::Impl {
         while (passed + kTimeSlack < seconds) {
             if (Time::timeScale <= 0)
                 Error("wait: the time scale is 0, so game time does not pass (use waitreal or frames)");
+            if (engine.Paused())
+                Error(std::string("wait: the game is paused (") +
+                      (engine.PausedBy(PauseCause::Ad) ? "an ad is on screen" : "it is in the background") +
+                      "), so game time does not pass (use waitreal, frames or until)");
             Step();
             passed += Time::deltaTime;
         }
@@ -552,6 +556,15 @@ struct ScriptRunner::Impl {
         Step();
     }
 
+    // The application sent to the background and back, as a minimised window or an Android app.
+    void AppCommand(const Line& l) {
+        Arity(l, 2, 2, "app background|foreground");
+        const std::string& what = l.words[1].text;
+        if (what != "background" && what != "foreground")
+            Error("app: expected background or foreground, got \"" + what + "\"");
+        engine.AppPause(what == "background");
+    }
+
     void KeyCommand(const Line& l) {
         if (std::string error = devices.Key(l.words, [this] { Step(); }); !error.empty()) Error(error);
     }
@@ -597,27 +610,17 @@ struct ScriptRunner::Impl {
     void Execute(const Line& l) {
         using Handler = void (Impl::*)(const Line&);
         static const std::map<std::string, Handler> kCommands = {
-            {"seed", &Impl::Seed},
-            {"platform", &Impl::Platform},
-            {"frame-dt", &Impl::FrameDt},
-            {"load", &Impl::Load},
-            {"wait", &Impl::WaitScaled},
-            {"waitreal", &Impl::WaitReal},
-            {"frames", &Impl::Frames},
-            {"until", &Impl::Until},
-            {"expect", &Impl::Expect},
-            {"record", &Impl::Record},
-            {"pref", &Impl::WriteStore},
-            {"plain", &Impl::WriteStore},
-            {"send", &Impl::Send},
-            {"tap", &Impl::Tap},
-            {"press", &Impl::PressWidget},
-            {"release", &Impl::ReleaseWidget},
-            {"key", &Impl::KeyCommand},
-            {"pad", &Impl::PadCommand},
-            {"set", &Impl::Set},
-            {"print", &Impl::PrintField},
-            {"screenshot", &Impl::Screenshot},
+            {"seed", &Impl::Seed},         {"platform", &Impl::Platform},
+            {"frame-dt", &Impl::FrameDt},  {"load", &Impl::Load},
+            {"wait", &Impl::WaitScaled},   {"waitreal", &Impl::WaitReal},
+            {"frames", &Impl::Frames},     {"until", &Impl::Until},
+            {"expect", &Impl::Expect},     {"record", &Impl::Record},
+            {"pref", &Impl::WriteStore},   {"plain", &Impl::WriteStore},
+            {"send", &Impl::Send},         {"tap", &Impl::Tap},
+            {"press", &Impl::PressWidget}, {"release", &Impl::ReleaseWidget},
+            {"app", &Impl::AppCommand},    {"key", &Impl::KeyCommand},
+            {"pad", &Impl::PadCommand},    {"set", &Impl::Set},
+            {"print", &Impl::PrintField},  {"screenshot", &Impl::Screenshot},
         };
         const ScriptToken& cmd = l.words[0];
         auto it = cmd.quoted ? kCommands.end() : kCommands.find(cmd.text);

@@ -322,7 +322,7 @@ void Engine::RunFixedSteps() {
 void Engine::Frame(float unscaledDt) {
     if (!(unscaledDt >= 0) || !std::isfinite(unscaledDt)) unscaledDt = 0;  // NaN too
     realTime_ += unscaledDt;
-    float scaled = std::min(unscaledDt * std::max(Time::timeScale, 0.0f), Time::maximumDeltaTime);
+    float scaled = Paused() ? 0.0f : std::min(unscaledDt * std::max(Time::timeScale, 0.0f), Time::maximumDeltaTime);
     scaledTime_ += scaled;
     Time::unscaledDeltaTime = unscaledDt;
     Time::deltaTime = scaled;
@@ -337,6 +337,13 @@ void Engine::Frame(float unscaledDt) {
     };
     auto t0 = Clock::now();
     for (EngineSystem* s : systems_) s->BeginFrame();
+    // The platform's events of this frame (an ad opening) may have paused the application: then the
+    // frame passes no game time either.
+    if (Paused() && scaled > 0) {
+        scaledTime_ -= scaled;
+        Time::deltaTime = 0;
+        Time::time = static_cast<float>(scaledTime_);
+    }
     RunStarts();
     physicsMs_ = 0;
     RunFixedSteps();
@@ -356,8 +363,12 @@ void Engine::Frame(float unscaledDt) {
     FrameStats::frameMs = ms(t0, t3);
 }
 
-void Engine::AppPause(bool paused) {
-    paused_ = paused;
+void Engine::SetAppPaused(PauseCause cause, bool paused) {
+    const bool was = Paused();
+    const auto bit = static_cast<uint8_t>(cause);
+    pauseCauses_ = paused ? (pauseCauses_ | bit) : (pauseCauses_ & ~bit);
+    if (was == Paused()) return;
+    pauseChange_ = cause;
     for (EngineSystem* s : systems_) s->AppPause(paused);
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* o = objects_[i];

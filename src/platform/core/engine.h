@@ -25,6 +25,10 @@ struct AsyncOperation {
     std::string error;  // why it ended without switching (an unknown scene, another switch first)
 };
 
+// Why the application is paused: sent to the background (a minimised window, an Android app switched
+// away from), or covered by an ad (on a phone a full-screen ad is another activity over the game's).
+enum class PauseCause : uint8_t { Background = 1, Ad = 2 };
+
 using SceneBuilder = std::function<void()>;
 
 // Scene builders by name, shared by every engine in the process.
@@ -74,9 +78,17 @@ public:
 
     // One whole frame of `unscaledDt` seconds of real time.
     void Frame(float unscaledDt);
-    // Applies the pause or resume report of the application to every component.
-    void AppPause(bool paused);
-    bool Paused() const { return paused_; }
+    // Pauses or resumes the application for one cause. Systems and components hear OnAppPause(true)
+    // when the first cause begins and OnAppPause(false) when the last one ends. While paused no game
+    // time passes (scaled time stands still as at time scale 0, and the time scale is left alone), so
+    // physics steps and sequences on game time wait; real-time sequences and frames go on.
+    void SetAppPaused(PauseCause cause, bool paused);
+    // The application sent to the background and back.
+    void AppPause(bool paused) { SetAppPaused(PauseCause::Background, paused); }
+    bool Paused() const { return pauseCauses_ != 0; }
+    bool PausedBy(PauseCause cause) const { return (pauseCauses_ & static_cast<uint8_t>(cause)) != 0; }
+    // The cause whose start or end is being reported, for OnAppPause handlers.
+    PauseCause PauseChangeCause() const { return pauseChange_; }
 
     // The engine's systems. Add<T>() makes one that the engine owns: it joins the frame hooks (when it
     // is an EngineSystem) in the order added and is destroyed with the engine, after every object,
@@ -234,7 +246,8 @@ private:
     double fixedAccumulator_ = 0.0;
     double scaledTime_ = 0.0;
     double realTime_ = 0.0;
-    bool paused_ = false;
+    uint8_t pauseCauses_ = 0;
+    PauseCause pauseChange_ = PauseCause::Background;
     bool tearingDown_ = false;
     double physicsMs_ = 0;
     SystemRegistry registry_;  // cleared by hand in ~Engine, after the objects

@@ -18,6 +18,7 @@ struct InputState {
     std::array<bool, static_cast<size_t>(PadButton::Count)> pad{}, padPrev{}, padNext{};
     std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};
     bool padConnected = false;
+    bool suspended = false;
     bool sensor = false;
     Vector3 sensorAccel{0, 0, -1};
     Vector3 accel{0, 0, -1};
@@ -31,25 +32,36 @@ InputState& S() {
     return s;
 }
 const Touch kNoTouch{};
+const std::vector<Touch> kNoTouches;
+const std::string kNoText;
+const Vector3 kLevel{0, 0, -1};
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() { return static_cast<int>(Touches().size()); }
 const Touch& Input::GetTouch(int i) {
-    return i >= 0 && i < touchCount() ? S().touches[static_cast<size_t>(i)] : kNoTouch;
+    return i >= 0 && i < touchCount() ? Touches()[static_cast<size_t>(i)] : kNoTouch;
 }
-const std::vector<Touch>& Input::Touches() { return S().touches; }
-bool Input::GetKey(Key k) { return S().keys[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(Key k) { return S().keys[static_cast<size_t>(k)] && !S().keysPrev[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(Key k) { return !S().keys[static_cast<size_t>(k)] && S().keysPrev[static_cast<size_t>(k)]; }
-bool Input::GetPadButton(PadButton b) { return S().pad[static_cast<size_t>(b)]; }
-bool Input::GetPadButtonDown(PadButton b) {
+const std::vector<Touch>& Input::Touches() { return S().suspended ? kNoTouches : S().touches; }
+bool Input::GetKey(Key k) { return !S().suspended && S().keys[static_cast<size_t>(k)]; }
+bool Input::GetKeyDown(Key k) { return !S().suspended && RawKeyDown(k); }
+bool Input::GetKeyUp(Key k) {
+    return !S().suspended && !S().keys[static_cast<size_t>(k)] && S().keysPrev[static_cast<size_t>(k)];
+}
+bool Input::GetPadButton(PadButton b) { return !S().suspended && S().pad[static_cast<size_t>(b)]; }
+bool Input::GetPadButtonDown(PadButton b) { return !S().suspended && RawPadButtonDown(b); }
+float Input::GetPadAxis(PadAxis a) { return S().suspended ? 0.0f : S().axes[static_cast<size_t>(a)]; }
+bool Input::PadConnected() { return S().padConnected; }
+Vector3 Input::acceleration() { return S().suspended ? kLevel : S().accel; }
+const std::string& Input::TextTyped() { return S().suspended ? kNoText : S().text; }
+Vector2 Input::MousePosition() { return S().mouse; }
+
+void Input::SetSuspended(bool suspended) { S().suspended = suspended; }
+bool Input::Suspended() { return S().suspended; }
+const std::vector<Touch>& Input::RawTouches() { return S().touches; }
+bool Input::RawKeyDown(Key k) { return S().keys[static_cast<size_t>(k)] && !S().keysPrev[static_cast<size_t>(k)]; }
+bool Input::RawPadButtonDown(PadButton b) {
     return S().pad[static_cast<size_t>(b)] && !S().padPrev[static_cast<size_t>(b)];
 }
-float Input::GetPadAxis(PadAxis a) { return S().axes[static_cast<size_t>(a)]; }
-bool Input::PadConnected() { return S().padConnected; }
-Vector3 Input::acceleration() { return S().accel; }
-const std::string& Input::TextTyped() { return S().text; }
-Vector2 Input::MousePosition() { return S().mouse; }
 
 void Input::PushTouch(int fingerId, TouchPhase phase, Vector2 pos) {
     S().pendingTouches.push_back({fingerId, phase, pos});

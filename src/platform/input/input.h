@@ -81,6 +81,17 @@ public:
     static const std::string& TextTyped();  // text entered this frame (UTF-8)
     static Vector2 MousePosition();         // window pixels
 
+    // ---- While the application is paused (in the background, or an ad over it) ----
+    // The game reads no input: every read above answers as if nothing were touched or pressed (the
+    // tilt rests level). What comes in is still tracked, so nothing reads as newly pressed when the
+    // pause ends. The UI toolkit routes the raw touches, so the overlay on top (the ad) gets them, and
+    // the overlay reads its keys and buttons through the raw reads.
+    static void SetSuspended(bool suspended);
+    static bool Suspended();
+    static const std::vector<Touch>& RawTouches();
+    static bool RawKeyDown(Key key);
+    static bool RawPadButtonDown(PadButton b);
+
     // ---- Feeding (back ends, scripts, tests); applied at the next BeginFrame ----
     static void PushTouch(int fingerId, TouchPhase phase, Vector2 pixelPos);
     static void PushKey(Key key, bool down);

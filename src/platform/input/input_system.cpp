@@ -4,4 +4,5 @@
 
 namespace sl {
 void InputSystem::BeginFrame() { Input::BeginFrame(); }
+void InputSystem::AppPause(bool paused) { Input::SetSuspended(paused); }
 }  // namespace sl

@@ -299,12 +299,10 @@ void SdlWindow::UpdateTarget() {
     backend_->SetTarget(dw, dh, (dw - cw) / 2, (dh - ch) / 2, cw, ch);
 }
 
-void SdlWindow::SetPause(bool focusLost, bool minimised) {
-    bool was = Paused();
-    pausedByFocus_ = focusLost;
-    pausedByMinimise_ = minimised;
-    if (was == Paused()) return;
-    if (Engine* e = Engine::CurrentOrNull()) e->AppPause(Paused());
+void SdlWindow::SetBackground(bool background) {
+    if (background == background_) return;
+    background_ = background;
+    if (Engine* e = Engine::CurrentOrNull()) e->AppPause(background);
 }
 
 void SdlWindow::HandleWindowEvent(const void* ev) {
@@ -314,18 +312,12 @@ void SdlWindow::HandleWindowEvent(const void* ev) {
         case SDL_WINDOWEVENT_RESIZED:
             UpdateTarget();
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            SetPause(true, pausedByMinimise_);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            SetPause(false, pausedByMinimise_);
-            break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            SetPause(pausedByFocus_, true);
+            SetBackground(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            SetPause(pausedByFocus_, false);
+            SetBackground(false);
             break;
         default:
             break;
@@ -349,6 +341,12 @@ bool SdlWindow::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(&e.window);
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                SetBackground(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetBackground(false);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -462,7 +460,7 @@ void SdlWindow::Limit() {
         lastPresent_ = Now();
     }
     // Minimised, nothing is seen: keep the game ticking slowly.
-    if (pausedByMinimise_) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    if (background_) std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
 void SdlWindow::Present() {

@@ -51,7 +51,9 @@ public:
     void SetSize(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
-    bool Paused() const { return pausedByFocus_ || pausedByMinimise_; }
+    // In the background: minimised (or, on Android, switched away from). Focus alone does not count:
+    // clicking another window and back is no return to the game.
+    bool Paused() const { return background_; }
     // Text of the last screenshot failure, empty when the last one was written.
     const std::string& ScreenshotError() const { return screenshotError_; }
     const char* DriverName() const;
@@ -62,7 +64,7 @@ private:
     SdlWindow() = default;
     void UpdateTarget();
     void HandleWindowEvent(const void* event);
-    void SetPause(bool focusLost, bool minimised);
+    void SetBackground(bool background);
     void Limit();
     bool HostWantsScreenOn() const { return host_ && host_->ScreenNeverSleeps(); }
 
@@ -72,7 +74,7 @@ private:
     std::unique_ptr<GlRenderBackend> backend_ = std::make_unique<GlRenderBackend>();
     int width_ = 1280, height_ = 720;
     bool fullscreen_ = false;
-    bool pausedByFocus_ = false, pausedByMinimise_ = false;
+    bool background_ = false;
     bool neverSleep_ = false;
     std::vector<std::string> pendingShots_;
     std::string screenshotError_;

@@ -121,7 +121,8 @@ void UiSystem::RouteTouches() {
     // Handlers may destroy or deactivate widgets: every widget is reached through a reference, and a
     // widget that went away in the middle of a press gets nothing more.
     auto layoutOf = [](Widget* w) { return w->Layout(); };
-    for (const Touch& t : Input::Touches()) {
+    // Raw: while an ad pauses the game its card, on top of everything, still takes the touches.
+    for (const Touch& t : Input::RawTouches()) {
         Vector2 p = Input::PixelsToCanvas(t.position);
         auto cap = std::find_if(captures_.begin(), captures_.end(),
                                 [&](const Capture& c) { return c.fingerId == t.fingerId; });

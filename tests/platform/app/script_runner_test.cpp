@@ -340,6 +340,12 @@ const ScriptCase kCases[] = {
     {"ReleaseWithoutPress", "release name:Button", 2, "release: name:Button was not pressed"},
     {"PressTwice", "press name:Button\npress name:Button", 2,
      "lab.scn:2: error: press: name:Button is already pressed"},
+    // app.
+    {"AppBackgroundPausesTheGame",
+     "set name:Panel Gauge.Frames 0\napp background\nframes 3\nexpect field name:Panel Gauge.Frames 3\nwait 0.1", 2,
+     "lab.scn:5: error: wait: the game is paused (it is in the background)"},
+    {"AppForegroundResumes", "app background\napp foreground\nwait 0.1", 0, "passed"},
+    {"AppUsage", "app minimise", 2, "app: expected background or foreground, got \"minimise\""},
     // key and pad.
     {"KeyTapIsOneFrameDown",
      "key tap Space\nexpect field name:Probe KeyProbe.SpaceDowns 1\nexpect field name:Probe KeyProbe.SpaceFrames "

@@ -194,9 +194,15 @@ void PushWindowEvent(Uint8 what) {
     Push(SDL_WINDOWEVENT, [&](SDL_Event& e) { e.window.event = what; });
 }
 
-TEST_F(WindowTest, FocusLossAndMinimisingPauseOnceAndResumeOnce) {
+TEST_F(WindowTest, MinimisingPausesAndRestoringResumesButFocusDoesNeither) {
     auto* probe = GameObject::Create("Probe")->AddComponent<PauseProbe>();
     engine_->Frame(1 / 60.f);
+    // Clicking another window and back is no return to the game.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window_->PumpEvents();
+    EXPECT_TRUE(probe->reports.empty());
+    EXPECT_FALSE(engine_->Paused());
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     window_->PumpEvents();
@@ -204,11 +210,13 @@ TEST_F(WindowTest, FocusLossAndMinimisingPauseOnceAndResumeOnce) {
     EXPECT_TRUE(engine_->Paused());
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     window_->PumpEvents();
-    EXPECT_EQ(probe->reports, std::vector<bool>({true})) << "still without focus";
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    window_->PumpEvents();
-    EXPECT_EQ(probe->reports, std::vector<bool>({true, false}));
+    EXPECT_EQ(probe->reports, std::vector<bool>({true, false})) << "restored, with or without focus";
     EXPECT_FALSE(engine_->Paused());
+    // An Android app switched away from and back.
+    Push(SDL_APP_DIDENTERBACKGROUND, [](SDL_Event&) {});
+    Push(SDL_APP_DIDENTERFOREGROUND, [](SDL_Event&) {});
+    window_->PumpEvents();
+    EXPECT_EQ(probe->reports, std::vector<bool>({true, false, true, false}));
 }
 
 TEST_F(WindowTest, FeedsKeysMouseFingersAndPadsIntoInput) {
