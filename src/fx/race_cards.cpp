@@ -133,7 +133,9 @@ std::vector<GameObject*> BuildGradeBanners(ui::Parent canvas, const std::string&
 
 FinishMenu BuildFinishMenu(ui::Parent canvas, const std::string& bonusCaption) {
     FinishMenu f;
-    f.menu = Hidden(Card(canvas, "FinishMenu", ui::Centered(640, 490))->gameObject());
+    Sprite* card = Card(canvas, "FinishMenu", ui::Centered(640, 490));
+    card->color.a = 1;  // opaque where the earnings are, over the finish camera's shot
+    f.menu = Hidden(card->gameObject());
     f.title = Caption(f.menu, "TitleMain", ui::At(0, 10, 600, 80).Anchor({0.5f, 0}), "", 64, style::kAccent);
     f.titleMain = Hidden(f.title->gameObject());
     auto row = [&](const char* name, const std::string& caption, float y) {
