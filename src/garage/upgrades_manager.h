@@ -86,9 +86,11 @@ public:
     int& LevelOf(UpgradeLine line);
     int& StatValue(UpgradeStat stat);
 
-private:
+    // The line's level marks and its maxed cover.
     std::vector<Ref<Sprite>>& MarksOf(UpgradeLine line);
     Ref<GameObject>& MaxedOf(UpgradeLine line);
+
+private:
     Ref<Label>& StatLabel(UpgradeStat stat);
     void ReadCar();
     void ReadStat(std::string_view suffix, int& value, int stock);
