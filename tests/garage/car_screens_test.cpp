@@ -141,6 +141,10 @@ TEST_F(CarScreensTest, AnUpgradeIsBoughtOnItsPopUpAndTheNoticesCoverIt) {
     GameObject* error = At("UpgradesMain/ErrorPopUp");
     EXPECT_TRUE(error->ActiveSelf());
     EXPECT_GT(error->transform()->GetSiblingIndex(), panels.upgradePopUps[5]->transform()->GetSiblingIndex());
+    // The pop-up's close button steps back as the Back button does.
+    error->SetActive(false);
+    Tap("UpgradesMain/EnginePopUp/Card/CloseButton");
+    EXPECT_EQ(backButton->backs, 1);
 }
 
 }  // namespace

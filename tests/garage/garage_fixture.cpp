@@ -5,7 +5,10 @@ namespace sl::test {
 // Registered under the menu's own class names, which is how the car screens find them.
 SL_REGISTER(BackButtonProbe)
 void BackButtonProbe::Reflect(ClassInfo<BackButtonProbe>& c) {
-    c.Name("BackButton").Field("state", &BackButtonProbe::state).Field("Clickable", &BackButtonProbe::Clickable);
+    c.Name("BackButton")
+        .Field("state", &BackButtonProbe::state)
+        .Field("Clickable", &BackButtonProbe::Clickable)
+        .Message("OnClick", &BackButtonProbe::OnClick);
 }
 
 SL_REGISTER(PopupOkayProbe)

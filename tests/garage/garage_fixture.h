@@ -23,6 +23,8 @@ class BackButtonProbe : public Component {
 public:
     int state = 0;
     bool Clickable = true;
+    int backs = 0;  // presses of Back
+    void OnClick() { ++backs; }
 };
 
 // Stands in for a pop-up's OK button.
