@@ -119,6 +119,7 @@ Sequence RewardTimer::StartUp() {
 }
 
 void RewardTimer::Update() {
+    CloseWhatEarlierScenesOpened();
     if (!TimerOn || !Activated) return;
     if (TimeLeft > 0.0f) {
         TimeLeft -= Time::deltaTime;
@@ -139,7 +140,7 @@ void RewardTimer::ShowTime() {
 }
 
 void RewardTimer::ActivateReward() {
-    StartSequence(Notify(ActivatedNotify));
+    Notify(ActivatedNotify);
     Activated = true;
     ToClaim = false;
     Available = false;
@@ -162,11 +163,51 @@ Sequence RewardTimer::CloseClaimMenu() {
     Hide(ClaimMenu);
 }
 
-Sequence RewardTimer::Notify(Ref<GameObject> notification) {
-    if (!notification) co_return;
-    Open(notification);
-    co_await Wait(3.7f);
-    Close(notification);
+void RewardTimer::Notify(const Ref<GameObject>& notification) {
+    if (!notification) return;
+    for (const Ref<GameObject>& n : notices_)
+        if (n.Get() == notification.Get()) return;  // already waiting
+    notices_.push_back(notification);
+    if (!showing_ && notices_.size() == 1) StartSequence("Notices", ShowNotices());
+}
+
+Sequence RewardTimer::ShowNotices() {
+    while (!notices_.empty()) {
+        showing_ = notices_.front();
+        notices_.erase(notices_.begin());
+        if (!showing_) continue;
+        Open(showing_);
+        co_await Wait(3.7f);
+        Close(showing_);
+        // The next one opens once this one has slid away. (The condition captures only `this`.)
+        co_await WaitUntil([this] { return !showing_ || !showing_->ActiveSelf(); });
+        showing_.Reset();
+    }
+}
+
+void RewardTimer::CloseWhatEarlierScenesOpened() {
+    // The bars belong to the race that opened them and the menus to the garage visit: a scene change
+    // (a loading screen, the pause menu's quit) takes them away, as the next scene opens its own.
+    const std::string& scene = SceneName();
+    if (!barScene_.empty() && barScene_ != scene) {
+        barScene_.clear();
+        Hide(BottomBase);
+    }
+    if (!raceBarScene_.empty() && raceBarScene_ != scene) {
+        raceBarScene_.clear();
+        Hide(RaceBottomBase);
+    }
+    if (!menuScene_.empty() && menuScene_ != scene) {
+        menuScene_.clear();
+        Hide(RewardMenu);
+        Hide(ClaimMenu);
+        Hide(InputBlocker);
+    }
+}
+
+const std::string& RewardTimer::SceneName() {
+    static const std::string kNone;
+    return Engine::CurrentOrNull() ? Engine::Current().ActiveSceneName() : kNone;
 }
 
 void RewardTimer::TintIcon(size_t index, Color color) {
@@ -180,7 +221,7 @@ void RewardTimer::SetCheckLabel(const std::string& text) {
 
 void RewardTimer::CompleteTimerTask() {
     TimerCompleted = true;
-    StartSequence(Notify(TaskCompleted));
+    Notify(TaskCompleted);
     TintIcon(0, CompletedColor);
     ReCheck();
     TimerTxt = "READY";
@@ -190,7 +231,7 @@ void RewardTimer::CompleteTimerTask() {
 void RewardTimer::CarSeriesTaskCompleted() {
     if (CarSeriesPlayed) return;
     CarSeriesPlayed = true;
-    StartSequence(Notify(CarSeriesCompleted));
+    Notify(CarSeriesCompleted);
     TintIcon(1, CompletedColor);
     ReCheck();
 }
@@ -198,7 +239,7 @@ void RewardTimer::CarSeriesTaskCompleted() {
 void RewardTimer::MultiplayerTaskCompleted() {
     if (MultiplayerPlayed) return;
     MultiplayerPlayed = true;
-    StartSequence(Notify(MultiplayerCompleted));
+    Notify(MultiplayerCompleted);
     TintIcon(2, CompletedColor);
     ReCheck();
 }
@@ -216,7 +257,7 @@ void RewardTimer::GetAdsCount() {
 void RewardTimer::CompleteAdsTask() {
     if (AdsWatched) return;
     AdsWatched = true;
-    StartSequence(Notify(VideoAdsCompleted));
+    Notify(VideoAdsCompleted);
     TintIcon(3, CompletedColor);
     ReCheck();
 }
@@ -231,7 +272,7 @@ void RewardTimer::ReCheck() {
     SetCheckLabel("CLAIM NOW");
 }
 
-void RewardTimer::AvailableToClaim() { StartSequence(Notify(ReadyToClaim)); }
+void RewardTimer::AvailableToClaim() { Notify(ReadyToClaim); }
 
 void RewardTimer::ClaimReward() {
     Log::Diagnostic("BLUE PRINTS");
@@ -254,15 +295,25 @@ void RewardTimer::ClaimReward() {
     } else {
         Log::Error("RewardTimer: no car name at number " + std::to_string(n));
     }
-    if (!paid) Open(NotFound);
+    if (!paid) {
+        Show(CarDetails, "");  // no car's name from an earlier draw
+        Open(NotFound);
+    }
     Hide(RewardMenu);
     Open(ClaimMenu);
     Open(ClaimMenuPopup);
+    menuScene_ = SceneName();
 }
 
-void RewardTimer::ShowBottom() { Open(BottomBase); }
+void RewardTimer::ShowBottom() {
+    Open(BottomBase);
+    barScene_ = SceneName();
+}
 void RewardTimer::HideBottom() { Close(BottomBase); }
-void RewardTimer::RaceShowBottom() { Open(RaceBottomBase); }
+void RewardTimer::RaceShowBottom() {
+    Open(RaceBottomBase);
+    raceBarScene_ = SceneName();
+}
 void RewardTimer::RaceHideBottom() { Close(RaceBottomBase); }
 
 void RewardTimer::HideBlocker() { Hide(InputBlocker); }
@@ -275,6 +326,7 @@ void RewardTimer::HideMenu() {
 void RewardTimer::ShowMenuOnCall() {
     Open(RewardMenu);
     if (InputBlocker) InputBlocker->SetActive(true);
+    menuScene_ = SceneName();
 }
 
 void RewardTimer::RefreshScreens() {

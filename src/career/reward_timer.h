@@ -102,9 +102,16 @@ public:
     // The shown form of a countdown value t: minutes, seconds and tenths of t + 1, as "MM:SS:TT".
     static std::string FormatTime(float t, int& minutes, int& seconds, int& tenths);
 
+    // Notices waiting for the one on screen to close, first first.
+    const std::vector<Ref<GameObject>>& PendingNotices() const { return notices_; }
+
 private:
     Sequence StartUp();
-    Sequence Notify(Ref<GameObject> notification);
+    // Shows a notification after those before it: each stays 3.7 s, then closes, then the next opens.
+    void Notify(const Ref<GameObject>& notification);
+    Sequence ShowNotices();
+    void CloseWhatEarlierScenesOpened();
+    static const std::string& SceneName();
     Sequence CloseClaimMenu();
     void ShowTime();
     void CompleteTimerTask();
@@ -112,6 +119,12 @@ private:
     void TintIcon(size_t index, Color color);
     void ReCheck();
     void SetCheckLabel(const std::string& text);
+
+    std::vector<Ref<GameObject>> notices_;
+    Ref<GameObject> showing_;
+    std::string barScene_;      // the scene that opened the drag races' bottom bar
+    std::string raceBarScene_;  // the scene that opened the track races' one
+    std::string menuScene_;     // the scene that opened the reward or the claim menu
 };
 
 }  // namespace sl

@@ -1,7 +1,6 @@
 #include "career/time_reward_manager.h"
 
 #include "career/reward_timer.h"
-#include "core/panel_anim.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -31,8 +30,7 @@ void TimeRewardManager::Start() {
     }
     if (!rewardTimer) return;
     if (!rewardTimer->MenuShown) {
-        if (rewardTimer->RewardMenu) OpenPanel(rewardTimer->RewardMenu.Get());
-        if (Blocker) Blocker->SetActive(true);
+        rewardTimer->ShowMenuOnCall();  // the menu and the blocker assigned above
         rewardTimer->MenuShown = true;
     }
     Available = rewardTimer->ToClaim;

@@ -148,7 +148,6 @@ DragRace BuildStrip(const StripLook& look) {
     PauseMenuOptions pause;
     pause.button = ui::At(32, 92, 56, 56);  // under the race clock, clear of the rival's dial
     BuildPauseMenu(race.hud, race.canvas, pause);
-    BuildRewardScreens();  // last, so that the timed reward's bottom bar is over the race screens
     return race;
 }
 

@@ -154,8 +154,7 @@ void BuildGarageHub() {
         ui::MakeLabel(canvas, "NoCars", ui::Centered(900, 40, 0, 80), "The car roster could not be read.",
                       style::kBodySize, style::kDanger);
 
-    // The timed reward's screens go over everything else.
-    reward->Blocker = BuildRewardScreens();
+    reward->Blocker = RewardMenuBlocker();
 }
 
 SceneRegistrar reg("Garage", &BuildGarageHub);

@@ -9,13 +9,10 @@ class GameObject;
 
 // "Interstitial Ad": the full-screen and app-open ad components, with the ad units of the settings.
 GameObject* EnsureAdObject();
-// "RewardSystem": the timed reward, with the cars of its draw.
+// "RewardSystem": the timed reward, with the cars of its draw, and its screens ("RewardScreens", see
+// scenes/reward_screens.h), which live as long as it does and are drawn over every scene's screens.
 GameObject* EnsureRewardSystem();
-
-// The timed reward's screens for the scene being built: the reward menu, the claim menu, the
-// notifications and the race bottom bars, bound to the RewardSystem. Widgets are drawn in the order
-// their roots were made, so a scene builds these last to have them over its own screens. Returns the
-// input blocker that sits under the menus (inactive).
-GameObject* BuildRewardScreens();
+// The input blocker under the timed reward's menus (inactive), the RewardSystem made if need be.
+GameObject* RewardMenuBlocker();
 
 }  // namespace sl

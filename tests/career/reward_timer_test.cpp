@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sl {
 namespace {
 
@@ -83,6 +85,12 @@ protected:
         timer->GetAdsCount();
     }
     Color IconColor(int i) { return timer->DoneIcons[i]->GetComponent<Sprite>()->color; }
+    // On screen now, or waiting for the notices before it.
+    bool Noticed(const Ref<GameObject>& n) {
+        const auto& pending = timer->PendingNotices();
+        return n->ActiveSelf() || std::any_of(pending.begin(), pending.end(),
+                                              [&](const Ref<GameObject>& p) { return p.Get() == n.Get(); });
+    }
     std::string CheckText() { return manager->CheckLabel->text; }
 
     Engine engine;
@@ -146,7 +154,7 @@ TEST_F(RewardTimerTest, CountdownRunningOutShowsReadyAndCompletesItsTaskOnly) {
     EXPECT_FALSE(timer->Activated);
     EXPECT_EQ(timer->TimerTxt, "READY");
     EXPECT_EQ(timer->RewardMenuTextLabel->text, "READY");
-    EXPECT_TRUE(timer->TaskCompleted->ActiveSelf());
+    EXPECT_TRUE(Noticed(timer->TaskCompleted));
     EXPECT_EQ(IconColor(0), timer->CompletedColor);
     EXPECT_EQ(IconColor(1), timer->NotCompletedColor);
     EXPECT_FALSE(timer->ToClaim);
@@ -174,10 +182,11 @@ TEST_F(RewardTimerTest, EachTaskCountsOncePerCycle) {
     timer->GetAdsCount();
     EXPECT_TRUE(timer->AdsWatched);
     EXPECT_EQ(IconColor(3), timer->CompletedColor);
-    Run(4.0f);
+    Run(8.0f);  // the online and the video notices have had their turns
+    EXPECT_FALSE(Noticed(timer->VideoAdsCompleted));
     timer->GetAdsCount();
     EXPECT_EQ(timer->AdsCount, 2);
-    EXPECT_FALSE(timer->VideoAdsCompleted->ActiveSelf());
+    EXPECT_FALSE(Noticed(timer->VideoAdsCompleted));
 }
 
 TEST_F(RewardTimerTest, ClaimNowOnlyWithAllFourTasksDone) {
@@ -194,7 +203,55 @@ TEST_F(RewardTimerTest, ClaimNowOnlyWithAllFourTasksDone) {
     EXPECT_EQ(CheckText(), "CLAIM NOW");
     EXPECT_FALSE(timer->TimerBase->ActiveSelf());
     EXPECT_TRUE(timer->ClaimButton->ActiveSelf());
-    EXPECT_TRUE(timer->ReadyToClaim->ActiveSelf());
+    EXPECT_TRUE(Noticed(timer->ReadyToClaim));
+}
+
+TEST_F(RewardTimerTest, NoticesTakeTurnsInTheOrderTheyCame) {
+    Run(1.6f);  // "started" is on screen
+    timer->CarSeriesTaskCompleted();
+    timer->MultiplayerTaskCompleted();
+    timer->CarSeriesTaskCompleted();  // a second one changes nothing
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (const Ref<GameObject>& n :
+             {timer->ActivatedNotify, timer->CarSeriesCompleted, timer->MultiplayerCompleted})
+            if (n->ActiveSelf()) out.push_back(n->Name());
+        return out;
+    };
+    EXPECT_EQ(shown(), std::vector<std::string>{"ActivatedNotify"});
+    EXPECT_EQ(timer->PendingNotices().size(), 2u);
+    Run(3.7f);
+    EXPECT_EQ(shown(), std::vector<std::string>{"CarSeriesCompleted"}) << "one at a time, after 3.7 s";
+    Run(3.7f);
+    EXPECT_EQ(shown(), std::vector<std::string>{"MultiplayerCompleted"});
+    Run(3.7f);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(timer->PendingNotices().empty());
+    // Frozen with the game: a notice waits out a pause.
+    timer->GetAdsCount();
+    timer->GetAdsCount();
+    Time::timeScale = 0;
+    Run(5.0f);
+    EXPECT_TRUE(timer->VideoAdsCompleted->ActiveSelf());
+    Time::timeScale = 1;
+}
+
+TEST_F(RewardTimerTest, SceneChangeClosesTheBarsAndMenusOfTheSceneBefore) {
+    engine.SetAsyncLoadFrames(1);
+    SceneRegistry::Register("RewardTimerTestA", [] {});
+    SceneRegistry::Register("RewardTimerTestB", [&] { timer->RaceShowBottom(); });
+    ASSERT_TRUE(engine.LoadSceneNow("RewardTimerTestA"));
+    Run(1.6f);
+    timer->ShowBottom();
+    timer->ShowMenuOnCall();
+    Run(0.1f);
+    EXPECT_TRUE(timer->BottomBase->ActiveSelf());
+    EXPECT_TRUE(timer->RewardMenu->ActiveSelf());
+    ASSERT_TRUE(engine.LoadSceneNow("RewardTimerTestB"));
+    Run(0.1f);
+    EXPECT_FALSE(timer->BottomBase->ActiveSelf());
+    EXPECT_FALSE(timer->RewardMenu->ActiveSelf());
+    EXPECT_TRUE(timer->RaceBottomBase->ActiveSelf()) << "opened by the new scene: it stays";
 }
 
 TEST_F(RewardTimerTest, ClaimPaysOneBlueprintOfTheDrawnCarOrNothingWhenItIsComplete) {

@@ -14,4 +14,10 @@ public:
     int sortingOrder = 0;
 };
 
+namespace ui::layers {
+inline constexpr int kScene = 0;      // a scene's own screens
+inline constexpr int kOverlay = 100;  // screens that outlive scenes and sit over them (the timed reward)
+inline constexpr int kSystem = 1000;  // what covers everything (an ad on screen)
+}  // namespace ui::layers
+
 }  // namespace sl

@@ -7,7 +7,9 @@
 namespace sl::ui::style {
 
 inline constexpr Color kPanel{0.055f, 0.063f, 0.086f, 0.88f};
-inline constexpr Color kPanelRaised{0.11f, 0.125f, 0.165f, 0.94f};
+// Opaque: a raised card sits over other screens (pop-ups, notices), and nothing beneath may show
+// through where its text is.
+inline constexpr Color kPanelRaised{0.11f, 0.125f, 0.165f, 1.0f};
 inline constexpr Color kBorder{1.0f, 1.0f, 1.0f, 0.12f};
 inline constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.45f};
 inline constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};  // behind pop-ups

@@ -136,5 +136,31 @@ TEST_F(ScreenRenderTest, FinishMenuShowsItsPanelTextAndBars) {
     EXPECT_GT(CountNear(withOverlay, {24, 20, 200, 20}, {255, 255, 255, 255}, 30), 50);
 }
 
+TEST_F(ScreenRenderTest, FocusedButtonIsRingedInWhite) {
+    Sprite* panel = ui::MakePanel(nullptr, "Card", ui::Centered(560, 300));
+    ui::MakeButton(panel, "Continue", ui::At(40, 0, 220, 64).Anchor({0, 0.5f}), "CONTINUE");
+    ui::MakeButton(panel, "Back", ui::At(40, 0, 220, 64).Anchor({1, 0.5f}), "BACK", ui::style::kPanelRaised);
+    Frame();
+    // The ring runs 4 to 7 units outside the button's edge; the strip above CONTINUE (400..620 x 328..392).
+    const UiRect aboveFirst{420, 322, 180, 2}, aboveSecond{680, 322, 180, 2};
+    Image before = Frame();
+    EXPECT_EQ(CountNear(before, aboveFirst, {255, 255, 255, 255}, 30), 0);
+    Input::PushKey(Key::Right, true);
+    Frame();
+    Input::PushKey(Key::Right, false);
+    Image shown = Frame();
+    Save(shown, "focus_mark.png");
+    EXPECT_GT(CountNear(shown, aboveFirst, {255, 255, 255, 255}, 30), 300)
+        << "the first key shows the focus on CONTINUE";
+    EXPECT_EQ(CountNear(shown, aboveSecond, {255, 255, 255, 255}, 30), 0);
+    Input::PushKey(Key::Right, true);
+    Frame();
+    Input::PushKey(Key::Right, false);
+    Image moved = Frame();
+    Save(moved, "focus_moved.png");
+    EXPECT_EQ(CountNear(moved, aboveFirst, {255, 255, 255, 255}, 30), 0);
+    EXPECT_GT(CountNear(moved, aboveSecond, {255, 255, 255, 255}, 30), 300);
+}
+
 }  // namespace
 }  // namespace sl
