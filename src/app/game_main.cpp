@@ -1,5 +1,6 @@
 #include "app/game_main.h"
 
+#include "core/car_roster.h"
 #include "core/game_settings.h"
 #include "core/race_setup.h"
 #include "platform/ads/house_ads.h"
@@ -34,6 +35,11 @@ int RunGame(AppOptions options) {
     Random::Seed(options.seedSet ? options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Application::SetOptions(options);
+    // Every race and the garage need at least one car; the table's own errors are in the log above.
+    if (CarRoster::Game().Count() == 0) {
+        std::fprintf(stderr, "shiftlight: content/cars.json holds no car the game can use (see the errors above)\n");
+        return 1;
+    }
     // The save: opened before anything can read it, committed every frame, closed (committed) on quit.
     const std::string profileDir = options.profileDir.empty() ? ProfileStorage::DefaultFolder() : options.profileDir;
     std::string profileError;

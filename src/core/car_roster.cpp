@@ -229,6 +229,7 @@ bool CarRoster::Parse(const Json& table, const std::string& label, CarRoster& ou
         }
         out.cars_.push_back(std::move(car));
     }
+    if (out.cars_.empty()) errors.push_back(label + ": cars: no car could be read; the game needs at least one");
     return errors.size() == before;
 }
 

@@ -117,6 +117,11 @@ TEST(CarRosterContent, UnreadableOrShapelessFilesAreReported) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "content/cars.json: cars: expected a list of cars");
     errors.clear();
+    // An empty list is said, not passed over: the game cannot start without a car.
+    EXPECT_FALSE(CarRoster::Parse(Json{{"cars", Json::array()}}, "content/cars.json", roster, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "content/cars.json: cars: no car could be read; the game needs at least one");
+    errors.clear();
     EXPECT_FALSE(CarRoster::LoadFile("/nonexistent/cars.json", "content/cars.json", roster, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("content/cars.json: ", 0), 0u);

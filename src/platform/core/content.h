@@ -14,7 +14,14 @@ using Json = nlohmann::json;
 std::string ContentDir();
 std::string ContentPath(const std::string& relative);  // ContentDir() + "/" + relative
 
-// Reads and parses a JSON file. On failure returns false with "path: reason" in `error`.
-bool LoadJsonFile(const std::string& path, Json& out, std::string& error);
+// What a content file may hold. Texts are names, lines and tips: nothing the game shows needs more.
+struct JsonLimits {
+    size_t maxTextBytes = 4096;
+};
+
+// Reads and parses a JSON file. On failure returns false with "path: reason" in `error`: a syntax
+// error, a number too large to hold, a key given twice in one object, nesting deeper than 64 levels or
+// a file over 8 MB. A text longer than the limit is cut, with a warning naming the file and the field.
+bool LoadJsonFile(const std::string& path, Json& out, std::string& error, const JsonLimits& limits = {});
 
 }  // namespace sl
