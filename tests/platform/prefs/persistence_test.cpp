@@ -6,6 +6,7 @@
 #include "prefs_test_support.h"
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <signal.h>
 #include <sys/stat.h>
@@ -219,9 +220,10 @@ TEST(ProfileFolderDefault, FollowsTheDataHomeRules) {
 }
 
 // A disk that refuses writes for a while: nothing the game wrote meanwhile may be lost.
+// The writer calls it from its own thread.
 class FlakyBackend : public PrefBackend {
 public:
-    int failuresLeft = 2;
+    std::atomic<int> failuresLeft{1 << 30};
     std::vector<PrefEntry> written;
     bool Write(const std::vector<PrefEntry>& entries, std::string& error) override {
         if (failuresLeft > 0) {
@@ -246,6 +248,7 @@ TEST_F(Persistence, AFailingCommitKeepsTheWritesAndRetries) {
     ProfileStore::SetInt("Gold", 2);
     EXPECT_FALSE(ProfileStorage::CommitAll());
     EXPECT_EQ(Log::Count("cannot save to flaky.db: disk full"), 1);  // said once, not every frame
+    disk->failuresLeft = 0;
     EXPECT_TRUE(ProfileStorage::CommitAll());
     ASSERT_EQ(disk->written.size(), 2u);
     EXPECT_EQ(disk->written[0].key, "Money");
