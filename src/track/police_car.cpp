@@ -15,6 +15,7 @@
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/street_car.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +25,9 @@ namespace {
 constexpr Color kRed{1.0f, 0.08f, 0.06f, 1};
 constexpr Color kBlue{0.1f, 0.3f, 1.0f, 1};
 constexpr Color kPaint{0.06f, 0.07f, 0.1f, 1};
+constexpr float kStandingKmh = 8.0f;
+constexpr float kApproachDecel = 5.5f;   // m/s^2 it plans to brake with as it comes up behind the player
+constexpr float kWatchDistance = 90.0f;  // m: nearer than this it minds its distance
 
 constexpr Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1}; }
 
@@ -133,6 +137,29 @@ void PoliceCar::FixedUpdate() {
         ai->StopChasing();
         FollowRoadFromHere();
     }
+    KeepDistance(dist, player->GetComponent<CarController>());
+}
+
+// The driver has had its say this step; this overrides its pedals when the car would otherwise run into
+// the player's: it arrives at the player's speed `HoldBack` behind, and stands there when the player
+// stands. The driver's steering is kept.
+void PoliceCar::KeepDistance(float dist, const CarController* target) {
+    auto* car = GetComponent<CarController>();
+    if (!car || !target || dist > kWatchDistance) return;
+    const float v = car->speed() / 3.6f;
+    const float vTarget = std::max(target->speed(), 0.0f) / 3.6f;
+    const float room = dist - HoldBack;
+    const float allowed = vTarget + std::sqrt(2.0f * kApproachDecel * std::max(room, 0.0f));
+    const bool standing = vTarget * 3.6f < kStandingKmh;
+    if (standing && room < 2.0f) {
+        // The brake pedal reverses a car that has stopped; the handbrake holds it.
+        const bool stopped = std::fabs(v) < 1.0f;
+        car->SetDriverInput(0, stopped ? 0.0f : 1.0f, car->steerInput(), stopped);
+    } else if (v > allowed + 0.3f) {
+        car->SetDriverInput(0, std::clamp((v - allowed) / 3.0f, 0.35f, 1.0f), car->steerInput());
+    } else if (room < 0) {
+        car->SetDriverInput(0, 0, car->steerInput());
+    }
 }
 
 // Picks the nearest waypoint ahead of the car, so that it does not turn round for one it passed while
@@ -212,6 +239,7 @@ void PoliceCar::Reflect(ClassInfo<PoliceCar>& c) {
         .Field("LightsOn", &T::LightsOn)
         .Field("CloseIn", &T::CloseIn)
         .Field("FallBack", &T::FallBack)
+        .Field("HoldBack", &T::HoldBack)
         .Field("Pursuing", &T::Pursuing)
         .Field("Closing", &T::Closing);
 }

@@ -10,13 +10,15 @@
 namespace sl {
 
 class GameObject;
+class CarController;
 class Light;
 class Material;
 
 // A police car's light bar and siren, and how it hunts. While the car's controller runs (a patrol car
 // brought out, a parked chaser woken by its trigger) the bar flashes red and blue, the siren wails and
 // the car goes after the player's car (the object tagged "Player"): along the road while it is far
-// behind, and straight at the car once it is close. A parked car stands dark and silent.
+// behind, and straight at the car once it is close; it never shoves a car that stands still (on the
+// grid before the start, say) but waits behind it. A parked car stands dark and silent.
 class PoliceCar : public Component {
     SL_COMPONENT(PoliceCar)
 public:
@@ -31,6 +33,7 @@ public:
 
     float CloseIn = 28.0f;   // m: nearer than this it drives straight at the player
     float FallBack = 45.0f;  // m: further than this it follows the road again
+    float HoldBack = 12.0f;  // m: it waits this far behind a car standing still (there is no arrest)
 
     bool Pursuing = false;  // the car is out after the player
     bool Closing = false;   // driving straight at the player rather than along the road
@@ -46,6 +49,7 @@ public:
 private:
     void SetLamps(float red, float blue);
     void FollowRoadFromHere();
+    void KeepDistance(float dist, const CarController* target);
     float phase_ = 0;
     Ref<GameObject> player_;
 };

@@ -243,60 +243,97 @@ TEST_F(PoliceTest, ATriggerWithoutACallStillReleasesItsChaser) {
     EXPECT_EQ(score->CopScore, 0);
 }
 
-// The real thing on the test circuit: the player's car (driven by the AI here) passes a road block call
-// and wakes the police car parked beside the road, which sets off after it along the road with lights
-// and siren.
-TEST_F(PoliceTest, AWokenChaserHuntsThePlayerRoundTheCircuit) {
-    VehicleSettings::Instance().Reset();
-    PhysicsSystem physics;
-    engine.AddSystem(&physics);
-    const std::vector<Vector3> line = TestTrackCentreLine();
-    const auto poseAt = [&](size_t i, float side) {
+// The police on the test circuit, with a player's car on its grid (driven by the AI when `driven`).
+class PoliceOnCircuitTest : public PoliceTest {
+protected:
+    void SetUp() override {
+        PoliceTest::SetUp();
+        VehicleSettings::Instance().Reset();
+        engine.AddSystem(&physics);
+    }
+    void TearDown() override {
+        engine.RemoveSystem(&physics);
+        PoliceTest::TearDown();
+    }
+    Pose PoseAt(size_t i, float side) const {
         const Vector3 dir = (line[(i + 1) % line.size()] - line[i]).Normalized();
         const Vector3 right = Vector3::Cross(Vector3::Up(), dir).Normalized();
         return Pose{line[i] + right * side + Vector3{0, 0.4f, 0}, Quaternion::LookRotation(dir)};
-    };
+    }
+    void BuildCircuit(const PoliceLayout& layout, bool driven) {
+        engine.BuildBatch([&] {
+            TestTrackOptions track;
+            track.aiCars = 0;
+            track.visuals = false;
+            track.playerCar = false;
+            BuildTestTrack(track);
+            StreetCarOptions desc;
+            desc.name = "Player";
+            desc.rootTag = "Player";
+            desc.bodyTag = "PlayerCar";
+            desc.position = PoseAt(2, 0).position;
+            desc.rotation = PoseAt(2, 0).rotation;
+            desc.visuals = false;
+            desc.aiDriven = driven;
+            desc.maxSpeed = 150;
+            player = BuildStreetCar(desc);
+            GameObject* canvas = GameObject::Create("Canvas");
+            score = GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
+            notices = BuildRaceNotices(canvas, score);
+            police = BuildPolice(layout, notices);
+        });
+    }
+    float OffRoad(Vector3 at) const {
+        float best = 1e9f;
+        for (const Vector3& p : line) best = std::min(best, Vector3{at.x - p.x, 0, at.z - p.z}.Length());
+        return best;
+    }
+
+    PhysicsSystem physics;
+    std::vector<Vector3> line = TestTrackCentreLine();
     GameObject* player = nullptr;
+};
+
+// The player's car passes a road block call and wakes the police car parked beside the road, which sets
+// off after it along the road with lights and siren.
+TEST_F(PoliceOnCircuitTest, AWokenChaserHuntsThePlayerAlongTheRoad) {
     PoliceLayout layout = Bare();
-    layout.triggers = {Trigger("RequestRoadBlock", poseAt(18, -9))};
-    layout.triggers[0].pose = poseAt(14, 0);
-    engine.BuildBatch([&] {
-        TestTrackOptions track;
-        track.aiCars = 0;
-        track.visuals = false;
-        track.playerCar = false;
-        BuildTestTrack(track);
-        StreetCarOptions desc;
-        desc.name = "Player";
-        desc.rootTag = "Player";
-        desc.bodyTag = "PlayerCar";
-        desc.position = poseAt(2, 0).position;
-        desc.rotation = poseAt(2, 0).rotation;
-        desc.visuals = false;
-        desc.aiDriven = true;
-        desc.maxSpeed = 150;
-        player = BuildStreetCar(desc);
-        GameObject* canvas = GameObject::Create("Canvas");
-        score = GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
-        notices = BuildRaceNotices(canvas, score);
-        police = BuildPolice(layout, notices);
-    });
-    auto* cop = police.chasers[0]->GetComponent<PoliceCar>();
-    const Vector3 parkedAt = police.chasers[0]->transform()->position();
+    layout.triggers = {Trigger("RequestRoadBlock", PoseAt(18, -9))};
+    layout.triggers[0].pose = PoseAt(14, 0);
+    BuildCircuit(layout, true);
+    GameObject* chaser = police.chasers[0];
+    auto* cop = chaser->GetComponent<PoliceCar>();
+    const Vector3 parkedAt = chaser->transform()->position();
     Run(3);
     EXPECT_FALSE(cop->Pursuing);
-    EXPECT_LT((police.chasers[0]->transform()->position() - parkedAt).Length(), 0.5f) << "parked cars stay put";
+    EXPECT_LT((chaser->transform()->position() - parkedAt).Length(), 0.5f) << "parked cars stay put";
     Run(20);
     EXPECT_TRUE(cop->Pursuing);
-    EXPECT_TRUE(police.chasers[0]->GetComponent<AudioSource>()->isPlaying()) << "the siren";
-    const Vector3 at = police.chasers[0]->transform()->position();
+    EXPECT_TRUE(chaser->GetComponent<AudioSource>()->isPlaying()) << "the siren";
+    const Vector3 at = chaser->transform()->position();
     EXPECT_GT((at - parkedAt).Length(), 100.0f);
     EXPECT_LT((at - player->transform()->position()).Length(), 120.0f) << "it keeps up with the player";
-    float offRoad = 1e9f;
-    for (const Vector3& p : line) offRoad = std::min(offRoad, Vector3{at.x - p.x, 0, at.z - p.z}.Length());
-    EXPECT_LT(offRoad, kTestTrackBarrierOffset) << "on the road, not in the barriers";
+    EXPECT_LT(OffRoad(at), kTestTrackBarrierOffset) << "on the road, not in the barriers";
     EXPECT_GE(score->CopScore, 425);
-    engine.RemoveSystem(&physics);
+}
+
+// A patrol brought out while the player still stands on the grid drives up and waits behind the car.
+TEST_F(PoliceOnCircuitTest, APatrolWaitsBehindACarStandingStill) {
+    PoliceLayout layout = Bare();
+    layout.patrols = {PoseAt(line.size() - 14, 0)};
+    BuildCircuit(layout, false);
+    const Vector3 grid = player->transform()->position();
+    auto* cop = police.patrols[0]->GetComponent<PoliceCar>();
+    Run(4);
+    EXPECT_FALSE(police.patrols[0]->ActiveSelf());
+    Run(26);
+    EXPECT_TRUE(cop->Pursuing);
+    EXPECT_TRUE(cop->Closing);
+    const float gap = (police.patrols[0]->transform()->position() - player->transform()->position()).Length();
+    EXPECT_GT(gap, 5.0f);
+    EXPECT_LT(gap, 16.0f);
+    EXPECT_LT((player->transform()->position() - grid).Length(), 0.5f) << "never pushed off its spot";
+    EXPECT_LT(police.patrols[0]->GetComponent<CarController>()->currentSpeed, 1.0f) << "it stands";
 }
 
 }  // namespace
