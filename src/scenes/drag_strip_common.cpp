@@ -146,7 +146,7 @@ DragRace BuildStrip(const StripLook& look) {
     strip.finishZ = kFinishZ;
     DragRace race = BuildDragRace(strip);
     PauseMenuOptions pause;
-    pause.button = ui::At(32, 92, 56, 56);  // under the race clock, clear of the rival's dial
+    pause.button = ui::At(236, 24, 56, 56);  // beside the race clock, clear of the speed and the rival
     BuildPauseMenu(race.hud, race.canvas, pause);
     return race;
 }

@@ -55,18 +55,20 @@ void Barrier(GameObject* parent, const std::string& name, Vector3 localPos, bool
     }
 }
 
+// A light road block on the pavement: a police car along the kerb with its bar flashing, and a barrier
+// across the pavement before and after it. The pose is the car's, facing along the road.
 GameObject* RoadBlock(GameObject* parent, int index, const Pose& pose, bool visuals) {
     GameObject* site = Placed("RoadBlock" + std::to_string(index), parent, pose);
     PoliceCarOptions car;
     car.name = "Police Car";
     car.position = pose.position;
-    car.rotation = pose.rotation * Quaternion::Euler(0, 35, 0);
+    car.rotation = pose.rotation;
     car.parked = true;
     car.lightsOn = true;
     car.visuals = visuals;
     BuildPoliceCar(car, site);
-    Barrier(site, "BarrierA", {-1.6f, 0, 3.6f}, visuals);
-    Barrier(site, "BarrierB", {1.2f, 0, -3.8f}, visuals);
+    Barrier(site, "BarrierA", {0, 0, 5.5f}, visuals);
+    Barrier(site, "BarrierB", {0, 0, -5.5f}, visuals);
     site->SetActive(false);  // the radio switches the set pieces on
     return site;
 }
