@@ -1,6 +1,8 @@
 #include "core/car_activator.h"
 
+#include "core/race_setup.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/reflection.h"
 
 #include "core_fixture.h"
@@ -24,7 +26,7 @@ protected:
     // A list of four inactive car models and its activator, built as a scene builds them.
     std::vector<GameObject*> BuildList(const std::string& name, bool isAI, bool isDragRace) {
         std::vector<GameObject*> cars;
-        engine.BuildBatch([&] {
+        engine->BuildBatch([&] {
             GameObject* holder = GameObject::Create(name);
             for (int i = 0; i < 4; ++i) {
                 GameObject* car = GameObject::Create(name + std::to_string(i), holder);
@@ -75,7 +77,7 @@ TEST_F(CarActivatorTest, ActivatesThePlayerAlwaysAndTheOpponentByRaceType) {
             EXPECT_TRUE(cars[index]->GetComponent<CarProbe>()->awoken) << "its creation ran at once";
         }
         for (GameObject* car : cars) Destroy(car->Parent());
-        engine.Frame(kFrame);
+        engine->Frame(kFrame);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/profile_keys.h"
 
 #include "platform/prefs/profile_store.h"
+#include "support/game_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,14 @@ TEST(ProfileKeys, CompositeKeysAreConcatenatedWithoutSeparatorsOrLeadingZeros) {
     for (const auto& c : cases) EXPECT_EQ(c.built, c.expected);
 }
 
-TEST(ProfileKeys, TheCurrentPrestigeComesFromTheProfile) {
-    ProfileStore::UseInMemory();
+class ProfileKeysInAProfile : public test::GameTest {};
+
+TEST_F(ProfileKeysInAProfile, TheCurrentPrestigeComesFromTheProfile) {
     // No prestige taken: the series counter lives under the bare word.
     EXPECT_EQ(PrestigeKey(kCurrentSeriesMission, CurrentPrestigeString()), "CurrentSeriesMission");
     ProfileStore::SetString(kPrestige, PrestigeString(1));
     EXPECT_EQ(MissionKey("SeriesRace3", CurrentPrestigeString()), "SeriesRace3Prestige1");
     EXPECT_EQ(PrestigeKey(kCurrentSeriesMission, CurrentPrestigeString()), "CurrentSeriesMissionPrestige1");
-    ProfileStore::UseInMemory();
 }
 
 TEST(ProfileKeys, FixedKeysKnowTheirStoreAndType) {

@@ -1,7 +1,9 @@
 #include "core/quick_race.h"
 
 #include "core/profile_keys.h"
+#include "core/race_setup.h"
 #include "platform/core/game_object.h"
+#include "platform/prefs/profile_store.h"
 
 #include "core_fixture.h"
 
@@ -37,8 +39,8 @@ TEST_F(QuickRaceTest, FillsTheRecordAsAMissionWouldWithoutAStoryPosition) {
     EXPECT_EQ(CarActivatorRecord::PlayerIndex, 2);
     EXPECT_EQ(CarActivatorRecord::EnemyIndex, 5);
     EXPECT_EQ(LoadLevelRecord::LevelName, "Runway");
-    engine.Frame(kFrame);
-    EXPECT_EQ(engine.ActiveSceneName(), "Loading");
+    engine->Frame(kFrame);
+    EXPECT_EQ(engine->ActiveSceneName(), "Loading");
 }
 
 }  // namespace

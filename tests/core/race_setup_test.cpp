@@ -1,6 +1,7 @@
 #include "core/race_setup.h"
 
 #include "platform/app/script_record.h"
+#include "support/game_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,8 @@
 namespace sl {
 namespace {
 
-class RaceSetup : public ::testing::Test {
-protected:
-    void SetUp() override { ResetRaceSetup(); }
-    void TearDown() override { ResetRaceSetup(); }
-};
+// The harness starts every test from the launch values and puts them back afterwards.
+class RaceSetup : public test::GameTest {};
 
 TEST_F(RaceSetup, AFreshRunStartsFromTheLaunchValues) {
     // Scribble over everything, then start a new run.

@@ -1,5 +1,6 @@
 #include "core/score_manager.h"
 
+#include "core/race_setup.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 
@@ -20,17 +21,17 @@ TEST_F(ScoreManagerTest, CopiesTheWinRewardWhenTheRaceStarts) {
     GameManager::myBonus = 1200;
     GameManager::GoldAmount = 2;
     ScoreManager* score = Build();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_EQ(score->myBonus, 1200);
     EXPECT_EQ(score->GoldAmount, 2);
     GameManager::myBonus = 99;  // the race keeps what it started with
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_EQ(score->myBonus, 1200);
 }
 
 TEST_F(ScoreManagerTest, NothingGradedMeansNothingEarned) {
     ScoreManager* score = Build();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_EQ(score->CopScore, 0);
     EXPECT_EQ(score->DriftScore, 0);
 }
@@ -38,7 +39,7 @@ TEST_F(ScoreManagerTest, NothingGradedMeansNothingEarned) {
 TEST_F(ScoreManagerTest, EveryBonusAddsItsCashAndFiftyToEightyNineModPoints) {
     Random::Seed(7);
     ScoreManager* score = Build();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     int cops = 0, lowest = 1000, highest = 0;
     const int grades[] = {15, 25, 50, 115, 225, 450};
     for (int i = 0; i < 600; ++i) {

@@ -2,9 +2,11 @@
 
 #include "ads/app_open_ad_controller.h"
 #include "core/profile_keys.h"
+#include "core/race_setup.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/prefs/profile_store.h"
 
 #include "core_fixture.h"
 
@@ -14,7 +16,7 @@ namespace {
 class SplashTest : public test::CoreTest {
 protected:
     SplashTest() {
-        engine.AddSystem(&ads);
+        engine->AddSystem(&ads);
         AdSdk::SetCurrent(&ads);
     }
     ~SplashTest() override { AdSdk::SetCurrent(nullptr); }
@@ -30,7 +32,7 @@ protected:
     // One launch: the start scene's objects as its builder makes them.
     Screens Launch() {
         Screens s{};
-        engine.BuildBatch([&] {
+        engine->BuildBatch([&] {
             s.company = GameObject::Create("CompanyLogo");
             s.game = GameObject::Create("GameLogo");
             s.disclaimer = GameObject::Create("Disclaimer");
@@ -54,7 +56,7 @@ protected:
 TEST_F(SplashTest, FirstLaunchCountsZeroAndEndsOnTheWelcomeScreen) {
     Screens s = Launch();
     EXPECT_EQ(Time::targetFrameRate, 144);
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_TRUE(ProfileStore::HasKey(keys::kGameStarted));
     EXPECT_EQ(ProfileStore::GetInt(keys::kGameStarted), 0);
     EXPECT_EQ(s.splash->gameStarted, 0);
@@ -80,7 +82,7 @@ TEST_F(SplashTest, LaterLaunchesCountUpAndShowTheDisclaimerOnceTheWelcomeRaceWas
         bool disclaimer;
     } cases[] = {{false, 0, false}, {true, 0, true}, {true, 4, true}};
     for (const Case& c : cases) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         ProfileStore::SetInt(keys::kGameStarted, c.startsBefore);
         if (c.welcomeDone) ProfileStore::SetString(keys::kWelcome, keys::kDone);
         Screens s = Launch();
@@ -92,7 +94,7 @@ TEST_F(SplashTest, LaterLaunchesCountUpAndShowTheDisclaimerOnceTheWelcomeRaceWas
         for (GameObject* o :
              {s.company, s.game, s.disclaimer, s.welcome, s.splash->gameObject(), s.appOpen->gameObject()})
             Destroy(o);
-        engine.Frame(kFrame);
+        engine->Frame(kFrame);
     }
 }
 

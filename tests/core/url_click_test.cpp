@@ -1,5 +1,6 @@
 #include "core/url_click.h"
 
+#include "core/race_setup.h"
 #include "platform/app/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
@@ -25,19 +26,12 @@ namespace {
 class URLClickTest : public test::CoreTest {
 protected:
     URLClickTest() {
-        Application::SetUrlOpener([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
         panel = GameObject::Create("MainPanel");
         loader = GameObject::Create("Loader")->AddComponent<LoaderProbe>();
         click = GameObject::Create("Link", panel)->AddComponent<URLClick>();
         click->MainPanel = panel;
         click->MainLoader = loader->gameObject();
     }
-    ~URLClickTest() override { Application::SetUrlOpener({}); }
-
-    std::vector<std::string> opened;
     GameObject* panel = nullptr;
     LoaderProbe* loader = nullptr;
     URLClick* click = nullptr;
@@ -51,13 +45,13 @@ TEST_F(URLClickTest, LinkOpensTheBrowserAndStillCarriesOnToTheLoad) {
                  {"file:///etc/passwd", false},
                  {"https://x.example/a b", false}};
     for (const Case& c : cases) {
-        opened.clear();
+        const size_t before = OpenedUrls().size();
         loader->loads = 0;
         GameManager::DontShow = false;
         panel->SetActive(true);
         click->url = c.url;
         click->gameObject()->SendMessage("OpenURL");
-        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+        EXPECT_EQ(OpenedUrls().size() - before, c.opens ? 1u : 0u) << c.url;
         EXPECT_EQ(loader->loads, 1) << c.url;
         EXPECT_TRUE(GameManager::DontShow);
         EXPECT_FALSE(panel->ActiveSelf());
@@ -67,7 +61,7 @@ TEST_F(URLClickTest, LinkOpensTheBrowserAndStillCarriesOnToTheLoad) {
 TEST_F(URLClickTest, OtherButtonLoadsWithoutTheBrowser) {
     click->url = "https://example.com/";
     click->Hide();
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(OpenedUrls().empty());
     EXPECT_EQ(loader->loads, 1);
     EXPECT_TRUE(GameManager::DontShow);
     EXPECT_FALSE(panel->ActiveSelf());

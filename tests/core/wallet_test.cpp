@@ -2,6 +2,7 @@
 #include "core/percentage_calculate.h"
 #include "core/profile_keys.h"
 #include "platform/core/game_object.h"
+#include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
 
 #include "core_fixture.h"
@@ -19,7 +20,7 @@ protected:
         wallet->GoldLabel = label("Gold");
         wallet->TokenLabel = label("Token");
         wallet->ModLabel = label("Mods");
-        engine.Frame(kFrame);
+        engine->Frame(kFrame);
         return wallet;
     }
     static std::vector<std::string> Shown(CreditManager* w) {
@@ -72,12 +73,12 @@ TEST_F(WalletTest, ProgressPercentStopsPastTheLap) {
     } cases[] = {{0, 0, "0"}, {20, 50, "50"}, {40, 100, "100"}, {41, 102, "100"}, {55, 137, "100"}, {3, 7, "7"}};
     for (const Case& c : cases) {
         progress->myWayPoint = c.passed;
-        engine.Frame(kFrame);
+        engine->Frame(kFrame);
         EXPECT_FLOAT_EQ(progress->Percentage, c.percent) << c.passed;
         EXPECT_EQ(progress->PCLabel->text, c.shown) << c.passed;
     }
     progress->TotalWayPoints = 0;  // a track without waypoints
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
 }
 
 }  // namespace
