@@ -1,8 +1,8 @@
 #include "core/profile_keys.h"
 
 #include "platform/prefs/profile_store.h"
-#include "support/game_harness.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 namespace sl {

@@ -1,8 +1,8 @@
 #include "core/race_setup.h"
 
 #include "platform/app/script_record.h"
-#include "support/game_harness.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <string>
