@@ -28,6 +28,13 @@ constexpr const char* kStartScene = "Splash";
 }
 
 int RunGame(AppOptions options) {
+    if (!options.startScene.empty() && !SceneRegistry::Has(options.startScene)) {
+        std::string known;
+        for (const auto& n : SceneRegistry::Names()) known += (known.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "shiftlight: --scene: there is no scene \"%s\" (scenes: %s)\n", options.startScene.c_str(),
+                     known.c_str());
+        return 2;
+    }
     if (!options.logFile.empty() && !Log::SetFile(options.logFile)) {
         std::fprintf(stderr, "shiftlight: cannot write the log file %s\n", options.logFile.c_str());
         return 2;
@@ -102,8 +109,7 @@ int RunGame(AppOptions options) {
         ScriptRunner script(engine, options.frameDt);
         return script.RunFile(options.scriptFile);
     }
-    RunMainLoop(engine, options);
-    return 0;
+    return RunMainLoop(engine, options);
 }
 
 }  // namespace sl

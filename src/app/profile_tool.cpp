@@ -207,7 +207,8 @@ int Get(const std::string& key, bool plain) {
         std::printf("%s\n", e.value.type == PrefType::String ? e.value.s.c_str() : e.value.ToString().c_str());
         return kOk;
     }
-    return Fail(std::string(plain ? "the plain store" : "the profile") + " has no key " + ShowKey(key));
+    return Fail(std::string(plain ? "the plain store" : "the profile") + " has no key " + ShowKey(key) +
+                (!plain && keys::IsPlainKey(key) ? " (the game keeps it in the plain store: add --plain)" : ""));
 }
 
 int Set(const std::string& key, const std::string& typeName, const std::string& text, bool plain) {
@@ -215,6 +216,10 @@ int Set(const std::string& key, const std::string& typeName, const std::string& 
     if (!ParsePrefTypeName(typeName, type))
         return Fail("the type must be int, float or string, not \"" + typeName + "\"");
     if (plain && type == PrefType::Float) return Fail("the plain store holds no floats");
+    if (!plain && keys::IsPlainKey(key))
+        return Fail(ShowKey(key) +
+                    ": the game keeps this key in the plain store; add --plain (shiftlight profile set " +
+                    ShowKey(key) + " " + typeName + " " + text + " --plain)");
     PrefEntry entry{key, {}};
     std::string error;
     if (!ParseValue(type, text, entry.value, error)) return Fail(error);

@@ -1,5 +1,6 @@
 #include "career/mission_reward.h"
 
+#include "core/credit_manager.h"
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "fx/clip_control.h"
@@ -40,12 +41,10 @@ Sequence MissionReward::Reward() {
     if (!isBP) {
         if (Random::Range(0, 14) <= 7) {
             ShowFace(0);
-            ModPoints = ProfileStore::GetInt(keys::kModPoints) + 2500;
-            ProfileStore::SetInt(keys::kModPoints, ModPoints);
+            ModPoints = AddToBalance(keys::kModPoints, 2500);
         } else {
             ShowFace(1);
-            myTokens = ProfileStore::GetInt(keys::kToken) + 3;
-            ProfileStore::SetInt(keys::kToken, myTokens);
+            myTokens = AddToBalance(keys::kToken, 3);
         }
     } else if (!AlreadyRewarded) {
         CarName = GameManager::BPCarName;

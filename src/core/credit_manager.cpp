@@ -1,6 +1,7 @@
 #include "core/credit_manager.h"
 
 #include "core/profile_keys.h"
+#include "platform/core/math.h"
 #include "platform/core/reflection.h"
 #include "platform/prefs/profile_store.h"
 
@@ -41,10 +42,16 @@ void CreditManager::UpdateCredits() {
 
 void CreditManager::AddReward(bool isGold) {
     if (isGold)
-        ProfileStore::SetInt(keys::kGold, ProfileStore::GetInt(keys::kGold) + kRewardGold);
+        AddToBalance(keys::kGold, kRewardGold);
     else
-        ProfileStore::SetInt(keys::kMoney, ProfileStore::GetInt(keys::kMoney) + kRewardMoney);
+        AddToBalance(keys::kMoney, kRewardMoney);
     UpdateCredits();
+}
+
+int AddToBalance(std::string_view key, int amount) {
+    const int balance = mathf::SaturatingAdd(ProfileStore::GetInt(key), amount);
+    ProfileStore::SetInt(key, balance);
+    return balance;
 }
 
 }  // namespace sl

@@ -4,7 +4,13 @@
 #include "platform/core/object.h"
 #include "platform/ui/label.h"
 
+#include <string_view>
+
 namespace sl {
+
+// Adds `amount` (less than 0 to take away) to the balance stored under `key`, held at the limits of the
+// stored int instead of wrapping round; returns the new balance. Every payout goes through it.
+int AddToBalance(std::string_view key, int amount);
 
 // The garage's wallet display (on the object "CreditManager"). It keeps no balance of its own: shops
 // write the profile and ask it to refresh; it also pays the rewarded-ad prize.

@@ -1,5 +1,6 @@
 #include "drag/finish_line.h"
 
+#include "core/credit_manager.h"
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "core/score_manager.h"
@@ -188,9 +189,9 @@ void FinishLine::SaveScore() {
     // One payout per race, however often the continue button is pressed.
     if (paid_) return;
     paid_ = true;
-    ProfileStore::SetInt(keys::kMoney, ProfileStore::GetInt(keys::kMoney) + TotalEarnings);
-    ProfileStore::SetInt(keys::kModPoints, ProfileStore::GetInt(keys::kModPoints) + DriftScore);
-    if (isGold && !AlreadyPlayed) ProfileStore::SetInt(keys::kGold, ProfileStore::GetInt(keys::kGold) + GoldAmount);
+    AddToBalance(keys::kMoney, TotalEarnings);
+    AddToBalance(keys::kModPoints, DriftScore);
+    if (isGold && !AlreadyPlayed) AddToBalance(keys::kGold, GoldAmount);
 
     if (!win) {
         if (GameManager::isSeries) {

@@ -61,6 +61,26 @@ TEST_F(WalletTest, AddRewardPaysFiveGoldOrTwoThousandCashAndRefreshesAll) {
     }
 }
 
+TEST_F(WalletTest, BalancesStopAtTheTopOfTheStoredIntInsteadOfTurningNegative) {
+    constexpr int kTop = 2147483647;
+    ProfileStore::SetInt(keys::kMoney, kTop - 1500);
+    ProfileStore::SetInt(keys::kGold, kTop - 2);
+    CreditManager* wallet = Build();
+    wallet->AddReward(false);
+    wallet->AddReward(true);
+    EXPECT_EQ(ProfileStore::GetInt(keys::kMoney), kTop);
+    EXPECT_EQ(ProfileStore::GetInt(keys::kGold), kTop);
+    EXPECT_EQ(wallet->MoneyLabel->text, "2147483647");
+    struct Case {
+        int balance, amount, after;
+    } cases[] = {{kTop, 1, kTop}, {-2147483647 - 1, -1, -2147483647 - 1}, {kTop, -7, kTop - 7}, {10, -25, -15}};
+    for (const Case& c : cases) {
+        ProfileStore::SetInt(keys::kToken, c.balance);
+        EXPECT_EQ(AddToBalance(keys::kToken, c.amount), c.after) << c.balance << " + " << c.amount;
+        EXPECT_EQ(ProfileStore::GetInt(keys::kToken), c.after);
+    }
+}
+
 TEST_F(WalletTest, ProgressPercentStopsPastTheLap) {
     GameObject* car = GameObject::Create("PlayerCar");
     auto* progress = car->AddComponent<PercentageCalculate>();

@@ -195,6 +195,10 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             o.extra.push_back(a);
         }
     }
+    if (!o.scriptFile.empty() && !o.screenshots.empty()) {
+        error = "--screenshot goes without --script (a script takes its screenshots with its screenshot command)";
+        return false;
+    }
     if (!o.scriptFile.empty() && !o.window) o.headless = true;
     return true;
 }
@@ -208,15 +212,21 @@ bool StepFrame(Engine& engine, float dt, const std::function<void()>& afterFrame
     return true;
 }
 
-void RunMainLoop(Engine& engine, const AppOptions& options, const std::function<bool()>& stopWhen) {
+int RunMainLoop(Engine& engine, const AppOptions& options, const std::function<bool()>& stopWhen) {
     using Clock = std::chrono::steady_clock;
     PresentationBackend* backend = Application::Backend();
     std::vector<AppOptions::Screenshot> shots = options.screenshots;
+    const bool endAfterShots = !shots.empty();
+    bool shotFailed = false;
     auto takeShots = [&] {
         for (auto it = shots.begin(); it != shots.end();) {
             if (Time::realtimeSinceStartup >= it->seconds) {
-                if (!backend || !backend->RequestScreenshot(it->path))
-                    Log::Info("screenshot " + it->path + ": no window back end, no file written");
+                if (!backend || !backend->RequestScreenshot(it->path)) {
+                    Log::Error("screenshot " + it->path +
+                               ": not written, there is no window (leave out --headless; SDL_VIDEODRIVER=offscreen "
+                               "renders without a display)");
+                    shotFailed = true;
+                }
                 it = shots.erase(it);
             } else {
                 ++it;
@@ -232,12 +242,21 @@ void RunMainLoop(Engine& engine, const AppOptions& options, const std::function<
             last = now;
         }
         if (!StepFrame(engine, dt, takeShots)) break;
+        if (backend)
+            for (const auto& result : backend->TakeScreenshotResults()) shotFailed |= !result.error.empty();
+        if (endAfterShots && shots.empty()) break;  // every screenshot is taken: the run has done its work
         if (stopWhen && stopWhen()) break;
         if (!backend || options.headless) {
             float limit = options.runSeconds > 0 ? options.runSeconds : 10.0f;
             if (!stopWhen && options.scriptFile.empty() && Time::realtimeSinceStartup >= limit) break;
         }
     }
+    for (const auto& shot : shots) {
+        Log::Error("screenshot " + shot.path + ": not written, the run ended before " + std::to_string(shot.seconds) +
+                   " s");
+        shotFailed = true;
+    }
+    return shotFailed ? 1 : 0;
 }
 
 }  // namespace sl

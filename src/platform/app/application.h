@@ -73,8 +73,9 @@ std::string AppUsage();
 // `afterFrame` (if any) and presenting. False when the window was closed (no frame is run then).
 bool StepFrame(Engine& engine, float dt, const std::function<void()>& afterFrame = {});
 
-// Runs frames until quit: a fixed frame time when headless, real time otherwise.
-// `stopWhen` is checked after every frame (the script driver uses it).
-void RunMainLoop(Engine& engine, const AppOptions& options, const std::function<bool()>& stopWhen = {});
+// Runs frames until quit: a fixed frame time when headless, real time otherwise. With --screenshot
+// the run ends once the last one is taken. `stopWhen` is checked after every frame. Returns the exit
+// code: 0, or 1 when a screenshot could not be written.
+int RunMainLoop(Engine& engine, const AppOptions& options, const std::function<bool()>& stopWhen = {});
 
 }  // namespace sl

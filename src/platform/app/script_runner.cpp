@@ -13,9 +13,12 @@
 #include "platform/prefs/pref_slot.h"
 #include "platform/prefs/profile_store.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -672,9 +675,23 @@ ScriptRunner::~ScriptRunner() = default;
 void ScriptRunner::SetOutput(std::function<void(const std::string&)> out) { impl_->out = std::move(out); }
 
 int ScriptRunner::RunFile(const std::string& path) {
+    std::error_code folderError;
+    if (std::filesystem::is_directory(path, folderError)) {
+        impl_->report = path + ": error: this is a folder, not a script";
+        impl_->Print(impl_->report);
+        return kScriptError;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        impl_->report = path + ": error: the script cannot be read";
+        const int why = errno;
+        std::error_code ec;
+        const bool missing = !std::filesystem::exists(path, ec);
+        std::string where;
+        if (missing && std::filesystem::path(path).is_relative())
+            where = " (looked for in " + std::filesystem::current_path(ec).string() + ")";
+        impl_->report =
+            path + ": error: " +
+            (missing ? "no such file" + where : "the script cannot be read: " + std::string(std::strerror(why)));
         impl_->Print(impl_->report);
         return kScriptError;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -14,6 +15,13 @@ public:
     virtual void Present() = 0;
     // Writes a PNG of the next presented frame; false when this back end cannot.
     virtual bool RequestScreenshot(const std::string& path) = 0;
+    // The screenshots written or failed since the last call, in request order; `error` is empty for a
+    // written file. A back end that reports nothing is taken to have written what it accepted.
+    struct ScreenshotResult {
+        std::string path;
+        std::string error;
+    };
+    virtual std::vector<ScreenshotResult> TakeScreenshotResults() { return {}; }
 };
 
 // What a window needs of the application that runs it. The application layer implements it, so the

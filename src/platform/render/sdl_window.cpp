@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <thread>
+#include <utility>
 
 namespace sl {
 namespace {
@@ -447,6 +448,10 @@ bool SdlWindow::RequestScreenshot(const std::string& path) {
     return true;
 }
 
+std::vector<PresentationBackend::ScreenshotResult> SdlWindow::TakeScreenshotResults() {
+    return std::exchange(finishedShots_, {});
+}
+
 void SdlWindow::Limit() {
     int target = Time::targetFrameRate;
     if (target > 0) {
@@ -477,6 +482,7 @@ void SdlWindow::Present() {
                 screenshotError_ = err;
                 Log::Error("screenshot " + path + ": " + err);
             }
+            finishedShots_.push_back({path, screenshotError_});
         }
         pendingShots_.clear();
     }

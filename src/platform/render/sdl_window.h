@@ -41,6 +41,7 @@ public:
     bool PumpEvents() override;
     void Present() override;
     bool RequestScreenshot(const std::string& path) override;
+    std::vector<ScreenshotResult> TakeScreenshotResults() override;
 
     GlRenderBackend& Backend() { return *backend_; }
     // Reads the frame drawn so far (before Present swaps it away).
@@ -77,6 +78,7 @@ private:
     bool background_ = false;
     bool neverSleep_ = false;
     std::vector<std::string> pendingShots_;
+    std::vector<ScreenshotResult> finishedShots_;
     std::string screenshotError_;
     std::string glDescription_;
     ShaderDialect dialect_ = ShaderDialect::Desktop330;

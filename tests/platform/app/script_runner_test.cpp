@@ -532,7 +532,13 @@ TEST_F(ScriptDriver, MissingFileIsAnError) {
     ScriptRunner runner(engine);
     runner.SetOutput([](const std::string&) {});
     EXPECT_EQ(runner.RunFile("/nonexistent/dir/none.scn"), 2);
-    EXPECT_NE(runner.Report().find("/nonexistent/dir/none.scn: error: the script cannot be read"), std::string::npos);
+    EXPECT_EQ(runner.Report(), "/nonexistent/dir/none.scn: error: no such file");
+    EXPECT_EQ(runner.RunFile("nowhere/none.scn"), 2);
+    EXPECT_NE(runner.Report().find("nowhere/none.scn: error: no such file (looked for in /"), std::string::npos)
+        << runner.Report();
+    // A folder reads as nothing at all: it must not pass as an empty script.
+    EXPECT_EQ(runner.RunFile(std::filesystem::temp_directory_path().string()), 2);
+    EXPECT_NE(runner.Report().find("error: this is a folder, not a script"), std::string::npos) << runner.Report();
 }
 
 }  // namespace
