@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class Material;
+class Transform;
+
+// One body kit of a car: its pieces, and where the body and the four wheels sit with it.
+struct BodyKits {
+    std::vector<Ref<GameObject>> Kits;
+    Vector3 BodyPos{};
+    std::vector<Vector3> RimPos;  // front left, front right, back left, back right
+};
+
+// A car model's look: paint and matte flags of body and rims, and the chosen part of each kind. It
+// reads the stored look whenever the model is switched on and applies it to the model; the race
+// opponent gets a random look, and the season's prize car keeps the look it was built with.
+class CarCustomizationData : public Component {
+    SL_COMPONENT(CarCustomizationData)
+public:
+    using PartList = std::vector<Ref<GameObject>>;
+
+    std::string CarName, DisplayName;
+    int CarIndex = 0;
+    Ref<GameObject> creditManager;
+    std::vector<Color> Colors;  // the palette of body and rims; 20 is the stock colour
+    int BodyColorIndex = 0;
+    int StockColorIndex = 20;
+    int RimColorIndex = 0;
+    bool isRimMatte = false;
+    std::shared_ptr<Material> BodyMaterial;
+    bool isBodyMatte = false;
+    PartList FL_Rims, FR_Rims, BL_Rims, BR_Rims;
+    std::vector<std::shared_ptr<Material>> RimMaterials;  // one per rim design
+    int SelectedRim = 0;
+    Ref<GameObject> RimModsMenu;
+    bool HaveHood = true;
+    PartList Hoods;
+    int SelectedHood = 0;
+    Ref<GameObject> HoodModsMenu;
+    bool HaveHeadlight = true;
+    PartList Headlights;
+    int SelectedHeadlight = 0;
+    Ref<GameObject> HeadlightModsMenu;
+    bool HaveRoofScoop = false;
+    PartList Scoops;
+    int SelectedScoop = 0;
+    Ref<GameObject> ScoopModsMenu;
+    int TotalMoney = 0, ModPoints = 0, TotalGold = 0;
+    bool HaveSpoiler = true;
+    PartList Spoilers;
+    int SelectedSpoiler = 0;
+    Ref<GameObject> SpoilerModsMenu;
+    bool HasRSpoiler = false;
+    PartList RSpoilers;
+    int SelectedRSpoiler = 0;
+    Ref<GameObject> RSpoilerModsMenu;
+    int SelectedBodyKit = 0;
+    bool isKitSelected = false;
+    PartList FrontBumpers, RearBumpers, Exhausts, SideSkirts, WheelArchs;
+    Ref<Transform> Body;
+    std::vector<Ref<Transform>> WheelTransforms;  // in the order of a kit's rim positions
+    std::vector<BodyKits> KitSetup;               // entry 0 is the stock kit
+    Ref<GameObject> BodyKitModsMenu, PurchasePopUp, PurchaseContinue, ErrorPopUp, ErrorContinue;
+    bool isGameplay = false;
+    bool isEnemy = false;
+    bool isSignatureCar = false;
+
+    void OnEnable() override;
+    void Start() override;
+
+    void ReadCustomizationData();
+    void ApplyBodyKitData(int BodyKitToShow);
+    void ReadEnemyData();
+    bool randomBoolean();
+
+    // The palette colour at an index; the stock colour, else white, for an index outside it.
+    Color PaletteColor(int index) const;
+
+private:
+    // Loads the chosen part of one kind (stored or 0), marks its part 0 owned and shows it.
+    int ReadPart(std::string_view kind, std::string_view indexKey, const PartList& parts);
+};
+
+// Shows entry `index` of a part list and hides the others; an index outside it hides them all.
+void ShowOnly(const CarCustomizationData::PartList& parts, int index);
+
+}  // namespace sl
