@@ -202,7 +202,8 @@ void Run(B& b, const Step& s) {
             break;
         case Op::RestoreCar:
             if (b.carManager)
-                if (CarCustomizationData* car = b.carManager->CurrentCustomization()) car->ReadCustomizationData();
+                if (GameObject* model = b.carManager->CurrentCar())
+                    if (auto* car = model->GetComponent<CarCustomizationData>()) car->ReadCustomizationData();
             break;
         case Op::HideCar:
             if (b.carManager) b.carManager->HideCar();

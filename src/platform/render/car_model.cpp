@@ -4,6 +4,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
 
+#include <cmath>
+
 namespace sl {
 CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarModelStyle& s) {
     CarModel car;
@@ -55,27 +57,33 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
                      {-W * 0.39f, (belt + H) * 0.5f, (cabinFront + cabinBack) * 0.5f - 0.1f}, {0, 0, -9});
     CreateMeshObject("PillarR", car.body, meshgen::Box({0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
                      {W * 0.39f, (belt + H) * 0.5f, (cabinFront + cabinBack) * 0.5f - 0.1f}, {0, 0, 9});
-    // Bumpers, grille and lights.
-    CreateMeshObject("FrontBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim,
-                     {0, c + 0.1f, hz - 0.1f});
-    CreateMeshObject("RearBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim,
-                     {0, c + 0.1f, -hz + 0.1f});
-    CreateMeshObject("Grille", car.body, meshgen::RoundedBox({W * 0.4f, 0.12f, 0.06f}, 0.02f, 2), trim,
-                     {0, c + 0.3f, hz - 0.02f});
+    // Bumpers, grille and lights, and the rest a bare body leaves to its fitter.
     for (float side : {-1.0f, 1.0f}) {
         bool left = side < 0;
-        CreateMeshObject(left ? "HeadlightL" : "HeadlightR", car.body,
-                         meshgen::RoundedBox({W * 0.24f, 0.08f, 0.1f}, 0.03f, 2), headlight,
-                         {side * W * 0.33f, belt - 0.2f, hz - 0.07f}, {-20, 0, 0});
         CreateMeshObject(left ? "TaillightL" : "TaillightR", car.body,
                          meshgen::RoundedBox({W * 0.3f, 0.09f, 0.06f}, 0.03f, 2), taillight,
                          {side * W * 0.3f, belt - 0.12f, -hz + 0.01f});
         CreateMeshObject(left ? "MirrorL" : "MirrorR", car.body, meshgen::RoundedBox({0.18f, 0.1f, 0.14f}, 0.04f, 2),
                          car.bodyMaterial, {side * W * 0.49f, belt + 0.08f, cabinFront - 0.2f});
-        CreateMeshObject(left ? "SkirtL" : "SkirtR", car.body, meshgen::RoundedBox({0.06f, 0.12f, L * 0.42f}, 0.03f, 2),
-                         trim, {side * W * 0.5f, c + 0.05f, 0});
     }
-    if (s.spoiler) {
+    if (!s.bareBody) {
+        CreateMeshObject("FrontBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim,
+                         {0, c + 0.1f, hz - 0.1f});
+        CreateMeshObject("RearBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim,
+                         {0, c + 0.1f, -hz + 0.1f});
+        CreateMeshObject("Grille", car.body, meshgen::RoundedBox({W * 0.4f, 0.12f, 0.06f}, 0.02f, 2), trim,
+                         {0, c + 0.3f, hz - 0.02f});
+        for (float side : {-1.0f, 1.0f}) {
+            bool left = side < 0;
+            CreateMeshObject(left ? "HeadlightL" : "HeadlightR", car.body,
+                             meshgen::RoundedBox({W * 0.24f, 0.08f, 0.1f}, 0.03f, 2), headlight,
+                             {side * W * 0.33f, belt - 0.2f, hz - 0.07f}, {-20, 0, 0});
+            CreateMeshObject(left ? "SkirtL" : "SkirtR", car.body,
+                             meshgen::RoundedBox({0.06f, 0.12f, L * 0.42f}, 0.03f, 2), trim,
+                             {side * W * 0.5f, c + 0.05f, 0});
+        }
+    }
+    if (s.spoiler && !s.bareBody) {
         CreateMeshObject("Spoiler", car.body, meshgen::RoundedBox({W * 0.9f, 0.05f, 0.3f}, 0.02f, 2), car.bodyMaterial,
                          {0, belt + 0.26f, -hz + 0.2f}, {-6, 0, 0});
         for (float side : {-1.0f, 1.0f})
@@ -98,9 +106,37 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
         if (side < 0) wheel->transform()->SetLocalEulerAngles({0, 180, 0});
         GameObject* spin = GameObject::Create("Spin", wheel);
         AddMeshRenderer(spin, Mesh::Create(tyreMesh), tyre);
-        CreateMeshObject("Rim", spin, rimMesh, car.rimMaterial, {R * 0.02f, 0, 0});
+        if (!s.bareBody) CreateMeshObject("Rim", spin, rimMesh, car.rimMaterial, {R * 0.02f, 0, 0});
         car.wheels.push_back(wheel);
+        car.wheelSpins.push_back(spin);
     }
+
+    CarMounts& m = car.mounts;
+    const Vector3 hoodFront{0, belt - 0.16f, hz - 0.06f}, hoodBack{0, belt, hz * 0.28f};
+    m.hood.center = (hoodFront + hoodBack) * 0.5f;
+    m.hood.length = hoodFront.z - hoodBack.z;
+    m.hood.width = W * 0.84f;
+    m.hood.pitch = std::atan2(hoodBack.y - hoodFront.y, m.hood.length) * kRad2Deg;
+    const float roofFront = cabinFront - (H - belt) * 1.6f, roofBack = cabinBack + (H - belt) * 0.9f;
+    m.roof.center = {0, H + 0.015f, (roofFront + roofBack) * 0.5f};
+    m.roof.length = roofFront - roofBack;
+    m.roof.width = W * 0.68f;
+    const Vector3 deckFront{0, belt + 0.02f, -hz + 0.4f}, deckBack{0, belt - 0.08f, -hz + 0.02f};
+    m.deck.center = (deckFront + deckBack) * 0.5f;
+    m.deck.length = deckFront.z - deckBack.z;
+    m.deck.width = W * 0.86f;
+    m.deck.pitch = std::atan2(deckFront.y - deckBack.y, m.deck.length) * kRad2Deg;
+    m.headlightLeft = {-W * 0.33f, belt - 0.2f, hz - 0.07f};
+    m.headlightRight = {W * 0.33f, belt - 0.2f, hz - 0.07f};
+    m.headlightSize = {W * 0.24f, 0.08f, 0.1f};
+    m.frontZ = hz;
+    m.rearZ = -hz;
+    m.bumperY = c + 0.1f;
+    m.sillY = c + 0.05f;
+    m.halfWidth = W * 0.5f;
+    m.wheelRadius = R;
+    m.tyreWidth = tyreWidth;
+    m.wheelBase = wheelBase;
     return car;
 }
 

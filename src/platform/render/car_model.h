@@ -23,6 +23,34 @@ struct CarModelStyle {
     float wheelRadius = 0.34f;
     int rimSpokes = 5;
     bool spoiler = false;
+    // Only the shell, glass, roof, pillars, mirrors, tail lights and tyres: the bumpers, grille,
+    // headlights, skirts, spoiler and rims are left for a caller that fits its own on the mounts.
+    bool bareBody = false;
+};
+
+// A roughly flat patch of the body where a part sits: its centre, its size across (x) and along (z)
+// the car, and its tilt about the x axis in degrees (positive: the front edge is lower).
+struct CarSurface {
+    Vector3 center;
+    float width = 0;
+    float length = 0;
+    float pitch = 0;
+};
+
+// Where parts go on a body, in the body's own frame (its object "Body"): what a car's fitted parts
+// (bonnets, lights, bumpers, wings, rims) are built against, whatever shape the body has.
+struct CarMounts {
+    CarSurface hood;  // the bonnet
+    CarSurface roof;
+    CarSurface deck;  // the boot lid
+    Vector3 headlightLeft, headlightRight;
+    Vector3 headlightSize;
+    float frontZ = 0, rearZ = 0;  // the nose and the tail
+    float bumperY = 0;            // the bumpers' height
+    float sillY = 0;              // the sills' height
+    float halfWidth = 0;
+    float wheelRadius = 0, tyreWidth = 0;
+    float wheelBase = 0;
 };
 
 // What the game may want to change after building: the shared paint and rim materials (a paint
@@ -34,6 +62,8 @@ struct CarModel {
     std::shared_ptr<Material> bodyMaterial;
     std::shared_ptr<Material> rimMaterial;
     std::vector<GameObject*> wheels;  // front left, front right, rear left, rear right
+    std::vector<GameObject*> wheelSpins;  // the turning part of each wheel, where the rim goes
+    CarMounts mounts;
 };
 
 // Builds a car under `parent` (or at the scene root), its wheels on the ground at y = 0, facing +z.

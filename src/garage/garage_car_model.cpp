@@ -1,0 +1,160 @@
+#include "garage/garage_car_model.h"
+
+#include "core/car_roster.h"
+#include "garage/car_customization_data.h"
+#include "garage/car_looks.h"
+#include "garage/car_parts.h"
+#include "platform/core/game_object.h"
+#include "platform/render/material.h"
+
+namespace sl::garage {
+namespace {
+
+using carparts::Kind;
+
+// A car without an entry in the looks table still gets a palette and three designs of each kind.
+CarLookSpec FallbackLook(const CarSpec& car, const CarModelStyle& style) {
+    CarLookSpec l;
+    l.CarName = car.CarName;
+    for (int i = 0; i < kMinPaletteColors - 1; ++i) {
+        float t = static_cast<float>(i) / (kMinPaletteColors - 1);
+        l.Colors.push_back(Color(0.15f + 0.8f * t, 0.9f - 0.7f * t, 0.35f + 0.5f * (1 - t)));
+    }
+    l.Colors.push_back(style.paint);
+    auto first3 = [](Kind k) {
+        const auto& s = carparts::Styles(k);
+        return std::vector<std::string>(s.begin(), s.begin() + kMinPartDesigns);
+    };
+    l.Rims = first3(Kind::Rim);
+    l.Hoods = first3(Kind::Hood);
+    l.Headlights = first3(Kind::Headlight);
+    l.Scoops = first3(Kind::Scoop);
+    l.Spoilers = first3(Kind::Spoiler);
+    l.RSpoilers = first3(Kind::RSpoiler);
+    l.BodyKits = first3(Kind::BodyKit);
+    return l;
+}
+
+CarCustomizationData::PartList Fit(Kind kind, const std::vector<std::string>& designs, GameObject* body,
+                                   const CarMounts& m, const carparts::Materials& mat) {
+    CarCustomizationData::PartList parts;
+    for (const std::string& d : designs) parts.push_back(carparts::Build(kind, d, body, m, mat));
+    return parts;
+}
+
+void FitRims(CarCustomizationData& c, const CarLookSpec& look, const CarModel& model) {
+    CarCustomizationData::PartList* wheels[] = {&c.FL_Rims, &c.FR_Rims, &c.BL_Rims, &c.BR_Rims};
+    for (const std::string& design : look.Rims) {
+        auto material = Material::Create(ShaderKind::Rim, c.PaletteColor(look.RimColorIndex));
+        material->name = look.CarName + " " + design + " rims";
+        c.RimMaterials.push_back(material);
+        for (size_t w = 0; w < model.wheelSpins.size() && w < 4; ++w)
+            wheels[w]->push_back(carparts::BuildRim(design, model.wheelSpins[w], model.mounts, material));
+    }
+}
+
+void FitKits(CarCustomizationData& c, const CarLookSpec& look, const CarModel& model,
+             const carparts::Materials& mat) {
+    for (const std::string& design : look.BodyKits) {
+        carparts::Kit kit = carparts::BuildKit(design, model.body, model.mounts, mat);
+        c.FrontBumpers.push_back(kit.frontBumper);
+        c.RearBumpers.push_back(kit.rearBumper);
+        c.Exhausts.push_back(kit.exhaust);
+        c.SideSkirts.push_back(kit.sideSkirts);
+        c.WheelArchs.push_back(kit.wheelArchs);
+        BodyKits entry;
+        entry.Kits = {kit.frontBumper, kit.rearBumper, kit.exhaust, kit.sideSkirts, kit.wheelArchs};
+        entry.BodyPos = model.body->transform()->localPosition() - Vector3{0, kit.bodyDrop, 0};
+        for (GameObject* wheel : model.wheels) {
+            Vector3 at = wheel->transform()->localPosition();
+            at.x += at.x < 0 ? -kit.trackWiden : kit.trackWiden;
+            entry.RimPos.push_back(at);
+        }
+        c.KitSetup.push_back(std::move(entry));
+    }
+}
+
+// The factory look: the first design of every kind, the stock paint.
+void ShowFactoryLook(CarCustomizationData& c) {
+    c.ApplyBodyKitData(0);
+    for (const auto* list : {&c.FL_Rims, &c.FR_Rims, &c.BL_Rims, &c.BR_Rims}) ShowOnly(*list, c.SelectedRim);
+    ShowOnly(c.Headlights, c.HaveHeadlight ? 0 : -1);
+    ShowOnly(c.Scoops, c.HaveRoofScoop ? 0 : -1);
+    ShowOnly(c.RSpoilers, c.HasRSpoiler ? 0 : -1);
+    ShowOnly(c.Spoilers, c.HaveSpoiler ? 0 : -1);
+    ShowOnly(c.Hoods, c.HaveHood ? 0 : -1);
+}
+
+}  // namespace
+
+CarModelStyle StyleFor(const CarSpec& car) {
+    CarModelStyle st;
+    Color paint;
+    if (Color::FromHex(car.look.Paint, paint)) st.paint = paint;
+    const std::string& b = car.look.Body;
+    if (b == "hatch")
+        st.length = 3.95f, st.width = 1.76f, st.height = 1.42f, st.wheelRadius = 0.31f;
+    else if (b == "coupe")
+        st.length = 4.4f, st.width = 1.86f, st.height = 1.26f;
+    else if (b == "muscle")
+        st.length = 4.75f, st.width = 1.92f, st.height = 1.32f, st.wheelRadius = 0.36f, st.rimSpokes = 6;
+    else if (b == "super")
+        st.length = 4.5f, st.width = 1.98f, st.height = 1.12f, st.spoiler = true, st.rimSpokes = 10;
+    else if (b == "wagon")
+        st.length = 4.75f, st.width = 1.86f, st.height = 1.48f;
+    else if (b == "pickup")
+        st.length = 5.1f, st.width = 1.96f, st.height = 1.62f, st.wheelRadius = 0.38f;
+    return st;
+}
+
+CustomCar BuildCustomCarModel(const CarSpec& car, GameObject* parent, CarRole role, const std::string& name) {
+    CarModelStyle style = StyleFor(car);
+    style.bareBody = true;
+    CustomCar out;
+    out.model = BuildCarModel(name, parent, style);
+    const CarModel& model = out.model;
+    const CarLookSpec* found = CarLooks::Game().Find(car.CarName);
+    const CarLookSpec look = found ? *found : FallbackLook(car, style);
+
+    auto* c = model.root->AddComponent<CarCustomizationData>();
+    out.look = c;
+    c->CarName = car.CarName;
+    c->DisplayName = car.DisplayName;
+    c->CarIndex = car.index;
+    c->Colors = look.Colors;
+    c->StockColorIndex = look.StockColorIndex;
+    c->BodyColorIndex = look.StockColorIndex;
+    c->RimColorIndex = look.RimColorIndex;
+    c->SelectedRim = look.SelectedRim;
+    c->BodyMaterial = model.bodyMaterial;
+    c->BodyMaterial->SetColor("_Color", c->PaletteColor(look.StockColorIndex));
+    c->HaveHood = look.HaveHood;
+    c->HaveHeadlight = look.HaveHeadlight;
+    c->HaveRoofScoop = look.HaveRoofScoop;
+    c->HaveSpoiler = look.HaveSpoiler;
+    c->HasRSpoiler = look.HasRSpoiler;
+    c->Body = model.body->transform();
+    for (GameObject* wheel : model.wheels) c->WheelTransforms.push_back(wheel->transform());
+    c->isGameplay = role != CarRole::Garage;
+    c->isEnemy = role == CarRole::Opponent;
+    c->isSignatureCar = car.SignatureCar;
+
+    carparts::Materials mat = carparts::MakeMaterials(model.bodyMaterial);
+    FitRims(*c, look, model);
+    c->Hoods = Fit(Kind::Hood, look.Hoods, model.body, model.mounts, mat);
+    c->Headlights = Fit(Kind::Headlight, look.Headlights, model.body, model.mounts, mat);
+    c->Scoops = Fit(Kind::Scoop, look.Scoops, model.body, model.mounts, mat);
+    c->Spoilers = Fit(Kind::Spoiler, look.Spoilers, model.body, model.mounts, mat);
+    c->RSpoilers = Fit(Kind::RSpoiler, look.RSpoilers, model.body, model.mounts, mat);
+    FitKits(*c, look, model, mat);
+    ShowFactoryLook(*c);
+    return out;
+}
+
+GameObject* BuildGarageCar(const CarSpec& car, GameObject* parent) {
+    CustomCar built = BuildCustomCarModel(car, parent, CarRole::Garage, "Car_" + car.CarName);
+    built.model.root->SetActive(false);
+    return built.model.root;
+}
+
+}  // namespace sl::garage

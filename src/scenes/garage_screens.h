@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+namespace sl {
+
+class GameObject;
+class TimeRewardManager;
+struct GarageRefs;
+
+// The garage's own screens, beyond those the car panels share through GarageRefs.
+struct GarageMenus {
+    GameObject* welcomeScreen = nullptr;
+    GameObject* welcomeButton = nullptr;
+    GameObject* exitMenu = nullptr;
+    GameObject* quickRacePopUp = nullptr;
+    GameObject* settingsMenu = nullptr;
+    GameObject* blackMarketMain = nullptr;
+    GameObject* blackMarketSub = nullptr;
+    GameObject* carSeriesMain = nullptr;
+    GameObject* carSeriesCards = nullptr;
+    GameObject* multiplayerMain = nullptr;
+    GameObject* multiplayerSetup = nullptr;
+    GameObject* seasonsMain = nullptr;
+    GameObject* clickIcon = nullptr;
+    GameObject* blueprintButton = nullptr;  // the black market's way into the blueprint shop
+    // The main menu's buttons, in their order on screen.
+    GameObject* storyButton = nullptr;
+    GameObject* garageButton = nullptr;
+    GameObject* seriesButton = nullptr;
+    GameObject* multiplayerButton = nullptr;
+    GameObject* blackMarketButton = nullptr;
+    GameObject* seasonsButton = nullptr;
+    GameObject* settingsButton = nullptr;
+    GameObject* quickRaceButton = nullptr;
+    // The story menu's way into the car list.
+    GameObject* storyGarageButton = nullptr;
+    // Customization.
+    GameObject* colorsTypeMain = nullptr;
+    GameObject* colorButtons = nullptr;
+    GameObject* rimColorPalette = nullptr;
+    GameObject* bodyColorPalette = nullptr;
+    GameObject* noColor = nullptr;
+    GameObject* customizationSub = nullptr;
+    GameObject* rimModsMenu = nullptr;
+    GameObject* paintButton = nullptr;
+    GameObject* modsButton = nullptr;
+    GameObject* upgradesButton = nullptr;
+    std::vector<GameObject*> carSpecs, hoodMenus, headlightMenus, scoopMenus, spoilerMenus, rSpoilerMenus,
+        bodyKitMenus, carModsMenus;
+    TimeRewardManager* timeReward = nullptr;
+};
+
+namespace garagescreens {
+
+// The top bar: Back, the wallet and the timed reward's status.
+void BuildTopBar(GarageRefs& g, GarageMenus& m);
+// The main menu and the screens it opens that other parts of the game fill.
+void BuildMainMenu(GarageRefs& g, GarageMenus& m);
+void BuildMenuScreens(GarageRefs& g, GarageMenus& m);
+// The car's customization screen and its paint and mods screens.
+void BuildCustomization(GarageRefs& g, GarageMenus& m);
+// A quick drag race on any strip against any rival.
+void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m);
+// The welcome screen, the exit confirmation, the shops' pop-ups and the press effect.
+void BuildWelcomeAndExit(GarageRefs& g, GarageMenus& m);
+void BuildSharedPopUps(GarageRefs& g);
+void BuildButtonEffect(GarageRefs& g);
+// Plain named screens for the car list, the car selection, the upgrades and the blueprint shop,
+// until the car panels are built.
+void BuildCarPanelStandIns(GarageRefs& g);
+// Every button's references and the Back button's panels, once all screens exist.
+void Wire(GarageRefs& g, GarageMenus& m);
+
+}  // namespace garagescreens
+}  // namespace sl
