@@ -146,7 +146,8 @@ void CarCustomizationData::ApplyBodyKitData(int BodyKitToShow) {
 
 void CarCustomizationData::ReadEnemyData() {
     if (BodyMaterial && !Colors.empty())
-        BodyMaterial->SetColor("_Color", Colors[static_cast<size_t>(Random::Range(0, static_cast<int>(Colors.size())))]);
+        BodyMaterial->SetColor("_Color",
+                               Colors[static_cast<size_t>(Random::Range(0, static_cast<int>(Colors.size())))]);
     if (!FL_Rims.empty()) {
         int rim = Random::Range(0, static_cast<int>(FL_Rims.size()));
         for (const PartList* wheel : {&FL_Rims, &FR_Rims, &BL_Rims, &BR_Rims}) ShowOnly(*wheel, rim);

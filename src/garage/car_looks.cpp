@@ -82,9 +82,9 @@ bool ReadLook(const Json& e, size_t position, const std::string& label, CarLookS
     look.Spoilers = ReadDesigns(e, carparts::Kind::Spoiler, r);
     look.RSpoilers = ReadDesigns(e, carparts::Kind::RSpoiler, r);
     look.BodyKits = ReadDesigns(e, carparts::Kind::BodyKit, r);
-    look.SelectedRim = e.contains("SelectedRim")
-                           ? r.Int(e, "SelectedRim", "SelectedRim", 0, std::max(0, static_cast<int>(look.Rims.size()) - 1))
-                           : 0;
+    look.SelectedRim = e.contains("SelectedRim") ? r.Int(e, "SelectedRim", "SelectedRim", 0,
+                                                         std::max(0, static_cast<int>(look.Rims.size()) - 1))
+                                                 : 0;
     return r.ok();
 }
 

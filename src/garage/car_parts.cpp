@@ -64,8 +64,8 @@ GameObject* Headlight(const std::string& style, GameObject* body, const CarMount
                   {-20, 0, 0});
         } else if (style == "Twin") {
             for (float k : {-1.0f, 1.0f})
-                Piece("Lamp", h, meshgen::Cylinder(0.05f, 0.06f, 16), mat.lamp,
-                      at + Vector3{k * s.x * 0.26f, 0, 0.01f}, {90, 0, 0});
+                Piece("Lamp", h, meshgen::Cylinder(0.05f, 0.06f, 16), mat.lamp, at + Vector3{k * s.x * 0.26f, 0, 0.01f},
+                      {90, 0, 0});
             Piece("Bezel", h, meshgen::RoundedBox({s.x * 1.05f, 0.12f, 0.05f}, 0.02f, 2), mat.trim,
                   at + Vector3{0, 0, -0.03f});
         } else if (style == "Angular") {
@@ -112,8 +112,7 @@ GameObject* Spoiler(const std::string& style, GameObject* body, const CarMounts&
               gt ? mat.carbon : mat.paint, {0, standH, 0}, {-6, 0, 0});
         for (float side : {-1.0f, 1.0f}) {
             Piece("Stand", h, meshgen::Box({0.05f, standH, 0.1f}), mat.trim, {side * w * 0.3f, standH * 0.5f, 0.02f});
-            if (gt)
-                Piece("EndPlate", h, meshgen::Box({0.02f, 0.16f, 0.38f}), mat.trim, {side * w * 0.49f, standH, 0});
+            if (gt) Piece("EndPlate", h, meshgen::Box({0.02f, 0.16f, 0.38f}), mat.trim, {side * w * 0.49f, standH, 0});
         }
     }
     return h;
@@ -152,13 +151,20 @@ const std::vector<std::string>& Styles(Kind kind) {
 
 const char* KindName(Kind kind) {
     switch (kind) {
-        case Kind::Rim: return "Rims";
-        case Kind::Hood: return "Hoods";
-        case Kind::Headlight: return "Headlights";
-        case Kind::Scoop: return "Scoops";
-        case Kind::Spoiler: return "Spoilers";
-        case Kind::RSpoiler: return "RSpoilers";
-        case Kind::BodyKit: return "BodyKits";
+        case Kind::Rim:
+            return "Rims";
+        case Kind::Hood:
+            return "Hoods";
+        case Kind::Headlight:
+            return "Headlights";
+        case Kind::Scoop:
+            return "Scoops";
+        case Kind::Spoiler:
+            return "Spoilers";
+        case Kind::RSpoiler:
+            return "RSpoilers";
+        case Kind::BodyKit:
+            return "BodyKits";
     }
     return "";
 }
@@ -184,13 +190,19 @@ Materials MakeMaterials(const std::shared_ptr<Material>& paint) {
 
 GameObject* Build(Kind kind, const std::string& style, GameObject* body, const CarMounts& m, const Materials& mat) {
     switch (kind) {
-        case Kind::Hood: return Hood(style, body, m, mat);
-        case Kind::Headlight: return Headlight(style, body, m, mat);
-        case Kind::Scoop: return Scoop(style, body, m, mat);
-        case Kind::Spoiler: return Spoiler(style, body, m, mat);
-        case Kind::RSpoiler: return RSpoiler(style, body, m, mat);
+        case Kind::Hood:
+            return Hood(style, body, m, mat);
+        case Kind::Headlight:
+            return Headlight(style, body, m, mat);
+        case Kind::Scoop:
+            return Scoop(style, body, m, mat);
+        case Kind::Spoiler:
+            return Spoiler(style, body, m, mat);
+        case Kind::RSpoiler:
+            return RSpoiler(style, body, m, mat);
         case Kind::Rim:
-        case Kind::BodyKit: break;
+        case Kind::BodyKit:
+            break;
     }
     return GameObject::Create(style, body);
 }
@@ -198,8 +210,8 @@ GameObject* Build(Kind kind, const std::string& style, GameObject* body, const C
 GameObject* BuildRim(const std::string& style, GameObject* spin, const CarMounts& m,
                      const std::shared_ptr<Material>& material) {
     const float r = m.wheelRadius * 0.68f, w = m.tyreWidth * 0.8f;
-    static const std::map<std::string, int> kSpokes = {{"Star5", 5},   {"Split10", 10}, {"Mesh", 18}, {"Dish", 4},
-                                                       {"Triple", 3},  {"Turbine", 14}, {"Deep6", 6}};
+    static const std::map<std::string, int> kSpokes = {{"Star5", 5},  {"Split10", 10}, {"Mesh", 18}, {"Dish", 4},
+                                                       {"Triple", 3}, {"Turbine", 14}, {"Deep6", 6}};
     auto it = kSpokes.find(style);
     GameObject* rim = Piece("Rim" + style, spin, meshgen::Rim(r, w, it == kSpokes.end() ? 5 : it->second), material,
                             {m.wheelRadius * 0.02f, 0, 0});

@@ -42,8 +42,8 @@ struct Kit {
     GameObject* exhaust = nullptr;
     GameObject* sideSkirts = nullptr;
     GameObject* wheelArchs = nullptr;
-    float bodyDrop = 0;     // how much lower the body sits
-    float trackWiden = 0;   // how much further out each wheel sits
+    float bodyDrop = 0;    // how much lower the body sits
+    float trackWiden = 0;  // how much further out each wheel sits
 };
 Kit BuildKit(const std::string& style, GameObject* body, const CarMounts& m, const Materials& mat);
 

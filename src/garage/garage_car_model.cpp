@@ -53,8 +53,7 @@ void FitRims(CarCustomizationData& c, const CarLookSpec& look, const CarModel& m
     }
 }
 
-void FitKits(CarCustomizationData& c, const CarLookSpec& look, const CarModel& model,
-             const carparts::Materials& mat) {
+void FitKits(CarCustomizationData& c, const CarLookSpec& look, const CarModel& model, const carparts::Materials& mat) {
     for (const std::string& design : look.BodyKits) {
         carparts::Kit kit = carparts::BuildKit(design, model.body, model.mounts, mat);
         c.FrontBumpers.push_back(kit.frontBumper);

@@ -23,24 +23,24 @@ using List = B::PanelList B::*;
 // One step of a Back row. The rows below are the garage's menu map: each lists, in order, what Back
 // does from that state.
 enum class Op {
-    State,           // write `state`
-    StateByOrigin,   // atGarageFromStory when the car garage was opened from the story menu, else atGarage
-    Log,             // a diagnostic line
-    Close,           // the panel's closing animation
-    Hide,            // off at once
-    Open,            // on at once
-    HideEntry,       // the list's entry for the displayed car, off
-    OpenEntry,       // ... on
-    HideEvery,       // every entry of the list, off
-    OpenAnim,        // replay the panel's entry animation
-    Fov,             // "CamFOV_Garage", as authored
-    Rewind,          // a camera clip backwards from its end
+    State,          // write `state`
+    StateByOrigin,  // atGarageFromStory when the car garage was opened from the story menu, else atGarage
+    Log,            // a diagnostic line
+    Close,          // the panel's closing animation
+    Hide,           // off at once
+    Open,           // on at once
+    HideEntry,      // the list's entry for the displayed car, off
+    OpenEntry,      // ... on
+    HideEvery,      // every entry of the list, off
+    OpenAnim,       // replay the panel's entry animation
+    Fov,            // "CamFOV_Garage", as authored
+    Rewind,         // a camera clip backwards from its end
     EnableCam,
     DisableCam,
-    RestoreCar,      // the displayed car reads its stored look again, undoing previews
+    RestoreCar,  // the displayed car reads its stored look again, undoing previews
     HideCar,
-    CarButton,       // the story menu's car tile clickable or not
-    Lobby,           // hand the step to the online lobby
+    CarButton,  // the story menu's car tile clickable or not
+    Lobby,      // hand the step to the online lobby
 };
 
 struct Step {
@@ -74,8 +74,8 @@ using Row = std::vector<Step>;
 
 // Back from a per-car mods panel reopens that car's specification panel.
 Row CarModsRow(List menus, const char* clip) {
-    return {To(myState::atCustomizationSub), HideEntry(menus), Rewind(clip), OpenEntry(&B::CarSpecs), kRestoreCar,
-            CarButton(false)};
+    return {To(myState::atCustomizationSub), HideEntry(menus), Rewind(clip),
+            OpenEntry(&B::CarSpecs),         kRestoreCar,      CarButton(false)};
 }
 
 Row LobbyRow(const char* message) { return {To(myState::atMultiplayerMain), Lobby(message), CarButton(false)}; }
@@ -99,14 +99,14 @@ const std::array<Row, kMenuStates>& BackRows() {
         /* atGarageFromStory */
         Row{To(S::atStory), Log("At Garage"), Close(&B::GarageMain), kFov, Open(&B::StoryMain), CarButton(true)},
         /* atCustomizationMain */
-        Row{kOriginState, Hide(&B::CustomizationMain), kDisableCam, Rewind("CamToCar"), kHideCar,
-            Open(&B::GarageMain), CarButton(false)},
+        Row{kOriginState, Hide(&B::CustomizationMain), kDisableCam, Rewind("CamToCar"), kHideCar, Open(&B::GarageMain),
+            CarButton(false)},
         /* atColorType */
         Row{To(S::atCustomizationMain), Hide(&B::ColorsTypeMain), kEnableCam, Rewind("CamToPaint"),
             Open(&B::CustomizationMain), CarButton(false)},
         /* atRimPaint */
-        Row{To(S::atColorType), Hide(&B::RimColorPalette), Rewind("CamToRimPaint"), kRestoreCar,
-            Open(&B::ColorButons), CarButton(false)},
+        Row{To(S::atColorType), Hide(&B::RimColorPalette), Rewind("CamToRimPaint"), kRestoreCar, Open(&B::ColorButons),
+            CarButton(false)},
         /* atBodyPaint */
         Row{To(S::atColorType), Hide(&B::BodyColorPalette), Rewind("CamToBodyPaint"), Open(&B::ColorButons),
             kRestoreCar, CarButton(false)},
@@ -176,24 +176,42 @@ GameObject* CarEntry(const B& b, const B::PanelList& list) {
 void Run(B& b, const Step& s) {
     GameObject* camera = fx::MainCameraObject();
     switch (s.op) {
-        case Op::State: b.state = static_cast<myState>(s.value); break;
-        case Op::StateByOrigin: b.state = b.FromStory ? myState::atGarageFromStory : myState::atGarage; break;
-        case Op::Log: Log::Info(s.text); break;
-        case Op::Close: ClosePanel((b.*s.panel).Get()); break;
-        case Op::Hide: fx::SetActive(b.*s.panel, false); break;
-        case Op::Open: OpenPanel((b.*s.panel).Get()); break;
+        case Op::State:
+            b.state = static_cast<myState>(s.value);
+            break;
+        case Op::StateByOrigin:
+            b.state = b.FromStory ? myState::atGarageFromStory : myState::atGarage;
+            break;
+        case Op::Log:
+            Log::Info(s.text);
+            break;
+        case Op::Close:
+            ClosePanel((b.*s.panel).Get());
+            break;
+        case Op::Hide:
+            fx::SetActive(b.*s.panel, false);
+            break;
+        case Op::Open:
+            OpenPanel((b.*s.panel).Get());
+            break;
         case Op::HideEntry:
             if (GameObject* e = CarEntry(b, b.*s.list)) e->SetActive(false);
             break;
-        case Op::OpenEntry: OpenPanel(CarEntry(b, b.*s.list)); break;
+        case Op::OpenEntry:
+            OpenPanel(CarEntry(b, b.*s.list));
+            break;
         case Op::HideEvery:
             for (const Ref<GameObject>& e : b.*s.list) fx::SetActive(e, false);
             break;
         case Op::OpenAnim:
             if (GameObject* p = (b.*s.panel).Get()) p->SendMessage("AnimateNow");
             break;
-        case Op::Fov: fx::PlayClip(camera, "CamFOV_Garage"); break;
-        case Op::Rewind: fx::PlayClipBackwards(camera, s.text, 1.0f); break;
+        case Op::Fov:
+            fx::PlayClip(camera, "CamFOV_Garage");
+            break;
+        case Op::Rewind:
+            fx::PlayClipBackwards(camera, s.text, 1.0f);
+            break;
         case Op::EnableCam:
             if (camera) camera->SendMessage("EnableCam");
             break;

@@ -112,10 +112,10 @@ void ModsPanelButton::Reflect(ClassInfo<ModsPanelButton>& c) {
     c.Name("ModsPanelButton").Base<CameraPanelButton>().Field("ModsMenu", &ModsPanelButton::ModsMenu);
 }
 
-#define SL_REGISTER_MODS_BUTTON(Class, MenuField)                                            \
-    SL_REGISTER(Class)                                                                       \
-    void Class::Reflect(ClassInfo<Class>& c) {                                               \
-        c.Name(#Class).Base<ModsPanelButton>().Field(#MenuField, &Class::MenuField);         \
+#define SL_REGISTER_MODS_BUTTON(Class, MenuField)                                    \
+    SL_REGISTER(Class)                                                               \
+    void Class::Reflect(ClassInfo<Class>& c) {                                       \
+        c.Name(#Class).Base<ModsPanelButton>().Field(#MenuField, &Class::MenuField); \
     }
 SL_REGISTER_MODS_BUTTON(ShowRimMods, RimModsMain)
 SL_REGISTER_MODS_BUTTON(ShowHoodMods, HoodModsMain)

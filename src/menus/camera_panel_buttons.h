@@ -108,16 +108,16 @@ protected:
     virtual GameObject* KindMenu() const = 0;
 };
 
-#define SL_MODS_BUTTON(Class, MenuField, StateValue, ClipName)                    \
-    class Class : public ModsPanelButton {                                        \
-        SL_COMPONENT(Class)                                                       \
-    public:                                                                       \
-        Ref<GameObject> MenuField;                                                \
-                                                                                  \
-    protected:                                                                    \
-        myState State() const override { return myState::StateValue; }           \
-        std::string Clip() const override { return ClipName; }                    \
-        GameObject* KindMenu() const override { return MenuField.Get(); }         \
+#define SL_MODS_BUTTON(Class, MenuField, StateValue, ClipName)            \
+    class Class : public ModsPanelButton {                                \
+        SL_COMPONENT(Class)                                               \
+    public:                                                               \
+        Ref<GameObject> MenuField;                                        \
+                                                                          \
+    protected:                                                            \
+        myState State() const override { return myState::StateValue; }    \
+        std::string Clip() const override { return ClipName; }            \
+        GameObject* KindMenu() const override { return MenuField.Get(); } \
     };
 
 SL_MODS_BUTTON(ShowRimMods, RimModsMain, atRimMods, "CamToRimMods")

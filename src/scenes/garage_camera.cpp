@@ -58,8 +58,7 @@ AnimationClip ArcMove(const std::string& name, const Shot& from, const Shot& to,
         pos.Key(t * seconds, s.position);
         rot.Key(t * seconds, EulerOf(s));
     }
-    if (fovTo > 0)
-        clip.Track("", "Camera.fieldOfView", Interpolation::Smooth).Key(0, kGarageFov).Key(seconds, fovTo);
+    if (fovTo > 0) clip.Track("", "Camera.fieldOfView", Interpolation::Smooth).Key(0, kGarageFov).Key(seconds, fovTo);
     return clip;
 }
 
@@ -96,8 +95,8 @@ void AddGarageClips(Animation* anim) {
         {{{3.8f, 0.8f, -3.2f}, {0, 0.6f, 0}}, home},
     };
     for (size_t i = 0; i < RevealShots().size(); ++i)
-        anim->AddClip(ArcMove(RevealShots()[i], reveal[i][0], reveal[i][1], i == 4 ? 3.2f : 2.6f,
-                              i == 4 ? kGarageFov : 42));
+        anim->AddClip(
+            ArcMove(RevealShots()[i], reveal[i][0], reveal[i][1], i == 4 ? 3.2f : 2.6f, i == 4 ? kGarageFov : 42));
 }
 
 }  // namespace

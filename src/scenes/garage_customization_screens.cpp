@@ -31,7 +31,8 @@ const Kind kKinds[] = {
     {"HeadlightButton", "HEADLIGHTS", "HEADLIGHTS", &GarageMenus::headlightMenus, &CarCustomizationData::HaveHeadlight},
     {"ScoopButton", "ROOF SCOOP", "ROOF SCOOPS", &GarageMenus::scoopMenus, &CarCustomizationData::HaveRoofScoop},
     {"SpoilerButton", "SPOILER", "SPOILERS", &GarageMenus::spoilerMenus, &CarCustomizationData::HaveSpoiler},
-    {"RSpoilerButton", "ROOF SPOILER", "ROOF SPOILERS", &GarageMenus::rSpoilerMenus, &CarCustomizationData::HasRSpoiler},
+    {"RSpoilerButton", "ROOF SPOILER", "ROOF SPOILERS", &GarageMenus::rSpoilerMenus,
+     &CarCustomizationData::HasRSpoiler},
     {"BodyKitButton", "BODY KIT", "BODY KITS", &GarageMenus::bodyKitMenus, nullptr},
 };
 
@@ -60,11 +61,12 @@ void PaintScreens(GarageRefs& g, GarageMenus& m) {
     m.colorButtons = ui::MakeNode(m.colorsTypeMain, "ColorButons", ui::Fill());
     Sprite* card = Card(m.colorButtons, "Card", ui::At(0, 0, 440, 240), "PAINT", "Pick what to paint");
     MenuTile(card, "BodyPaintButton", ui::At(24, 96, 392, 58), "BODY", "Gloss or matte, 21 colours", style::kAccent);
-    MenuTile(card, "RimPaintButton", ui::At(24, 162, 392, 58), "RIMS", "Their own colour and finish", style::kAccentAlt);
+    MenuTile(card, "RimPaintButton", ui::At(24, 162, 392, 58), "RIMS", "Their own colour and finish",
+             style::kAccentAlt);
     m.bodyColorPalette = StandInScreen(m.colorsTypeMain, "BodyColorPalette", "BODY PAINT",
                                        "The body palette arrives here.", ui::At(0, 0, 440, 320));
-    m.rimColorPalette = StandInScreen(m.colorsTypeMain, "RimColorPalette", "RIM PAINT",
-                                      "The rim palette arrives here.", ui::At(0, 0, 440, 320));
+    m.rimColorPalette = StandInScreen(m.colorsTypeMain, "RimColorPalette", "RIM PAINT", "The rim palette arrives here.",
+                                      ui::At(0, 0, 440, 320));
     m.noColor = AnimatedPanel(g.canvas, "NoColor", kSide);
     Sprite* notice = Card(m.noColor, "Card", ui::At(0, 0, 440, 220), "PAINT");
     const CarSpec* unpaintable = CarRoster::Game().Find(10);

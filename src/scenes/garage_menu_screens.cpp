@@ -10,6 +10,7 @@
 #include "menus/garage_refs.h"
 #include "menus/popup_buttons.h"
 #include "platform/anim/animation.h"
+#include "platform/ui/back_action.h"
 #include "scenes/garage_screens.h"
 #include "scenes/garage_ui.h"
 #include "scenes/start_look.h"
@@ -30,8 +31,8 @@ Ref<Label> Balance(GameObject* wallet, float x, const std::string& caption, Colo
     ui::MakeSprite(chip, "Accent", ui::At(0, 0, 5, 64), color)->cornerRadius = 2;
     ui::MakeLabel(chip, "Caption", ui::At(18, 6, 150, 20), caption, style::kSmallSize - 3, style::kTextDim,
                   TextAlign::Left);
-    Label* value =
-        ui::MakeLabel(chip, "Value", ui::At(18, 26, 150, 32), "0", style::kHeadingSize - 4, style::kText, TextAlign::Left);
+    Label* value = ui::MakeLabel(chip, "Value", ui::At(18, 26, 150, 32), "0", style::kHeadingSize - 4, style::kText,
+                                 TextAlign::Left);
     value->bold = true;
     value->shrinkToFit = true;
     return value;
@@ -50,12 +51,14 @@ Button* WideButton(ui::Parent parent, const std::string& name, const ui::Place& 
 void BuildTopBar(GarageRefs& g, GarageMenus& m) {
     g.topBar = ui::MakeNode(g.canvas, "TopBar", ui::TopStrip(104));
     Button* back = ui::MakeButton(g.topBar, "BackButton", ui::At(24, 20, 132, 64), "", style::kPanelRaised);
-    ui::MakeLabel(back, "Arrow", ui::At(16, 0, 30, 64), "<", style::kHeadingSize, style::kAccent, TextAlign::Left)->bold =
-        true;
+    ui::MakeLabel(back, "Arrow", ui::At(16, 0, 30, 64), "<", style::kHeadingSize, style::kAccent, TextAlign::Left)
+        ->bold = true;
     ui::MakeLabel(back, "Label", ui::At(44, 0, 80, 64), "BACK", style::kBodySize, style::kText, TextAlign::Left)->bold =
         true;
     g.backButton = back->gameObject()->AddComponent<BackButton>();
     back->AddOnClick(back->gameObject(), "OnClick");
+    // Escape and pad B press it, as the phone's back button does.
+    ui::SetBackButton(back);
 
     GameObject* wallet = ui::MakeNode(g.topBar, "CreditManager", ui::At(172, 20, 704, 64));
     g.creditManager = wallet->AddComponent<CreditManager>();
@@ -73,8 +76,9 @@ void BuildTopBar(GarageRefs& g, GarageMenus& m) {
     m.timeReward->CheckLabel = ui::MakeLabel(status, "CheckLabel", ui::At(18, 26, 190, 32), "CHECK STATUS",
                                              style::kBodySize - 2, style::kText, TextAlign::Left);
     m.timeReward->CheckLabel->bold = true;
-    m.timeReward->StatusTimerLabel = ui::MakeLabel(status, "StatusTimerLabel", ui::At(16, 0, 130, 64).Anchor({1, 0}),
-                                                   "15:00:00", style::kHeadingSize - 6, style::kAccent, TextAlign::Right);
+    m.timeReward->StatusTimerLabel =
+        ui::MakeLabel(status, "StatusTimerLabel", ui::At(16, 0, 130, 64).Anchor({1, 0}), "15:00:00",
+                      style::kHeadingSize - 6, style::kAccent, TextAlign::Right);
 }
 
 void BuildMainMenu(GarageRefs& g, GarageMenus& m) {
@@ -82,8 +86,8 @@ void BuildMainMenu(GarageRefs& g, GarageMenus& m) {
     Label* brand = ui::MakeLabel(g.mainMenu, "Brand", ui::At(4, 0, 420, 40), "SHIFTLIGHT", style::kTitleSize - 4,
                                  style::kText, TextAlign::Left);
     brand->bold = true;
-    ui::MakeLabel(g.mainMenu, "Where", ui::At(6, 38, 420, 22), "NORTH QUAY GARAGE  \u00b7  BAY 3", style::kSmallSize - 2,
-                  style::kAccent, TextAlign::Left);
+    ui::MakeLabel(g.mainMenu, "Where", ui::At(6, 38, 420, 22), "NORTH QUAY GARAGE  \u00b7  BAY 3",
+                  style::kSmallSize - 2, style::kAccent, TextAlign::Left);
     struct Tile {
         const char* name;
         const char* caption;
@@ -139,7 +143,8 @@ void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
                             ->gameObject();
     garageui::ComingSoon(ui::MakeNode(market, "Drops", ui::Fill(0, 80, 0, 0)),
                          "Supply drops with blueprints and parts arrive here.");
-    m.blackMarketSub = StandInScreen(g.canvas, "BlackMarketSub", "SUPPLY DROP", "The drop's contents show here.", kScreen);
+    m.blackMarketSub =
+        StandInScreen(g.canvas, "BlackMarketSub", "SUPPLY DROP", "The drop's contents show here.", kScreen);
     m.carSeriesMain = AnimatedPanel(g.canvas, "CarSeriesMain", kScreen);
     Sprite* series = Card(m.carSeriesMain, "Card", ui::Fill(), "CAR SERIES", "Lease a car, win its series");
     m.carSeriesCards = ui::MakeNode(series, "CarSeriesCards", ui::Fill());
@@ -160,8 +165,8 @@ void BuildWelcomeAndExit(GarageRefs& g, GarageMenus& m) {
                                 "Zephra ZR3 are waiting for you: open the car list and build your first car.",
                                 style::kBodySize, style::kTextDim, TextAlign::TopLeft);
     text->wrap = true;
-    m.welcomeButton =
-        WideButton(card, "StartButton", ui::Anchored({0.5f, 1}, {0, -28}, {320, 64}), "OPEN THE CAR LIST")->gameObject();
+    m.welcomeButton = WideButton(card, "StartButton", ui::Anchored({0.5f, 1}, {0, -28}, {320, 64}), "OPEN THE CAR LIST")
+                          ->gameObject();
 
     m.exitMenu = garageui::PopUp(g.canvas, "ExitMenu", 560, 270, "LEAVE THE GARAGE?", &card);
     ui::MakeLabel(card, "Message", ui::At(24, 76, 512, 60), "Your progress is saved on this computer.",
@@ -174,6 +179,7 @@ void BuildWelcomeAndExit(GarageRefs& g, GarageMenus& m) {
     auto* stayClose = stay->gameObject()->AddComponent<CloseButton>();
     stayClose->myMain = m.exitMenu;
     stay->AddOnClick(stay->gameObject(), "OnClick");
+    ui::SetBackButton(stay);
 }
 
 void BuildSharedPopUps(GarageRefs& g) {
@@ -187,11 +193,12 @@ void BuildSharedPopUps(GarageRefs& g) {
         Button* ok = WideButton(card, "OkButton", ui::Anchored({0.5f, 1}, {0, -24}, {220, 60}), "OK", accent);
         ok->gameObject()->AddComponent<PopupOkay>()->MainPopUp = p;
         ok->AddOnClick(ok->gameObject(), "OnClick");
+        ui::SetBackButton(ok);
         return p;
     };
     g.purchasePopUp = popUp("PurchasePopUp", "PURCHASE DONE", "It is yours.", style::kSuccess);
-    g.errorPopUp = popUp("ErrorPopUp", "NOT ENOUGH FUNDS", "Win races or visit the black market for more.",
-                         style::kDanger);
+    g.errorPopUp =
+        popUp("ErrorPopUp", "NOT ENOUGH FUNDS", "Win races or visit the black market for more.", style::kDanger);
 }
 
 void BuildButtonEffect(GarageRefs& g) {

@@ -5,6 +5,7 @@
 #include "menus/close_button.h"
 #include "menus/garage_refs.h"
 #include "platform/core/engine.h"
+#include "platform/ui/back_action.h"
 #include "scenes/garage_screens.h"
 #include "scenes/garage_ui.h"
 
@@ -23,8 +24,7 @@ size_t lastStrip = 0;
 void QuickRaceTile(GameObject* grid, const CarSpec& car, const std::string& scene, bool open, float x, float y,
                    float width, float height) {
     std::string name = "QuickRace_" + scene + "_" + std::to_string(car.index);
-    Button* button =
-        ui::MakeButton(grid, name, ui::At(x, y, width, height), "", open ? style::kPanel : style::kTrack);
+    Button* button = ui::MakeButton(grid, name, ui::At(x, y, width, height), "", open ? style::kPanel : style::kTrack);
     auto* race = button->gameObject()->AddComponent<QuickRace>();
     race->Scene = scene;
     race->EnemyIndex = car.index;
@@ -58,6 +58,7 @@ void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m) {
     Button* close = ui::MakeButton(card, "CloseButton", ui::At(20, 20, 150, 52).Anchor({1, 0}), "CLOSE", style::kPanel);
     close->gameObject()->AddComponent<CloseButton>()->myMain = m.quickRacePopUp;
     close->AddOnClick(close->gameObject(), "OnClick");
+    ui::SetBackButton(close);
 
     const std::vector<CarSpec>& roster = CarRoster::Game().Cars();
     constexpr int kColumns = 4;

@@ -41,8 +41,8 @@ constexpr float kHalfWidth = 11, kHalfDepth = 9, kHeight = 6;
 
 void Floor(GameObject* room) {
     auto floor = Lit(Color(0.5f, 0.52f, 0.56f), 0.75f);
-    floor->SetTexture("_MainTex", Texture::FromImage(texgen::Grid(256, 2, {0.11f, 0.115f, 0.13f, 1},
-                                                                  {0.2f, 0.21f, 0.24f, 1}, 0.02f)));
+    floor->SetTexture("_MainTex", Texture::FromImage(
+                                      texgen::Grid(256, 2, {0.11f, 0.115f, 0.13f, 1}, {0.2f, 0.21f, 0.24f, 1}, 0.02f)));
     // Tiles, so that each one is lit by the lamps near it.
     MeshData tile = meshgen::Plane(5.5f, 4.5f, 1.0f);
     for (int x = 0; x < 4; ++x)
@@ -76,8 +76,7 @@ void Walls(GameObject* room) {
         CreateMeshObject("SideStripe", room, meshgen::Box({0.06f, 0.18f, kHalfDepth * 2}), trim,
                          {side * (kHalfWidth - 0.2f), 4.25f, 0});
     }
-    CreateMeshObject("Ceiling", room, meshgen::Box({kHalfWidth * 2, 0.2f, kHalfDepth * 2}), wall,
-                     {0, kHeight, 0});
+    CreateMeshObject("Ceiling", room, meshgen::Box({kHalfWidth * 2, 0.2f, kHalfDepth * 2}), wall, {0, kHeight, 0});
     // The roller door behind the camera, slats catching the light.
     auto slat = Lit(Color(0.36f, 0.37f, 0.4f), 0.45f);
     for (int i = 0; i < 14; ++i)
@@ -116,16 +115,16 @@ void Lights(GameObject* room) {
     }
     // Side light bars of the bay, low, for the reflections on the flanks.
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* strip = CreateMeshObject("BayStrip", room, meshgen::Box({0.12f, 2.6f, 0.12f}), bar,
-                                             {side * 5.2f, 1.6f, -3.6f});
+        GameObject* strip =
+            CreateMeshObject("BayStrip", room, meshgen::Box({0.12f, 2.6f, 0.12f}), bar, {side * 5.2f, 1.6f, -3.6f});
         PointLight(strip, Color(0.85f, 0.9f, 1.0f), 0.8f, 7.0f);
     }
     // Warm lamps over the workbenches, cool ones by the door.
-    const Vector3 wallLamps[] = {{-8, 4.4f, -8.4f}, {0, 4.4f, -8.4f}, {8, 4.4f, -8.4f}, {-10.4f, 4.4f, 2},
-                                 {10.4f, 4.4f, 2}};
+    const Vector3 wallLamps[] = {
+        {-8, 4.4f, -8.4f}, {0, 4.4f, -8.4f}, {8, 4.4f, -8.4f}, {-10.4f, 4.4f, 2}, {10.4f, 4.4f, 2}};
     for (Vector3 at : wallLamps) {
-        GameObject* lamp = CreateMeshObject("WallLamp", room, meshgen::Sphere(0.16f, 10), Glow({1, 0.8f, 0.55f, 1}),
-                                            at);
+        GameObject* lamp =
+            CreateMeshObject("WallLamp", room, meshgen::Sphere(0.16f, 10), Glow({1, 0.8f, 0.55f, 1}), at);
         PointLight(lamp, Color(1.0f, 0.78f, 0.5f), 1.1f, 8.5f);
     }
     // A soft key light from above so the paint has a highlight to show.
@@ -159,10 +158,9 @@ void Props(GameObject* room) {
     MeshData tyre = meshgen::Wheel(0.34f, 0.24f, 0.22f);
     for (int s = 0; s < 2; ++s)
         for (int t = 0; t < 4; ++t) {
-            GameObject* obj = CreateMeshObject("Tyre", room, tyre, dark,
-                                               {8.6f + 0.8f * static_cast<float>(s), 0.12f + 0.25f * static_cast<float>(t),
-                                                -7.6f},
-                                               {0, 0, 90});
+            GameObject* obj = CreateMeshObject(
+                "Tyre", room, tyre, dark,
+                {8.6f + 0.8f * static_cast<float>(s), 0.12f + 0.25f * static_cast<float>(t), -7.6f}, {0, 0, 90});
             (void)obj;
         }
     CreateMeshObject("Rack", room, meshgen::Box({0.08f, 2.6f, 3.6f}), steel, {10.5f, 1.3f, -2.5f});

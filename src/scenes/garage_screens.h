@@ -46,8 +46,8 @@ struct GarageMenus {
     GameObject* paintButton = nullptr;
     GameObject* modsButton = nullptr;
     GameObject* upgradesButton = nullptr;
-    std::vector<GameObject*> carSpecs, hoodMenus, headlightMenus, scoopMenus, spoilerMenus, rSpoilerMenus,
-        bodyKitMenus, carModsMenus;
+    std::vector<GameObject*> carSpecs, hoodMenus, headlightMenus, scoopMenus, spoilerMenus, rSpoilerMenus, bodyKitMenus,
+        carModsMenus;
     TimeRewardManager* timeReward = nullptr;
 };
 

@@ -28,8 +28,8 @@ Sprite* Card(ui::Parent parent, const std::string& name, const ui::Place& place,
              const std::string& subtitle) {
     Sprite* card = ui::MakePanel(parent, name, place);
     ui::MakeSprite(card, "Accent", ui::At(0, 22, 5, 34), style::kAccent)->cornerRadius = 2;
-    Label* heading =
-        ui::MakeLabel(card, "Title", ui::At(24, 16, 600, 44), title, style::kHeadingSize, style::kText, TextAlign::Left);
+    Label* heading = ui::MakeLabel(card, "Title", ui::At(24, 16, 600, 44), title, style::kHeadingSize, style::kText,
+                                   TextAlign::Left);
     heading->bold = true;
     if (!subtitle.empty())
         ui::MakeLabel(card, "Subtitle", ui::At(24, 58, 600, 24), subtitle, style::kSmallSize, style::kTextDim,
@@ -48,8 +48,8 @@ void ComingSoon(ui::Parent parent, const std::string& what) {
     line->wrap = true;
 }
 
-GameObject* StandInScreen(ui::Parent parent, const std::string& name, const std::string& title,
-                          const std::string& what, const ui::Place& place) {
+GameObject* StandInScreen(ui::Parent parent, const std::string& name, const std::string& title, const std::string& what,
+                          const ui::Place& place) {
     GameObject* panel = AnimatedPanel(parent, name, place);
     Sprite* card = Card(panel, "Card", ui::Fill(), title);
     ComingSoon(card, what);

@@ -21,8 +21,8 @@ Sprite* Card(ui::Parent parent, const std::string& name, const ui::Place& place,
 // The notice of a screen still in the making: what it will hold, and that it is coming.
 void ComingSoon(ui::Parent parent, const std::string& what);
 // A whole stand-in screen: an animated panel holding a titled card with the coming-soon notice.
-GameObject* StandInScreen(ui::Parent parent, const std::string& name, const std::string& title,
-                          const std::string& what, const ui::Place& place);
+GameObject* StandInScreen(ui::Parent parent, const std::string& name, const std::string& title, const std::string& what,
+                          const ui::Place& place);
 // A wide menu button with a caption, a line under it and an accent bar.
 Button* MenuTile(ui::Parent parent, const std::string& name, const ui::Place& place, const std::string& caption,
                  const std::string& line, Color accent);

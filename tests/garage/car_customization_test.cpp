@@ -1,7 +1,6 @@
-#include "garage/car_customization_data.h"
-
 #include "core/car_roster.h"
 #include "core/profile_keys.h"
+#include "garage/car_customization_data.h"
 #include "garage/car_looks.h"
 #include "garage/car_parts.h"
 #include "garage/garage_car_model.h"
@@ -38,14 +37,18 @@ protected:
         holder->SetActive(false);
         return garage::BuildCustomCarModel(*spec, holder, role).look;
     }
-    static void Enable(CarCustomizationData* c) { c->gameObject()->transform()->parent()->gameObject()->SetActive(true); }
+    static void Enable(CarCustomizationData* c) {
+        c->gameObject()->transform()->parent()->gameObject()->SetActive(true);
+    }
     static int Shown(const CarCustomizationData::PartList& parts) {
         int shown = -1, count = 0;
         for (size_t i = 0; i < parts.size(); ++i)
             if (parts[i]->ActiveSelf()) shown = static_cast<int>(i), ++count;
         return count == 1 ? shown : (count == 0 ? -1 : -2);
     }
-    static std::string Key(const CarCustomizationData* c, std::string_view suffix) { return keys::CarKey(c->CarName, suffix); }
+    static std::string Key(const CarCustomizationData* c, std::string_view suffix) {
+        return keys::CarKey(c->CarName, suffix);
+    }
 
     Engine engine;
 };
@@ -193,8 +196,8 @@ TEST_F(CarLookTest, EveryCarHasItsPartListsWithDistinctDesigns) {
             }
             return distinct.size();
         };
-        for (const auto* list : {&c->FL_Rims, &c->Hoods, &c->Headlights, &c->Scoops, &c->Spoilers, &c->RSpoilers,
-                                 &c->FrontBumpers})
+        for (const auto* list :
+             {&c->FL_Rims, &c->Hoods, &c->Headlights, &c->Scoops, &c->Spoilers, &c->RSpoilers, &c->FrontBumpers})
             EXPECT_GE(shapes(*list), 3u) << spec.CarName;
         EXPECT_EQ(c->KitSetup.size(), c->FrontBumpers.size());
         EXPECT_EQ(c->RimMaterials.size(), c->FL_Rims.size());

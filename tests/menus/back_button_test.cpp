@@ -13,10 +13,10 @@ using test::MessageProbe;
 struct BackCase {
     int before;
     int after;
-    std::vector<std::string> off;  // panels closed or hidden
-    std::vector<std::string> on;   // panels opened
-    const char* rewound = nullptr;  // the camera clip played back to its start
-    bool fov = false;               // the garage field of view restored
+    std::vector<std::string> off;          // panels closed or hidden
+    std::vector<std::string> on;           // panels opened
+    const char* rewound = nullptr;         // the camera clip played back to its start
+    bool fov = false;                      // the garage field of view restored
     std::vector<std::string> camera = {};  // messages to the camera
     const char* lobby = nullptr;           // the message handed to the online lobby
     std::optional<bool> carButton = {};    // the story tile made clickable or not; unset: untouched
@@ -38,10 +38,31 @@ const std::vector<BackCase> kBackMap = {
     {1, 0, {"StoryMain", "ClickIcon"}, {"MainMenu"}, nullptr, true, {}, nullptr, false, "At Story"},
     {2, 0, {"GarageMain"}, {"MainMenu"}, nullptr, true, {}, nullptr, false, "At Garage"},
     {3, 1, {"GarageMain"}, {"StoryMain"}, nullptr, true, {}, nullptr, true, "At Garage"},
-    {4, 2, {"CustomizationMain"}, {"GarageMain"}, "CamToCar", false, {"DisableCam"}, nullptr, false, nullptr, false,
+    {4,
+     2,
+     {"CustomizationMain"},
+     {"GarageMain"},
+     "CamToCar",
+     false,
+     {"DisableCam"},
+     nullptr,
+     false,
+     nullptr,
+     false,
      true},
-    {4, 3, {"CustomizationMain"}, {"GarageMain"}, "CamToCar", false, {"DisableCam"}, nullptr, false, nullptr, false,
-     true, true},
+    {4,
+     3,
+     {"CustomizationMain"},
+     {"GarageMain"},
+     "CamToCar",
+     false,
+     {"DisableCam"},
+     nullptr,
+     false,
+     nullptr,
+     false,
+     true,
+     true},
     {5, 4, {"ColorsTypeMain"}, {"CustomizationMain"}, "CamToPaint", false, {"EnableCam"}, nullptr, false},
     {6, 5, {"RimColorPalette"}, {"ColorButons"}, "CamToRimPaint", false, {}, nullptr, false, nullptr, true},
     {7, 5, {"BodyColorPalette"}, {"ColorButons"}, "CamToBodyPaint", false, {}, nullptr, false, nullptr, true},
@@ -49,8 +70,7 @@ const std::vector<BackCase> kBackMap = {
     {9, 4, {"CustomizationSub"}, {"CustomizationMain"}, "CamToMods", false, {"EnableCam"}, nullptr, false},
     {10, 9, {"RimModsMenu"}, {"CustomizationSub"}, "CamToRimMods", false, {}, nullptr, false, nullptr, true},
     {11, 9, {"CarHoodsMenus[1]"}, {"CarSpecs[1]"}, "CamToHoodMods", false, {}, nullptr, false, nullptr, true},
-    {12, 9, {"CarHeadlightMenus[1]"}, {"CarSpecs[1]"}, "CamToHeadlightMods", false, {}, nullptr, false, nullptr,
-     true},
+    {12, 9, {"CarHeadlightMenus[1]"}, {"CarSpecs[1]"}, "CamToHeadlightMods", false, {}, nullptr, false, nullptr, true},
     {13, 9, {"CarScoopMenus[1]"}, {"CarSpecs[1]"}, "CamToScoopMods", false, {}, nullptr, false, nullptr, true},
     {14, 9, {"CarSpoilerMenus[1]"}, {"CarSpecs[1]"}, "CamToSpoilerMods", false, {}, nullptr, false, nullptr, true},
     {15, 9, {"CarRSpoilerMenus[1]"}, {"CarSpecs[1]"}, "CamToRSpoilerMods", false, {}, nullptr, false, nullptr, true},
@@ -63,8 +83,20 @@ const std::vector<BackCase> kBackMap = {
     {22, 1, {"CarSelectionMain"}, {"StoryMain"}, nullptr, true, {}, nullptr, true},
     {23, 19, {"BluePrintMain"}, {"BlackMarketMain"}, nullptr, true, {}, nullptr, false},
     {24, 0, {"CarSeriesMain"}, {"MainMenu"}, nullptr, true, {}, nullptr, false},
-    {25, 24, {"CarSeriesSubs[0]", "CarSeriesSubs[1]"}, {"CarSeriesCards"}, nullptr, true, {}, nullptr, false, nullptr,
-     false, false, false, true},
+    {25,
+     24,
+     {"CarSeriesSubs[0]", "CarSeriesSubs[1]"},
+     {"CarSeriesCards"},
+     nullptr,
+     true,
+     {},
+     nullptr,
+     false,
+     nullptr,
+     false,
+     false,
+     false,
+     true},
     {26, 0, {"MultiplayerMain", "MultiplayerSetup"}, {"MainMenu"}, nullptr, true, {}, nullptr, false},
     {27, 26, {}, {}, nullptr, false, {}, "BackToMain", false},
     {28, 26, {}, {}, nullptr, false, {}, "BackFromSearchServer", false},
@@ -75,7 +107,15 @@ const std::vector<BackCase> kBackMap = {
     {33, 4, {"NoColor"}, {"CustomizationMain"}, "CamToPaint", false, {"EnableCam"}, nullptr, false},
     {34, 1, {"SeasonsMain"}, {"StoryMain"}, nullptr, true, {}, nullptr, true, "At Story"},
     {35, 24, {"SeasonsMain"}, {"CarSeriesMain"}, nullptr, true, {}, nullptr, false, "At CarSeries"},
-    {36, 26, {"SeasonsMain"}, {"MultiplayerMain", "MultiplayerSetup"}, nullptr, true, {}, nullptr, false,
+    {36,
+     26,
+     {"SeasonsMain"},
+     {"MultiplayerMain", "MultiplayerSetup"},
+     nullptr,
+     true,
+     {},
+     nullptr,
+     false,
      "At CarSeries"},
 };
 

@@ -67,10 +67,10 @@ MenuTest::MenuTest() {
     panels["CarSeriesMain"]->AddComponent<MessageProbe>();
     panels["MultiplayerSetup"]->AddComponent<MessageProbe>();
     const std::pair<const char*, B::PanelList B::*> lists[] = {
-        {"UpgradePopUps", &B::UpgradePopUps},         {"CarSpecs", &B::CarSpecs},
-        {"CarHoodsMenus", &B::CarHoodsMenus},         {"CarHeadlightMenus", &B::CarHeadlightMenus},
-        {"CarScoopMenus", &B::CarScoopMenus},         {"CarSpoilerMenus", &B::CarSpoilerMenus},
-        {"CarRSpoilerMenus", &B::CarRSpoilerMenus},   {"CarBodyKitsMenus", &B::CarBodyKitsMenus},
+        {"UpgradePopUps", &B::UpgradePopUps},       {"CarSpecs", &B::CarSpecs},
+        {"CarHoodsMenus", &B::CarHoodsMenus},       {"CarHeadlightMenus", &B::CarHeadlightMenus},
+        {"CarScoopMenus", &B::CarScoopMenus},       {"CarSpoilerMenus", &B::CarSpoilerMenus},
+        {"CarRSpoilerMenus", &B::CarRSpoilerMenus}, {"CarBodyKitsMenus", &B::CarBodyKitsMenus},
         {"CarSeriesSubs", &B::CarSeriesSubs},
     };
     for (auto [name, field] : lists)

@@ -43,9 +43,9 @@ class MenuTest : public ::testing::Test {
 protected:
     static constexpr int kCars = 2;
     static inline const char* const kClips[] = {
-        "CamToCar",         "CamToPaint",        "CamToRimPaint",    "CamToBodyPaint",     "CamToMods",
-        "CamToRimMods",     "CamToHoodMods",     "CamToHeadlightMods", "CamToScoopMods",   "CamToSpoilerMods",
-        "CamToRSpoilerMods", "CamToBodyKitMods", "CamToUpgrades",    "CamFOV_Garage"};
+        "CamToCar",          "CamToPaint",       "CamToRimPaint",      "CamToBodyPaint", "CamToMods",
+        "CamToRimMods",      "CamToHoodMods",    "CamToHeadlightMods", "CamToScoopMods", "CamToSpoilerMods",
+        "CamToRSpoilerMods", "CamToBodyKitMods", "CamToUpgrades",      "CamFOV_Garage"};
 
     MenuTest();
     ~MenuTest() override { ResetRaceSetup(); }

@@ -2,6 +2,7 @@
 
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
+
 #include "menu_fixture.h"
 
 namespace sl {
@@ -59,19 +60,19 @@ TEST_P(GarageEntryTest, OpensThePanelTheLastRaceAsksFor) {
     EXPECT_FALSE(m->WelcomeScreen->ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryRow, GarageEntryTest,
-    ::testing::Values(EntryCase{true, true, false, false, {"SeasonsMain"}, 34},
-                      EntryCase{true, false, true, false, {"SeasonsMain"}, 35},
-                      EntryCase{true, false, false, true, {"SeasonsMain"}, 36},
-                      EntryCase{true, false, false, false, {"MainMenu"}, 0},
-                      EntryCase{false, true, false, false, {"SeasonsMain"}, 34},
-                      EntryCase{false, false, true, false, {"CarSeriesMain"}, 24},
-                      EntryCase{false, false, false, true, {"MultiplayerMain", "MultiplayerSetup"}, 26},
-                      EntryCase{false, false, false, false, {"MainMenu"}, 0},
-                      // The story flag wins over the others, then the series flag.
-                      EntryCase{false, true, true, true, {"SeasonsMain"}, 34},
-                      EntryCase{false, false, true, true, {"CarSeriesMain"}, 24}));
+INSTANTIATE_TEST_SUITE_P(EveryRow, GarageEntryTest,
+                         ::testing::Values(EntryCase{true, true, false, false, {"SeasonsMain"}, 34},
+                                           EntryCase{true, false, true, false, {"SeasonsMain"}, 35},
+                                           EntryCase{true, false, false, true, {"SeasonsMain"}, 36},
+                                           EntryCase{true, false, false, false, {"MainMenu"}, 0},
+                                           EntryCase{false, true, false, false, {"SeasonsMain"}, 34},
+                                           EntryCase{false, false, true, false, {"CarSeriesMain"}, 24},
+                                           EntryCase{
+                                               false, false, false, true, {"MultiplayerMain", "MultiplayerSetup"}, 26},
+                                           EntryCase{false, false, false, false, {"MainMenu"}, 0},
+                                           // The story flag wins over the others, then the series flag.
+                                           EntryCase{false, true, true, true, {"SeasonsMain"}, 34},
+                                           EntryCase{false, false, true, true, {"CarSeriesMain"}, 24}));
 
 TEST_F(GarageEntryTest, FirstRunOpensTheWelcomeScreenWithBackOffAndTheStarterBlueprints) {
     SetAllPanels(false);

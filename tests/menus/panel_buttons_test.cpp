@@ -2,10 +2,10 @@
 #include "menus/close_button.h"
 #include "menus/menu_panel_buttons.h"
 #include "menus/popup_buttons.h"
-
-#include "menu_fixture.h"
 #include "platform/app/application.h"
 #include "platform/core/reflection.h"
+
+#include "menu_fixture.h"
 
 namespace sl {
 namespace {

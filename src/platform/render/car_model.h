@@ -61,7 +61,7 @@ struct CarModel {
     GameObject* body = nullptr;
     std::shared_ptr<Material> bodyMaterial;
     std::shared_ptr<Material> rimMaterial;
-    std::vector<GameObject*> wheels;  // front left, front right, rear left, rear right
+    std::vector<GameObject*> wheels;      // front left, front right, rear left, rear right
     std::vector<GameObject*> wheelSpins;  // the turning part of each wheel, where the rim goes
     CarMounts mounts;
 };
