@@ -44,15 +44,13 @@ void BuildGarage() {
     garagescreens::BuildMainMenu(g, m);
     garagescreens::BuildMenuScreens(g, m);
     garagescreens::BuildCustomization(g, m);
+    garagescreens::BuildSharedPopUps(g);
+    garagescreens::BuildButtonEffect(g);
     garagescreens::BuildCarPanelStandIns(g);
     garagescreens::BuildQuickRacePopUp(g, m);
     garagescreens::BuildWelcomeAndExit(g, m);
-    garagescreens::BuildSharedPopUps(g);
-    garagescreens::BuildButtonEffect(g);
     garagescreens::Wire(g, m);
-
-    // The timed reward's screens go over everything else.
-    m.timeReward->Blocker = BuildRewardScreens();
+    m.timeReward->Blocker = RewardMenuBlocker();
 }
 
 SceneRegistrar reg("Garage", &BuildGarage);
