@@ -73,16 +73,26 @@ void DragKeyControls::Update() {
     bool trigger = Input::GetPadAxis(PadAxis::LeftTrigger) > 0.5f;
     bool triggerDown = trigger && !triggerWasDown_;
     triggerWasDown_ = trigger;
+    // A key works a control that was there before the key went down: the Enter that closes a tutorial
+    // page does not also shift with the button the page uncovers.
     if ((Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Enter) ||
          Input::GetPadButtonDown(PadButton::RightShoulder) || Input::GetPadButtonDown(PadButton::X)) &&
-        Usable(gearButton))
+        gearReady_ && Usable(gearButton))
         gearButton->Click();
     if ((Input::GetKeyDown(Key::N) || Input::GetPadButtonDown(PadButton::Y) ||
          Input::GetPadButtonDown(PadButton::LeftShoulder) || triggerDown) &&
-        Usable(nosButton))
+        nosReady_ && Usable(nosButton))
         nosButton->Click();
-    if ((Input::GetKeyDown(Key::Enter) || Input::GetPadButtonDown(PadButton::Start)) && Usable(skipButton))
+    if ((Input::GetKeyDown(Key::Enter) || Input::GetPadButtonDown(PadButton::Start)) && skipReady_ &&
+        Usable(skipButton))
         skipButton->Click();
+}
+
+// After the frame's sequences, which show and hide tutorial pages.
+void DragKeyControls::LateUpdate() {
+    gearReady_ = Usable(gearButton);
+    nosReady_ = Usable(nosButton);
+    skipReady_ = Usable(skipButton);
 }
 
 SL_REGISTER(DragKeyControls)

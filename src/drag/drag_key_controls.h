@@ -25,12 +25,17 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     bool ClaimsKey(Key key) const override;
     bool ClaimsPadButton(PadButton button) const override;
 
 private:
     bool held_ = false;
     bool triggerWasDown_ = false;
+    // Each control could be worked at the end of the last frame.
+    bool gearReady_ = false;
+    bool nosReady_ = false;
+    bool skipReady_ = false;
 };
 
 }  // namespace sl

@@ -153,8 +153,8 @@ void BuildProgress(DragRace& r) {
     r.timerLabel->alignment = TextAlign::Left;
     r.raceTimer->myTimerLabel = r.timerLabel;
 
-    // The speed, under the clock beside the pause button, in the units of the player's country.
-    Sprite* speedo = ui::MakePanel(r.hud, "Speedometer", ui::At(100, 88, 184, 54));
+    // The speed, under the clock, in the units of the player's country.
+    Sprite* speedo = ui::MakePanel(r.hud, "Speedometer", ui::At(24, 84, 190, 54));
     r.speedometer = speedo->gameObject()->AddComponent<Speedometer>();
     r.speedometer->useMiles = CountryDrivesInMiles(SystemCountry());
     r.speedometer->SpeedLabel = Caption(speedo, "Speed", ui::At(12, 2, 104, 50), "0", 36);

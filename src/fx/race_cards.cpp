@@ -94,6 +94,7 @@ IntroCard BuildIntroCard(ui::Parent canvas, const IntroText& text) {
     speed->Anim = "PanelIn";
     speed->RevSpeed = 4;
     c.start = BigButton(c.panel, "RaceStart", ui::At(0, 25, 260, 70).Anchor({0.5f, 1}), "RACE", 32);
+    c.start->preferredFocus = true;
     return c;
 }
 
@@ -110,6 +111,7 @@ TutorialPage BuildTutorialPage(ui::Parent canvas, int step, int steps, const std
     Caption(card, "Title", ui::At(0, 27, 560, 50).Anchor({0.5f, 0}), title, 38, style::kAccent);
     ui::MakeLabel(card, "Body", ui::Centered(580, 110, 0, 4), body, 25)->shadow = true;
     t.ok = BigButton(t.page, "Ok", ui::Centered(220, 62, 0, -40 + 155 - 48), "GOT IT", 26);
+    t.ok->preferredFocus = true;
     return t;
 }
 
@@ -161,6 +163,7 @@ FinishMenu BuildFinishMenu(ui::Parent canvas, const std::string& bonusCaption) {
     f.mods = Caption(base, "Mods", ui::At(24, 50, 220, 26).Anchor({1, 0}), "0", 20, style::kTextDim);
     f.mods->alignment = TextAlign::Right;
     f.proceed = BigButton(f.menu, "FinishContinue", ui::At(0, 22, 260, 64).Anchor({0.5f, 1}), "CONTINUE", 30);
+    f.proceed->preferredFocus = true;
     return f;
 }
 
@@ -218,6 +221,7 @@ RewardCard BuildRewardCard(ui::Parent canvas) {
     r.carName = Caption(r.faces[2], "CarName", Around({0.5f, 1}, {0, -120}, {280, 40}), "", 28);
     r.amount = Caption(r.faces[2], "Amount", Around({0.5f, 1}, {0, -70}, {280, 50}), "x 1", 40, style::kAccent);
     r.flip = CardBack(r.screen);
+    r.flip->preferredFocus = true;
     Sprite* flash = ui::MakeSprite(r.screen, "ButtonEffect", ui::Centered(330, 430, 0, 10), {1, 1, 1, 0.25f});
     flash->cornerRadius = 26;
     r.effect = Hidden(flash->gameObject());
@@ -227,6 +231,7 @@ RewardCard BuildRewardCard(ui::Parent canvas) {
     off->SelfOff = true;
     off->RevSpeed = 1;
     r.proceed = BigButton(r.screen, "RewardContinue", ui::At(0, 35, 280, 70).Anchor({0.5f, 1}), "GARAGE", 30);
+    r.proceed->preferredFocus = true;
     Hidden(r.proceed->gameObject());
     return r;
 }
