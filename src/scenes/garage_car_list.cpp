@@ -79,7 +79,10 @@ CarLocked* MakeEntry(GameObject* grid, const CarSpec& car, const CarPanelContext
     };
     const ui::Place corner = ui::At(12, 12, 128, 28).Anchor({1, 1});
     e->SearchButton = badge("SearchButton", "SEARCHING", Color{1, 1, 1, 0.08f}, style::kTextDim, corner);
-    e->BuildIcon = badge("BuildIcon", "TAP TO BUILD", style::kAccent, style::kText, corner);
+    // Cars are built from the garage list; the selection list only says that one is ready.
+    e->BuildIcon = selection
+                       ? badge("BuildIcon", "READY TO BUILD", Color{1, 0.45f, 0.05f, 0.2f}, style::kAccent, corner)
+                       : badge("BuildIcon", "TAP TO BUILD", style::kAccent, style::kText, corner);
     e->TestDriveIcon = badge("TestDriveIcon", "TEST DRIVE", Color{0, 0.78f, 1, 0.18f}, style::kAccentAlt,
                              ui::At(12, 12, 112, 26).Anchor({1, 0}));
     e->myPrompt = nullptr;
@@ -91,6 +94,18 @@ CarLocked* MakeEntry(GameObject* grid, const CarSpec& car, const CarPanelContext
     Button* button = carlook::MakeTileButton(tile);
     button->AddOnClick(tile, "OnClick");
     return e;
+}
+
+// The free slot after the last car explains the list.
+void HintCard(GameObject* grid, size_t slot, const std::string& heading, const std::string& text) {
+    Vector2 at = carlook::GridCell(slot, kTileH);
+    Sprite* card = ui::MakeSprite(grid, "Hint", ui::At(at.x, at.y, carlook::kTileWidth, kTileH), style::kTrack);
+    card->cornerRadius = style::kCornerRadius;
+    ui::MakeLabel(card, "Heading", ui::At(16, 14, carlook::kTileWidth - 32, 28), heading, style::kBodySize - 2,
+                  style::kAccent, TextAlign::Left)
+        ->bold = true;
+    ui::MakeLabel(card, "Text", ui::At(16, 46, carlook::kTileWidth - 32, 90), text, style::kSmallSize - 1,
+                  style::kTextDim, TextAlign::TopLeft);
 }
 
 GameObject* BuildRoster(const CarPanelContext& c, const std::string& name, const std::string& title,
@@ -105,6 +120,11 @@ GameObject* BuildRoster(const CarPanelContext& c, const std::string& name, const
         e->CarsMain = screen;
         entries.push_back(e);
     }
+    if (roster.size() % carlook::kColumns != 0)
+        HintCard(grid, roster.size(), selection ? "BUILT CARS RACE" : "FINDING BLUEPRINTS",
+                 selection ? "Only the cars you have built can be chosen. Build more in the garage."
+                           : "Story rewards, the black market and the seasons pay blueprints. The shop sells them "
+                             "one at a time.");
     if (roster.empty())
         ui::MakeLabel(grid, "NoCars", ui::Centered(900, 40), "The car roster could not be read.", style::kBodySize,
                       style::kDanger);
