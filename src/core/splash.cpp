@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/prefs/profile_store.h"
 
 namespace sl {
@@ -19,15 +20,19 @@ void Splash::Reflect(ClassInfo<Splash>& c) {
         .Field("WelcomeScreen", &Splash::WelcomeScreen)
         .Field("AppOpen", &Splash::AppOpen)
         .Field("gameStarted", &Splash::gameStarted)
-        .Message("LoadGarage", &Splash::LoadGarage);
+        .ReadOnly("logosShowing", &Splash::LogosShowing)
+        .Message("LoadGarage", &Splash::LoadGarage)
+        .Message("SkipLogos", &Splash::SkipLogos);
 }
 
 void Splash::Awake() { Time::targetFrameRate = kFrameRate; }
 
 void Splash::Start() {
+    logosShowing_ = true;
     StartSequence("SplashSequence", SplashSequence());
     // The counter is 0 on the first start and grows by one on every later one.
-    if (!ProfileStore::HasKey(keys::kGameStarted)) {
+    maySkip_ = ProfileStore::HasKey(keys::kGameStarted);
+    if (!maySkip_) {
         ProfileStore::SetInt(keys::kGameStarted, 0);
     } else {
         gameStarted = ProfileStore::GetInt(keys::kGameStarted);
@@ -40,6 +45,12 @@ Sequence Splash::SplashSequence() {
     if (CompanyLogo) CompanyLogo->SetActive(false);
     if (GameLogo) GameLogo->SetActive(true);
     co_await Wait(kLogoSeconds);
+    EndLogos();
+}
+
+void Splash::EndLogos() {
+    logosShowing_ = false;
+    if (CompanyLogo) CompanyLogo->SetActive(false);
     if (GameLogo) GameLogo->SetActive(false);
     if (AppOpen) AppOpen->ShowAppOpenAd();
     if (ProfileStore::HasKey(keys::kWelcome)) {
@@ -47,6 +58,29 @@ Sequence Splash::SplashSequence() {
     } else if (WelcomeScreen) {
         WelcomeScreen->SetActive(true);
     }
+}
+
+void Splash::Update() {
+    if (logosShowing_ && maySkip_ && SkipPressed()) SkipLogos();
+}
+
+void Splash::SkipLogos() {
+    if (!logosShowing_) return;
+    StopSequence("SplashSequence");
+    EndLogos();
+}
+
+bool Splash::SkipPressed() {
+    for (const Touch& t : Input::Touches())
+        if (t.phase == TouchPhase::Began) return true;
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+        const auto key = static_cast<Key>(k);
+        // The debug overlay and fullscreen keys keep their own meaning.
+        if (key != Key::F3 && key != Key::F11 && Input::GetKeyDown(key)) return true;
+    }
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        if (Input::GetPadButtonDown(static_cast<PadButton>(b))) return true;
+    return false;
 }
 
 void Splash::LoadGarage() {

@@ -3,12 +3,17 @@
 #include "ads/app_open_ad_controller.h"
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
+#include "platform/ads/house_ad_card.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/ui/layout.h"
 
 #include "core_fixture.h"
+
+#include <functional>
 
 namespace sl {
 namespace {
@@ -52,6 +57,11 @@ protected:
 
     HouseAds ads;
 };
+
+std::string ShownKindOf(const HouseAds& ads) {
+    GameObject* c = ads.ShownCard();
+    return c ? c->GetComponent<HouseAdCard>()->KindName : "";
+}
 
 TEST_F(SplashTest, FirstLaunchCountsZeroAndEndsOnTheWelcomeScreen) {
     Screens s = Launch();
@@ -105,6 +115,95 @@ TEST_F(SplashTest, ShowsAReadyAppOpenAdAfterTheLogos) {
     Run(6.1f);
     ASSERT_NE(ads.ShownCard(), nullptr);
     EXPECT_EQ(ads.Shows(AdFormat::AppOpen), 1);
+}
+
+// How a player skips the logos, and when.
+struct SkipCase {
+    const char* name;
+    float at;  // seconds into the launch
+    enum Way { KeySpace, KeyEscape, PadA, PadStart, TapCompanyLogo, TapGameLogo } way;
+};
+
+class SplashSkip : public SplashTest, public ::testing::WithParamInterface<SkipCase> {
+protected:
+    void Press(const SkipCase& c, const Screens& s) {
+        // Down for a frame, then up for a frame, as a player's press.
+        auto press = [&](const std::function<void(bool)>& push) {
+            push(true);
+            engine->Frame(kFrame);
+            push(false);
+            engine->Frame(kFrame);
+        };
+        switch (c.way) {
+            case SkipCase::KeySpace:
+                return press([](bool down) { Input::PushKey(Key::Space, down); });
+            case SkipCase::KeyEscape:
+                return press([](bool down) { Input::PushKey(Key::Escape, down); });
+            case SkipCase::PadA:
+                return press([](bool down) { Input::PushPadButton(PadButton::A, down); });
+            case SkipCase::PadStart:
+                return press([](bool down) { Input::PushPadButton(PadButton::Start, down); });
+            case SkipCase::TapCompanyLogo:
+                return Tap(s.company->transform()->Find("Logo")->gameObject());
+            case SkipCase::TapGameLogo:
+                return Tap(s.game->transform()->Find("Logo")->gameObject());
+        }
+    }
+    // The logos as widgets a finger can land on.
+    static void GiveLogosWidgets(const Screens& s) {
+        for (GameObject* logo : {s.company, s.game})
+            ui::MakeSprite(logo, "Logo", ui::Centered(300, 120), Color::White());
+    }
+};
+
+TEST_P(SplashSkip, ALaterLaunchSkipsTheLogosToWhereTheirEndWouldLead) {
+    const SkipCase& c = GetParam();
+    ProfileStore::SetInt(keys::kGameStarted, 2);
+    ProfileStore::SetString(keys::kWelcome, keys::kDone);
+    ads.Settings().loadLatency = 0.1f;
+    Screens s = Launch();
+    GiveLogosWidgets(s);
+    s.appOpen->LoadAppOpenAd();
+    Run(c.at);
+    const int loads = ads.LoadRequests(AdFormat::AppOpen);
+    Press(c, s);
+    EXPECT_FALSE(s.company->ActiveSelf());
+    EXPECT_FALSE(s.game->ActiveSelf());
+    EXPECT_TRUE(s.disclaimer->ActiveSelf());
+    EXPECT_FALSE(s.welcome->ActiveSelf());
+    EXPECT_EQ(ProfileStore::GetInt(keys::kGameStarted), 3) << "counted once, as a launch that ran";
+    EXPECT_EQ(ads.Shows(AdFormat::AppOpen), 1) << "the ad the end of the logos asks for";
+    EXPECT_EQ(ShownKindOf(ads), "AppOpen");
+    // Nothing of the logos comes back later: no second ad request, no screen switched again.
+    Run(7.0f);
+    EXPECT_EQ(ads.Shows(AdFormat::AppOpen), 1);
+    EXPECT_EQ(ads.LoadRequests(AdFormat::AppOpen), loads);
+    EXPECT_FALSE(s.game->ActiveSelf());
+    EXPECT_TRUE(s.disclaimer->ActiveSelf());
+}
+
+const SkipCase kSkipCases[] = {
+    {"SpaceDuringTheStudioLogo", 1.0f, SkipCase::KeySpace},
+    {"EscapeDuringTheGameLogo", 4.0f, SkipCase::KeyEscape},
+    {"PadA", 1.0f, SkipCase::PadA},
+    {"PadStart", 3.5f, SkipCase::PadStart},
+    {"ClickOnTheStudioLogo", 0.5f, SkipCase::TapCompanyLogo},
+    {"ClickOnTheGameLogo", 5.0f, SkipCase::TapGameLogo},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, SplashSkip, ::testing::ValuesIn(kSkipCases),
+                         [](const ::testing::TestParamInfo<SkipCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SplashTest, TheFirstLaunchShowsTheLogosWhole) {
+    Screens s = Launch();
+    Run(1.0f);
+    Input::PushKey(Key::Space, true);
+    Run(0.5f);
+    Input::PushKey(Key::Space, false);
+    Run(0.5f);
+    EXPECT_TRUE(s.company->ActiveSelf());
+    EXPECT_FALSE(s.welcome->ActiveSelf());
+    Run(4.1f);
+    EXPECT_TRUE(s.welcome->ActiveSelf());
 }
 
 TEST_F(SplashTest, LoadGarageGoesThroughTheLoadingScreen) {
