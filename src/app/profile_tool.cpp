@@ -4,6 +4,7 @@
 #include "app/subcommand.h"
 #include "core/profile_keys.h"
 #include "platform/core/content.h"
+#include "platform/core/file_target.h"
 #include "platform/core/log.h"
 #include "platform/prefs/profile_backup.h"
 #include "platform/prefs/profile_storage.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -54,6 +56,11 @@ bool ParseArgs(const std::vector<std::string>& in, Args& out, std::string& error
                 return false;
             }
             out.folder = in[++i];
+            // An empty folder would quietly mean the player's own save.
+            if (out.folder.empty()) {
+                error = "--profile-dir needs a folder";
+                return false;
+            }
         } else if (in[i] == "--plain") {
             out.plain = true;
         } else if (in[i] == "--help" || in[i] == "-h") {
@@ -167,6 +174,7 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0;
     }
+    if (!CheckReplaceableTarget(path, error)) return false;
     const std::string tmp = path + ".part";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     bool ok = fd >= 0;
@@ -306,7 +314,15 @@ int RunProfileTool(const std::vector<std::string>& argv) {
     }
     // Tool messages go to the terminal; the store's own log lines only when something is wrong.
     Log::SetConsoleLevel(LogLevel::Warning);
-    if (ProfileStorage::Open(args.folder, error) != ProfileStorage::Status::Ok) return Fail(error);
+    if (ProfileStorage::Open(args.folder, error) != ProfileStorage::Status::Ok) {
+        // Reading needs no lock of its own: a save on a read-only disk or folder can still be listed and
+        // exported.
+        const bool reads = cmd == "list" || cmd == "get" || cmd == "export";
+        std::string readError;
+        if (!reads || !std::filesystem::is_directory(args.folder) ||
+            ProfileStorage::OpenForReading(args.folder, readError) != ProfileStorage::Status::Ok)
+            return Fail(error);
+    }
     int rc = kFailed;
     if (cmd == "list")
         rc = List();

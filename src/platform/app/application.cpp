@@ -169,6 +169,11 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!need(i, a, o.scriptFile)) return false;
         } else if (a == "--profile-dir") {
             if (!need(i, a, o.profileDir)) return false;
+            // An empty folder would quietly mean the player's own save.
+            if (o.profileDir.empty()) {
+                error = "--profile-dir needs a folder";
+                return false;
+            }
         } else if (a == "--log-file") {
             if (!need(i, a, o.logFile)) return false;
         } else if (a == "--platform") {

@@ -91,6 +91,7 @@ public:
 struct OpenFolder {
     std::string folder;
     int lockFd = -1;
+    bool readOnly = false;  // opened by OpenForReading: no lock file of its own, nothing to commit
 };
 
 OpenFolder& Current() {
@@ -320,6 +321,7 @@ void ReleaseLock() {
     }
     f.lockFd = -1;
     f.folder.clear();
+    f.readOnly = false;
 }
 
 std::string StripTrailingSlashes(std::string s) {
@@ -392,14 +394,72 @@ ProfileStorage::Status ProfileStorage::Open(const std::string& folderIn, std::st
     return Status::Ok;
 }
 
+ProfileStorage::Status ProfileStorage::OpenForReading(const std::string& folderIn, std::string& error) {
+    Close();
+    error.clear();
+    if (folderIn.empty()) {
+        error = "no profile folder: set --profile-dir, XDG_DATA_HOME or HOME";
+        return Status::Failed;
+    }
+    std::error_code ec;
+    const std::string folder =
+        StripTrailingSlashes(std::filesystem::absolute(folderIn, ec).lexically_normal().string());
+    // A game holding the folder may be writing: its lock is shared only with other readers.
+    int fd = ::open((folder + "/" + kLockFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        error = "another Shiftlight is already using the profile folder \"" + folder + "\"; close it first";
+        return Status::Busy;
+    }
+    auto fail = [&](std::string why) {
+        ResetSlotToMemory(ProfileSlot());
+        ResetSlotToMemory(PlainSlot());
+        if (fd >= 0) ::close(fd);
+        error = std::move(why);
+        return Status::Failed;
+    };
+    ProfileSeal seal;
+    std::string why;
+    if (ProfileSeal::LoadOrCreate(folder + "/" + kSecretFile, false, seal, why) != ProfileSeal::LoadResult::Loaded)
+        return fail("cannot read the save in \"" + folder + "\": " + why);
+    for (bool profile : {true, false}) {
+        const std::string path = folder + "/" + (profile ? kProfileFile : kPlainFile);
+        const auto layout = profile ? PrefsDatabase::Layout::Sealed : PrefsDatabase::Layout::Plain;
+        std::unique_ptr<PrefsDatabase> db;
+        if (!Exists(path)) continue;
+        if (PrefsDatabase::OpenForReading(path, layout, db, why) != PrefsDatabase::OpenResult::Ok)
+            return fail("cannot read " + path + ": " + why);
+        PrefSlot& slot = profile ? ProfileSlot() : PlainSlot();
+        slot.cache.Clear();
+        if (profile) {
+            std::vector<SealedRow> rows;
+            if (!db->ReadSealed(rows, why)) return fail("cannot read " + path + ": " + why);
+            for (const auto& row : rows)
+                if (auto entry = seal.Open(row.id, row.box))
+                    slot.cache.Load(std::move(entry->key), std::move(entry->value));
+                else
+                    Log::Warning(path + ": an entry failed verification (edited or damaged) and reads as absent");
+        } else {
+            std::vector<PrefEntry> entries;
+            std::vector<std::string> skipped;
+            if (!db->ReadPlain(entries, skipped, why)) return fail("cannot read " + path + ": " + why);
+            for (auto& e : entries) slot.cache.Load(std::move(e.key), std::move(e.value));
+        }
+    }
+    Current().lockFd = fd;
+    Current().folder = folder;
+    Current().readOnly = true;
+    return Status::Ok;
+}
+
 void ProfileStorage::Close() {
-    if (IsOpen()) CommitForPause();
+    if (IsOpen() && !Current().readOnly) CommitForPause();
     ResetSlotToMemory(ProfileSlot());
     ResetSlotToMemory(PlainSlot());
     ReleaseLock();
 }
 
-bool ProfileStorage::IsOpen() { return Current().lockFd >= 0; }
+bool ProfileStorage::IsOpen() { return Current().lockFd >= 0 || Current().readOnly; }
 const std::string& ProfileStorage::Folder() { return Current().folder; }
 
 bool ProfileStorage::CommitAll() {

@@ -28,6 +28,10 @@ public:
     // memory. Busy: another game or tool holds the folder. On failure both stores stay in memory and
     // `error` says why, naming the folder.
     static Status Open(const std::string& folder, std::string& error);
+    // Opens an existing save for reading only, creating nothing and writing nothing (a folder on a
+    // read-only disk, or one the user may read but not change): for the tools that only read. Busy when
+    // a game holds the folder.
+    static Status OpenForReading(const std::string& folder, std::string& error);
     // Commits what is pending, closes both files and releases the lock; the stores go on, empty, in memory.
     static void Close();
     static bool IsOpen();

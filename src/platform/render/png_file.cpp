@@ -1,5 +1,7 @@
 #include "platform/render/png_file.h"
 
+#include "platform/core/file_target.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -93,6 +95,7 @@ bool WritePng(const std::string& path, const Image& img, std::string& error) {
         error = "the picture is empty";
         return false;
     }
+    if (!CheckReplaceableTarget(path, error)) return false;
     // Written beside the target and renamed into place, so a failure leaves no broken file.
     std::string temp = path + ".part";
     bool ok = false;

@@ -1,11 +1,13 @@
 #include "platform/core/content.h"
 
+#include "platform/core/file_target.h"
 #include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sl {
@@ -71,6 +73,36 @@ TEST(ContentFile, ACutTextKeepsWholeCharacters) {
     EXPECT_EQ(got.size(), 4095u);     // "x" and 2047 whole characters
     EXPECT_NO_THROW((void)j.dump());  // valid UTF-8 all through
     std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+TEST(FileTarget, OnlyFilesAndLinksMayBeReplaced) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("targets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "file") << "x";
+    std::filesystem::create_symlink("/dev/null", dir / "link");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        bool allowed;
+        const char* kind;
+    };
+    for (const Case& c : {Case{(dir / "missing").string(), true, ""}, Case{(dir / "file").string(), true, ""},
+                          Case{(dir / "link").string(), true, ""}, Case{dir.string(), false, "is a folder"},
+                          Case{(dir / "fifo").string(), false, "is a FIFO"}, Case{"/dev/null", false, "is a device"}}) {
+        std::string error;
+        EXPECT_EQ(CheckReplaceableTarget(c.path, error), c.allowed) << c.path;
+        if (!c.allowed) {
+            EXPECT_NE(error.find(c.path + " " + c.kind), std::string::npos) << error;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
