@@ -46,7 +46,7 @@ void BuildGarage() {
     garagescreens::BuildCustomization(g, m);
     garagescreens::BuildSharedPopUps(g);
     garagescreens::BuildButtonEffect(g);
-    garagescreens::BuildCarPanelStandIns(g);
+    garagescreens::BuildCarPanels(g);
     garagescreens::BuildQuickRacePopUp(g, m);
     garagescreens::BuildWelcomeAndExit(g, m);
     garagescreens::Wire(g, m);

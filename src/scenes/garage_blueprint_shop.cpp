@@ -3,7 +3,6 @@
 #include "garage/buy_blue_prints.h"
 #include "garage/purchase_blue_print.h"
 #include "platform/core/game_object.h"
-#include "platform/core/transform.h"
 #include "platform/ui/layout.h"
 #include "scenes/garage_car_look.h"
 #include "scenes/garage_car_panels.h"
@@ -72,10 +71,8 @@ void MakeTile(GameObject* grid, const CarSpec& car, const BuyBar& bar, const Car
     t->CashIcon = bar.cash;
     t->PurchasePopUp = c.purchasePopUp;
     t->ErrorPopUp = c.errorPopUp;
-    if (c.purchasePopUp)
-        if (Transform* ok = c.purchasePopUp->transform()->Find("OkButton")) t->PurchaseDone = ok->gameObject();
-    if (c.errorPopUp)
-        if (Transform* ok = c.errorPopUp->transform()->Find("OkButton")) t->ErrorContinue = ok->gameObject();
+    t->PurchaseDone = carlook::FindBelow(c.purchasePopUp, "OkButton");
+    t->ErrorContinue = carlook::FindBelow(c.errorPopUp, "OkButton");
     t->MyMain = screen;
     ui::MakeSprite(tile, "CarIcon", ui::At(10, 14, 120, 54), Color::White(), carlook::CarImage(car));
     Label* name = ui::MakeLabel(tile, "CarName", ui::At(138, 16, kTileW - 150, 28), car.DisplayName,

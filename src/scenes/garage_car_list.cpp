@@ -5,7 +5,6 @@
 #include "garage/select_car.h"
 #include "garage/select_ride.h"
 #include "platform/core/game_object.h"
-#include "platform/core/transform.h"
 #include "platform/ui/layout.h"
 #include "scenes/garage_car_look.h"
 #include "scenes/garage_car_panels.h"
@@ -148,7 +147,12 @@ void BuildCarSelection(const CarPanelContext& c, CarPanels& out) {
 
 void BuildStoryCarTile(const CarPanelContext& c, CarPanels& out) {
     GameObject* parent = c.storyMain ? c.storyMain : c.canvas;
-    Sprite* card = ui::MakePanel(parent, "SelectCar", ui::At(24, 24, 400, 112).Anchor({1, 1}), style::kPanelRaised);
+    ui::Place place = ui::At(24, 24, 400, 112).Anchor({1, 1});
+    if (GameObject* slot = carlook::FindBelow(parent, "CarTileSlot")) {
+        parent = slot;
+        place = ui::Fill();
+    }
+    Sprite* card = ui::MakePanel(parent, "SelectCar", place, style::kPanelRaised);
     GameObject* tile = card->gameObject();
     auto* s = tile->AddComponent<SelectCar>();
     ui::MakeLabel(tile, "Caption", ui::At(20, 12, 240, 22), "RACING WITH", style::kSmallSize - 2, style::kTextDim,
@@ -182,8 +186,8 @@ void BuildStoryCarTile(const CarPanelContext& c, CarPanels& out) {
 void BuildSelectRide(const CarPanelContext& c, const CarPanels& panels) {
     GameObject* parent = c.customizationMain ? c.customizationMain : c.canvas;
     ui::Place place = ui::At(24, 24, 280, 60).Anchor({0.5f, 1});
-    if (Transform* slot = parent->transform()->Find("SelectSlot")) {
-        parent = slot->gameObject();
+    if (GameObject* slot = carlook::FindBelow(parent, "SelectSlot")) {
+        parent = slot;
         place = ui::Fill();
     }
     Button* button = ui::MakeButton(parent, "SelectRide", place, "", style::kPanelRaised);

@@ -4,6 +4,7 @@
 #include "fx/anim_speed.h"
 #include "platform/anim/animation.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/render/image.h"
 
 #include <algorithm>
@@ -114,6 +115,15 @@ std::shared_ptr<Image> CarImage(const CarSpec& car) {
             img->SetPixel(x, y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
         }
     return img;
+}
+
+GameObject* FindBelow(GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (Transform* child : root->transform()->Children()) {
+        if (child->gameObject()->Name() == name) return child->gameObject();
+        if (GameObject* found = FindBelow(child->gameObject(), name)) return found;
+    }
+    return nullptr;
 }
 
 Vector2 GridCell(size_t k, float height) {

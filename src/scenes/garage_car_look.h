@@ -41,6 +41,9 @@ Vector2 GridCell(size_t k, float height);
 Sprite* MakeTile(GameObject* parent, const std::string& name, const ui::Place& place, Color color);
 Button* MakeTileButton(GameObject* tile);
 
+// The first object named `name` below `root` (depth first), or null.
+GameObject* FindBelow(GameObject* root, const std::string& name);
+
 // A full-screen panel under the top bar with a title and a line under it; hidden. Its entry clip
 // fades it in, and closing plays it backwards.
 GameObject* MakeScreen(GameObject* parent, const std::string& name, const std::string& title,

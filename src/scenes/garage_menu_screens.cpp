@@ -217,14 +217,4 @@ void BuildButtonEffect(GarageRefs& g) {
     g.buttonEffect = effect;
 }
 
-void BuildCarPanelStandIns(GarageRefs& g) {
-    g.garageMain = StandInScreen(g.canvas, "GarageMain", "YOUR CARS", "The car list arrives here.", kScreen);
-    g.carSelectionMain =
-        StandInScreen(g.canvas, "CarSelectionMain", "CHOOSE A CAR", "The cars you can race arrive here.", kScreen);
-    g.upgradesMain = StandInScreen(g.canvas, "UpgradesMain", "UPGRADES", "The six upgrade lines arrive here.", kScreen);
-    g.upgradesTiles = ui::MakeNode(g.upgradesMain, "UpgradesTiles", ui::Fill());
-    g.bluePrintMain =
-        StandInScreen(g.canvas, "BluePrintMain", "BLUEPRINT SHOP", "One tile per car, for cash or gold.", kScreen);
-}
-
 }  // namespace sl::garagescreens

@@ -66,9 +66,9 @@ void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m);
 void BuildWelcomeAndExit(GarageRefs& g, GarageMenus& m);
 void BuildSharedPopUps(GarageRefs& g);
 void BuildButtonEffect(GarageRefs& g);
-// Plain named screens for the car list, the car selection, the upgrades and the blueprint shop,
-// until the car panels are built.
-void BuildCarPanelStandIns(GarageRefs& g);
+// The car list, the car selection, the story tile and select button, the upgrades, the blueprint
+// shop, the new-car panel and the reveal; after the shops' pop-ups and the press effect.
+void BuildCarPanels(GarageRefs& g);
 // Every button's references and the Back button's panels, once all screens exist.
 void Wire(GarageRefs& g, GarageMenus& m);
 

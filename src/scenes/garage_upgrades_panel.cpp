@@ -94,9 +94,10 @@ void LineTile(GameObject* tiles, UpgradesManager* up, UpgradeLine line, float x,
 }
 
 GameObject* PopUpCard(GameObject* screen, const std::string& name, const std::string& title, Color stripe) {
-    GameObject* popup = ui::MakeNode(screen, name, ui::Fill(-24, -carlook::kPanelTop, -24, -24));
+    // Over the screen but not the top bar, so that Back stays in reach.
+    GameObject* popup = ui::MakeNode(screen, name, ui::Fill(-24, -8, -24, -24));
     ui::MakeInputBlocker(popup, "Dim");
-    Sprite* card = ui::MakePanel(popup, "Card", ui::Centered(560, 380, 0, 40), style::kPanelRaised);
+    Sprite* card = ui::MakePanel(popup, "Card", ui::Centered(560, 380), style::kPanelRaised);
     ui::MakeSprite(card, "Stripe", ui::At(0, 0, 560, 6), stripe)->cornerRadius = 3;
     Label* t = ui::MakeLabel(card, "Title", ui::At(32, 26, 496, 40), title, style::kHeadingSize, style::kText,
                              TextAlign::Left);
