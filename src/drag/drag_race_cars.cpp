@@ -3,6 +3,7 @@
 #include "drag/ff_drag_ai_controller.h"
 #include "drag/ff_drag_car_controller.h"
 #include "fx/anim_speed.h"
+#include "garage/garage_car_model.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -47,27 +48,6 @@ void AddBodyClips(Animation* anim) {
     anim->playAutomatically = false;
 }
 
-// Stock proportions of each kind of body.
-CarModelStyle StyleOf(const CarSpec& carSpec) {
-    CarModelStyle st;
-    Color paint;
-    if (Color::FromHex(carSpec.look.Paint, paint)) st.paint = paint;
-    const std::string& b = carSpec.look.Body;
-    if (b == "hatch")
-        st.length = 3.95f, st.width = 1.76f, st.height = 1.42f, st.wheelRadius = 0.31f;
-    else if (b == "coupe")
-        st.length = 4.4f, st.width = 1.86f, st.height = 1.26f;
-    else if (b == "muscle")
-        st.length = 4.75f, st.width = 1.92f, st.height = 1.32f, st.wheelRadius = 0.36f, st.rimSpokes = 6;
-    else if (b == "super")
-        st.length = 4.5f, st.width = 1.98f, st.height = 1.12f, st.spoiler = true, st.rimSpokes = 10;
-    else if (b == "wagon")
-        st.length = 4.75f, st.width = 1.86f, st.height = 1.48f;
-    else if (b == "pickup")
-        st.length = 5.1f, st.width = 1.96f, st.height = 1.62f, st.wheelRadius = 0.38f;
-    return st;
-}
-
 CarParts BuildDragCar(const CarSpec& carSpec, bool opponent, GameObject* holder, float laneX) {
     CarParts p;
     p.root = GameObject::Create((opponent ? "Opponent_" : "Player_") + carSpec.CarName, holder);
@@ -84,8 +64,11 @@ CarParts BuildDragCar(const CarSpec& carSpec, bool opponent, GameObject* holder,
     p.body->AddComponent<Collider>()->SetBox({1.9f, 1.3f, 4.4f}, {0, 0.65f, 0});
     AddBodyClips(p.body->AddComponent<Animation>());
 
-    CarModelStyle style = StyleOf(carSpec);
-    CarModel model = BuildCarModel("Model", p.body, style);
+    // The player's car shows its stored look; the rival a random one.
+    const CarModelStyle style = garage::StyleFor(carSpec);
+    const CarModel model =
+        garage::BuildCustomCarModel(carSpec, p.body, opponent ? garage::CarRole::Opponent : garage::CarRole::Player)
+            .model;
     for (GameObject* w : model.wheels) {
         auto* a = w->AddComponent<Animation>();
         a->playAutomatically = false;

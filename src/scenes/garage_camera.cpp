@@ -45,19 +45,22 @@ AnimationClip ArcMove(const std::string& name, const Shot& from, const Shot& to,
     float turn = b.x - a.x;
     if (turn > kPi) turn -= 2 * kPi;
     if (turn < -kPi) turn += 2 * kPi;
-    AnimationClip clip(name, seconds);
-    auto& pos = clip.Track("", "Transform.localPosition", Interpolation::Smooth);
-    auto& rot = clip.Track("", "Transform.localRotation", Interpolation::Smooth);
-    constexpr int kKeys = 6;
+    constexpr int kKeys = 10;
+    std::vector<Shot> path;
     for (int k = 0; k <= kKeys; ++k) {
-        float t = static_cast<float>(k) / kKeys;
-        float e = t * t * (3 - 2 * t);
+        float e = static_cast<float>(k) / kKeys;
+        e = e * e * (3 - 2 * e);
         float yaw = a.x + turn * e, radius = a.y + (b.y - a.y) * e, height = a.z + (b.z - a.z) * e;
-        Shot s{{kTarget.x + std::sin(yaw) * radius, height, kTarget.z + std::cos(yaw) * radius},
-               from.look + (to.look - from.look) * e};
-        pos.Key(t * seconds, s.position);
-        rot.Key(t * seconds, EulerOf(s));
+        path.push_back({{kTarget.x + std::sin(yaw) * radius, height, kTarget.z + std::cos(yaw) * radius},
+                        from.look + (to.look - from.look) * e});
     }
+    // One track at a time: a clip's tracks live in a list that grows as tracks are added.
+    AnimationClip clip(name, seconds);
+    auto key = [&](size_t k) { return seconds * static_cast<float>(k) / kKeys; };
+    AnimationTrack& pos = clip.Track("", "Transform.localPosition", Interpolation::Linear);
+    for (size_t k = 0; k < path.size(); ++k) pos.Key(key(k), path[k].position);
+    AnimationTrack& rot = clip.Track("", "Transform.localRotation", Interpolation::Linear);
+    for (size_t k = 0; k < path.size(); ++k) rot.Key(key(k), EulerOf(path[k]));
     if (fovTo > 0) clip.Track("", "Camera.fieldOfView", Interpolation::Smooth).Key(0, kGarageFov).Key(seconds, fovTo);
     return clip;
 }

@@ -94,13 +94,15 @@ TEST_F(DragRaceTest, APerfectRunLastsNineToFourteenSecondsInEveryCar) {
 }
 
 TEST_F(DragRaceTest, PerfectDriverBeatsAnEqualMediumOpponentAndASloppyOneDoesNot) {
+    // Over 16 seeds: the sloppy driver's odds are about one in five (the simulator's 40 runs), so a
+    // handful of lucky wins is still a loss overall.
     int perfectWins = 0, sloppyWins = 0;
-    for (uint64_t seed = 1; seed <= 8; ++seed) {
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
         perfectWins += Race(5, 5, "perfect", seed).won;
         sloppyWins += Race(5, 5, "sloppy", seed).won;
     }
-    EXPECT_GE(perfectWins, 7);
-    EXPECT_LE(sloppyWins, 3);
+    EXPECT_GE(perfectWins, 15);
+    EXPECT_LE(sloppyWins, 6);
 }
 
 TEST_F(DragRaceTest, WonRacePaysAndTheRewardCardLeadsToTheGarage) {
