@@ -4,6 +4,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
 
 #include <cmath>
@@ -95,6 +96,8 @@ void HouseAdCard::BuildWidgets() {
     ui::Fill().ApplyTo(*root->AddComponent<RectTransform>());
     root->AddComponent<Sprite>()->color = Color{0.0f, 0.0f, 0.0f, 0.82f};
     root->AddComponent<InputBlocker>();
+    // Over everything, the timed reward's screens included, for the eye and for touches.
+    root->AddComponent<Canvas>()->sortingOrder = ui::layers::kSystem;
 
     // Opaque, so that nothing of the game shows through the ad.
     Sprite* card = ui::MakePanel(root, "Card", ui::Centered(760, 440), Color{0.11f, 0.125f, 0.165f, 1.0f});
