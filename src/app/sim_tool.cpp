@@ -1,6 +1,7 @@
 #include "app/subcommand.h"
 #include "platform/core/log.h"
 #include "scenes/drag_sim.h"
+#include "scenes/street_sim.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,11 @@ const char* const kUsage =
     "usage: shiftlight sim drag --car N --enemy M [--enemy-pr P] --skill perfect|good|sloppy --runs K --seed S\n"
     "                           [--scene DragTrack|Runway|Tunnel] [--nitro-gear G]\n"
     "Races the drag strip K times headless with a scripted driver and prints the win rate and the\n"
-    "spread of finishing times.\n";
+    "spread of finishing times.\n"
+    "       shiftlight sim street --track DayTrack|NightTrack --type Mission|TimeTrial|Delivery --car N\n"
+    "                             [--enemy M] [--enemy-pr P] [--limit MS] [--health H] [--grip G]\n"
+    "                             --runs K --seed S\n"
+    "Races a street track K times headless with a scripted driver and prints each race.\n";
 
 bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
     if (text.empty()) return false;
@@ -29,10 +34,66 @@ int Fail(const std::string& why) {
     return 2;
 }
 
-// `shiftlight sim drag ...`: the balancing simulator.
+int RunStreetSim(const std::vector<std::string>& args) {
+    StreetSimOptions o;
+    bool haveCar = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= args.size()) return Fail(flag + " needs a value");
+        const std::string& value = args[++i];
+        long long n = 0;
+        if (flag == "--track") {
+            o.track = value;
+        } else if (flag == "--type") {
+            o.type = value;
+        } else if (flag == "--grip") {
+            char* end = nullptr;
+            o.grip = std::strtof(value.c_str(), &end);
+            if (*end != '\0' || o.grip < 2 || o.grip > 20) return Fail("--grip wants a number from 2 to 20");
+        } else if (flag == "--seed") {
+            if (!ParseInt(value, 0, (1LL << 62), n)) return Fail("--seed wants a whole number, not \"" + value + "\"");
+            o.seed = static_cast<uint64_t>(n);
+        } else {
+            if (!ParseInt(value, 0, 10000000, n)) return Fail(flag + " wants a whole number, not \"" + value + "\"");
+            const int v = static_cast<int>(n);
+            if (flag == "--car")
+                o.car = v, haveCar = true;
+            else if (flag == "--enemy")
+                o.enemy = v;
+            else if (flag == "--enemy-pr")
+                o.enemyPR = v;
+            else if (flag == "--limit")
+                o.timeLimitMs = v;
+            else if (flag == "--health")
+                o.health = v;
+            else if (flag == "--runs")
+                o.runs = v;
+            else
+                return Fail("unknown option \"" + flag + "\"");
+        }
+    }
+    if (!haveCar) return Fail("--car is needed");
+    if (std::string why = ValidateStreetSim(o); !why.empty()) return Fail(why);
+    Log::SetConsoleLevel(LogLevel::Error);
+    StreetSimResult result = RunStreetSim(o);
+    std::fputs(FormatStreetSim(o, result).c_str(), stdout);
+    for (const StreetSimRun& r : result.runs)
+        if (!r.finished) {
+            std::fprintf(stderr, "shiftlight sim: some runs never reached the finish line\n");
+            return 1;
+        }
+    return 0;
+}
+
+// `shiftlight sim drag ...` and `shiftlight sim street ...`: the balancing simulators.
 int RunSimTool(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "street") return RunStreetSim(args);
     if (args.empty() || args[0] != "drag")
-        return Fail(args.empty() ? "which race? only \"drag\" is simulated" : "unknown race \"" + args[0] + "\"");
+        return Fail(args.empty() ? "which race? \"drag\" or \"street\"" : "unknown race \"" + args[0] + "\"");
     DragSimOptions o;
     bool haveCar = false, haveEnemy = false;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -81,7 +142,8 @@ int RunSimTool(const std::vector<std::string>& args) {
     return 0;
 }
 
-SubcommandRegistrar reg("sim", "race a drag strip headless many times and print the odds", &RunSimTool);
+SubcommandRegistrar reg("sim", "race a drag strip or a street track headless many times and print the odds",
+                        &RunSimTool);
 
 }  // namespace
 }  // namespace sl

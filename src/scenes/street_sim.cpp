@@ -1,0 +1,193 @@
+#include "scenes/street_sim.h"
+
+#include "core/car_roster.h"
+#include "core/profile_keys.h"
+#include "core/race_setup.h"
+#include "core/score_manager.h"
+#include "drag/race_continue.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_system.h"
+#include "platform/prefs/profile_store.h"
+#include "platform/vehicle/car_input.h"
+#include "platform/vehicle/vehicle_settings.h"
+#include "track/car_reset.h"
+#include "track/delivery_damage.h"
+#include "track/finish_line_js.h"
+#include "track/nos_button.h"
+#include "track/race_timer.h"
+#include "track/street_pilot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace sl {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kTimeLimit = 300.0f;  // game seconds before a run counts as not finished
+
+void SetUpRecord(const StreetSimOptions& o) {
+    ProfileStore::UseInMemory();
+    PlainPrefs::UseInMemory();
+    ResetRaceSetup();
+    ProfileStore::SetString(keys::kControlsShown, keys::kYes);
+    ProfileStore::SetString(keys::kControls, "Button");
+    ProfileStore::SetString(keys::kButtonIntstruction, "Shown");
+    GameManager::GameType = o.type;
+    GameManager::myBonus = 2000;
+    GameManager::MissionTime = o.timeLimitMs;
+    GameManager::DeliveryHealth = o.health;
+    CarActivatorRecord::PlayerIndex = o.car;
+    CarActivatorRecord::EnemyIndex = o.enemy;
+    const CarSpec* enemy = CarRoster::Game().Find(o.enemy);
+    GameManager::EnemyPR = o.enemyPR >= 0 ? o.enemyPR : (enemy ? enemy->StockPR : 0);
+    LoadLevelRecord::LevelName = o.track;
+}
+
+StreetPilot* AddPilot(Engine& engine, const StreetSimOptions& o) {
+    GameObject* car = engine.FindWithTag("Player");
+    if (!car) return nullptr;
+    auto* pilot = car->AddComponent<StreetPilot>();
+    pilot->corneringGrip = o.grip;
+    pilot->car = car;
+    pilot->nosButton = engine.FindObjectOfType<NosButton>(true);
+    pilot->resetButton = engine.FindObjectOfType<CarReset>(true);
+    return pilot;
+}
+
+void Drive(Engine& engine, StreetSimRun& run, StreetPilot* pilot) {
+    auto* line = engine.FindObjectOfType<FinishLineJS>(true);
+    auto* clock = engine.FindObjectOfType<RaceTimer>(true);
+    for (int frame = 0; frame < static_cast<int>(kTimeLimit / kFrame); ++frame) {
+        engine.Frame(kFrame);
+        run.simulated += kFrame;
+        if (line->lose && run.enemyTime == 0 && !line->finished) run.enemyTime = clock->timecount;
+        if (line->finished) break;
+    }
+    run.finished = line->finished;
+    run.won = line->finished && line->Win;
+    run.playerTime = line->finished ? static_cast<float>(line->CurrentMissionTime) / 1000.0f : 0;
+    if (auto* score = engine.FindObjectOfType<ScoreManager>()) run.copScore = score->CopScore;
+    if (GameObject* car = engine.FindWithTag("Player"))
+        if (auto* damage = car->GetComponent<DeliveryDamage>()) run.health = damage->Damage;
+    run.resets = pilot->resets;
+}
+
+}  // namespace
+
+StreetSimRun RaceStreetOnce(const StreetSimOptions& o, uint64_t seed) {
+    SetUpRecord(o);
+    Random::Seed(seed);
+    Time::Reset();
+    Input::Reset();
+    CarInput::ReleaseAll();
+    VehicleSettings::Instance().Reset();
+    StreetSimRun run;
+    PhysicsSystem physics;
+    InputSystem input;
+    auto engine = std::make_unique<Engine>();
+    engine->AddSystem(&physics);
+    engine->AddSystem(&input);
+    AudioListener::SetPause(true);  // nobody listens
+    if (engine->LoadSceneNow(o.track)) {
+        engine->Frame(kFrame);
+        auto* go = engine->FindObjectOfType<RaceContinue>(true);
+        StreetPilot* pilot = AddPilot(*engine, o);
+        if (go && pilot && engine->FindObjectOfType<FinishLineJS>(true)) {
+            go->OnClick();
+            Drive(*engine, run, pilot);
+        } else {
+            Log::Error("sim: the scene \"" + o.track + "\" is not a street race");
+        }
+    }
+    AudioListener::SetPause(false);
+    engine->RemoveSystem(&input);
+    engine->RemoveSystem(&physics);
+    engine.reset();
+    Input::Reset();
+    Log::ClearSink();
+    return run;
+}
+
+int StreetSimResult::Wins() const {
+    return static_cast<int>(std::count_if(runs.begin(), runs.end(), [](const StreetSimRun& r) { return r.won; }));
+}
+
+float StreetSimResult::WinRate() const {
+    return runs.empty() ? 0 : static_cast<float>(Wins()) / static_cast<float>(runs.size());
+}
+
+float StreetSimResult::SimulatedSeconds() const {
+    float t = 0;
+    for (const StreetSimRun& r : runs) t += r.simulated;
+    return t;
+}
+
+std::string ValidateStreetSim(const StreetSimOptions& o) {
+    const CarRoster& roster = CarRoster::Game();
+    if (roster.Count() == 0) return "the car roster could not be read";
+    const std::string last = std::to_string(roster.Count() - 1);
+    if (!roster.Find(o.car)) return "--car must be a car model from 0 to " + last;
+    if (!roster.Find(o.enemy)) return "--enemy must be a car model from 0 to " + last;
+    if (o.track != "DayTrack" && o.track != "NightTrack") return "--track must be DayTrack or NightTrack";
+    if (o.type != "Mission" && o.type != "TimeTrial" && o.type != "Delivery")
+        return "--type must be Mission, TimeTrial or Delivery";
+    if (o.runs < 1) return "--runs must be at least 1";
+    if (!SceneRegistry::Has(o.track)) return "the scene \"" + o.track + "\" is not built into this game";
+    return {};
+}
+
+StreetSimResult RunStreetSim(const StreetSimOptions& o) {
+    StreetSimResult result;
+    for (int k = 0; k < o.runs; ++k) result.runs.push_back(RaceStreetOnce(o, o.seed + static_cast<uint64_t>(k)));
+    return result;
+}
+
+std::string FormatStreetSim(const StreetSimOptions& o, const StreetSimResult& r) {
+    const CarRoster& roster = CarRoster::Game();
+    const CarSpec* me = roster.Find(o.car);
+    const CarSpec* them = roster.Find(o.enemy);
+    std::string out;
+    char line[320];
+    std::snprintf(line, sizeof line, "%s %s: %s (PR %d)", o.track.c_str(), o.type.c_str(),
+                  me ? me->DisplayName.c_str() : "?", me ? me->StockPR : 0);
+    out += line;
+    if (o.type == "Mission") {
+        const int pr = o.enemyPR >= 0 ? o.enemyPR : (them ? them->StockPR : 0);
+        std::snprintf(line, sizeof line, " against %s (PR %d)", them ? them->DisplayName.c_str() : "?", pr);
+        out += line;
+    } else if (o.type == "TimeTrial") {
+        std::snprintf(line, sizeof line, ", limit %.2f s", o.timeLimitMs / 1000.0);
+        out += line;
+    } else {
+        std::snprintf(line, sizeof line, ", health to keep %d %%", o.health);
+        out += line;
+    }
+    std::snprintf(line, sizeof line, ", %d runs from seed %llu\n", static_cast<int>(r.runs.size()),
+                  static_cast<unsigned long long>(o.seed));
+    out += line;
+    std::snprintf(line, sizeof line, "wins %d/%d  win rate %.0f%%\n", r.Wins(), static_cast<int>(r.runs.size()),
+                  r.WinRate() * 100.0f);
+    out += line;
+    out += "run  result  time      rival     police  health  resets\n";
+    for (size_t i = 0; i < r.runs.size(); ++i) {
+        const StreetSimRun& run = r.runs[i];
+        char rival[16] = "-";
+        if (run.enemyTime > 0) std::snprintf(rival, sizeof rival, "%.2fs", run.enemyTime);
+        std::snprintf(line, sizeof line, "%3zu  %-6s  %7.2fs  %-8s  %6d  %5d%%  %6d\n", i + 1,
+                      !run.finished ? "DNF" : (run.won ? "won" : "lost"), run.playerTime, rival, run.copScore,
+                      run.health, run.resets);
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace sl
