@@ -4,10 +4,12 @@
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "fx/clip_control.h"
+#include "fx/race_cards.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
 namespace sl {
@@ -77,6 +79,19 @@ Sequence MissionReward::Reward() {
 void MissionReward::BackToGarage() {
     LoadLevelRecord::LevelName = "Garage";
     LoadScene("Loading");
+}
+
+MissionReward* WireRewardCard(const racecards::RewardCard& card) {
+    auto* reward = card.screen->AddComponent<MissionReward>();
+    for (GameObject* face : card.faces) reward->Rewards.push_back(face);
+    reward->BPCarName = card.carName;
+    reward->BPAmount_Label = card.amount;
+    reward->FlipCard = card.flip->gameObject();
+    reward->ButtonEffect = card.effect;
+    reward->ContinueButton = card.proceed->gameObject();
+    card.flip->AddOnClick(card.screen, "FlipNow");
+    card.proceed->AddOnClick(card.screen, "BackToGarage");
+    return reward;
 }
 
 SL_REGISTER(MissionReward)

@@ -10,6 +10,9 @@
 namespace sl {
 
 class Label;
+namespace racecards {
+struct RewardCard;
+}
 
 // The reward screen after a won race: the player flips a face-down card, which pays one blueprint of
 // the mission's car (all three of the starter car after the welcome race) or a random bundle of
@@ -45,5 +48,8 @@ private:
     void ShowFace(int face);
     bool flipped_ = false;
 };
+
+// Puts a MissionReward on a built reward card and binds the card's flip and continue buttons to it.
+MissionReward* WireRewardCard(const racecards::RewardCard& card);
 
 }  // namespace sl

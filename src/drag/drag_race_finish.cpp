@@ -38,19 +38,6 @@ void WireFinishMenu(FinishLine* f, const racecards::FinishMenu& m) {
     f->Totalbase = m.totalBase;
 }
 
-MissionReward* WireRewardCard(const racecards::RewardCard& card) {
-    auto* reward = card.screen->AddComponent<MissionReward>();
-    for (GameObject* face : card.faces) reward->Rewards.push_back(face);
-    reward->BPCarName = card.carName;
-    reward->BPAmount_Label = card.amount;
-    reward->FlipCard = card.flip->gameObject();
-    reward->ButtonEffect = card.effect;
-    reward->ContinueButton = card.proceed->gameObject();
-    card.flip->AddOnClick(card.screen, "FlipNow");
-    card.proceed->AddOnClick(card.screen, "BackToGarage");
-    return reward;
-}
-
 }  // namespace
 
 void BuildIntro(DragRace& r, const DragStripSpec& strip, const CarRoster& roster) {

@@ -4,6 +4,7 @@
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "core/score_manager.h"
+#include "core/season_points.h"
 #include "drag/enemy_meter_script.h"
 #include "drag/ff_drag_ai_controller.h"
 #include "drag/ff_drag_car_controller.h"
@@ -22,13 +23,7 @@
 
 namespace sl {
 
-int FinishLine::SeasonPoints(int tier, int base) {
-    if (tier < 0) return 0;
-    if (tier <= 3) return base;
-    if (tier <= 5) return 3 * base;
-    if (tier <= 8) return 5 * base;
-    return 8 * base;
-}
+int FinishLine::SeasonPoints(int tier, int base) { return SeasonPointsForTier(tier, base); }
 
 void FinishLine::Start() {
     Player = FindWithTag("Player");
@@ -236,14 +231,7 @@ void FinishLine::SaveScore() {
     StoreSeasonPoints();
 }
 
-void FinishLine::StoreSeasonPoints() {
-    if (ProfileStore::GetString(keys::kSeasonActivated) != keys::kYes ||
-        ProfileStore::GetString(keys::kSeasonCompleted) == keys::kYes)
-        return;
-    int tier = ProfileStore::GetInt(keys::SeasonTierKey(1));
-    int base = Random::Range(400, 800);
-    ProfileStore::SetInt(keys::kCurrentPoints, SeasonPoints(tier, base));
-}
+void FinishLine::StoreSeasonPoints() { StoreRaceSeasonPoints(); }
 
 SL_REGISTER(FinishLine)
 void FinishLine::Reflect(ClassInfo<FinishLine>& c) {

@@ -1,5 +1,7 @@
 #include "scenes/street_track_common.h"
 
+#include "drag/race_continue.h"
+#include "menus/change_controls.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -11,6 +13,7 @@
 #include "platform/render/procedural_texture.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/texture.h"
+#include "platform/ui/button.h"
 #include "scenes/drag_strip_common.h"
 #include "scenes/persistent_objects.h"
 
@@ -316,6 +319,19 @@ void StartFinish(const StreetRace& race, Dresser& d) {
     }
 }
 
+// The chooser's two buttons: each stores its scheme and hands the choice to the start.
+void ControlChoices(const StreetRace& race) {
+    for (const char* name : {"ButtonsChoice", "TiltChoice"}) {
+        Transform* t = race.controlsMenu->transform()->Find(std::string("Card/") + name);
+        if (!t) continue;
+        auto* choice = t->gameObject()->AddComponent<ChangeControls>();
+        choice->isTilt = std::string(name) == "TiltChoice";
+        choice->Starter = race.starterObject;
+        choice->parm = 0;
+        t->gameObject()->GetComponent<Button>()->AddOnClick(t->gameObject(), "OnClick");
+    }
+}
+
 }  // namespace
 
 StreetRace BuildTrack(const TrackLook& look) {
@@ -323,6 +339,12 @@ StreetRace BuildTrack(const TrackLook& look) {
     EnsureRewardSystem();
     Environment(look);
     StreetRace race = BuildStreetRace(look.spec);
+    auto* go = race.raceStart->gameObject()->AddComponent<RaceContinue>();
+    go->isDrag = false;
+    go->myMain = race.introPanel;
+    go->myStarter = race.starterObject;
+    race.raceStart->AddOnClick(race.raceStart->gameObject(), "OnClick");
+    ControlChoices(race);
     Dresser dresser(race.world);
     MeshData barriers;
     Road(look, race, race.world);

@@ -3,7 +3,7 @@
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "core/score_manager.h"
-#include "drag/finish_line.h"
+#include "core/season_points.h"
 #include "fx/clip_control.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_source.h"
@@ -215,7 +215,7 @@ void FinishLineJS::PayWin() {
     }
     fx::SetActive(RewardScreen, true);
     fx::SetActive(FinishMenu, false);
-    StoreSeasonPoints();
+    StoreRaceSeasonPoints();
 }
 
 // A series race reopens the series and an online race the lobby, won or lost, and each counts for the
@@ -250,14 +250,6 @@ void FinishLineJS::PayLoss() {
         LoadLevelRecord::LevelName = "Garage";
     }
     LoadScene("Loading");
-}
-
-void FinishLineJS::StoreSeasonPoints() {
-    if (ProfileStore::GetString(keys::kSeasonActivated) != keys::kYes ||
-        ProfileStore::GetString(keys::kSeasonCompleted) == keys::kYes)
-        return;
-    const int tier = ProfileStore::GetInt(keys::SeasonTierKey(1));
-    ProfileStore::SetInt(keys::kCurrentPoints, FinishLine::SeasonPoints(tier, Random::Range(400, 800)));
 }
 
 SL_REGISTER(FinishLineJS)

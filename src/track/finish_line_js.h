@@ -65,7 +65,6 @@ private:
     void PayWin();
     void PayLoss();
     bool ReturnToSeriesOrLobby();
-    void StoreSeasonPoints();
     void RewardTimerMessage(const char* message);
     bool paid_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_system.h"
 #include "platform/vehicle/car_controller.h"
 
 #include <string>
@@ -23,25 +24,75 @@ void StreetHud::Reflect(ClassInfo<StreetHud>& c) {
 }
 
 namespace {
-bool Usable(const Ref<Button>& b) {
-    return b && b->gameObject()->ActiveInHierarchy() && b->touchEnabled && b->isEnabled;
+bool Usable(const Button* b) {
+    return b && b->gameObject()->ActiveInHierarchy() && b->touchEnabled && b->isEnabled && UiSystem::Current() &&
+           UiSystem::Current()->IsTopmost(*b);
 }
 }  // namespace
+
+void StreetKeyControls::Start() {
+    // The driving buttons are played by their own keys, never by the focus.
+    for (const auto& b : {nosButton, resetButton})
+        if (b) b->focusable = false;
+    if (hud)
+        for (Button* b : hud->GetComponentsInChildren<Button>(true)) b->focusable = false;
+}
+
+bool StreetKeyControls::Driving() const { return hud && hud->ActiveInHierarchy(); }
+
+Button* StreetKeyControls::Confirm() const {
+    for (const auto& b : confirmButtons)
+        if (Usable(b.Get())) return b.Get();
+    return nullptr;
+}
+
+bool StreetKeyControls::ClaimsKey(Key key) const {
+    switch (key) {
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right:
+        case Key::W:
+        case Key::A:
+        case Key::S:
+        case Key::D:
+        case Key::N:
+        case Key::R:
+            return Driving();
+        case Key::Enter:
+            return Confirm() != nullptr;
+        default:
+            return false;
+    }
+}
+
+bool StreetKeyControls::ClaimsPadButton(PadButton button) const {
+    switch (button) {
+        case PadButton::A:
+        case PadButton::B:
+        case PadButton::X:
+        case PadButton::Y:
+        case PadButton::LeftShoulder:
+        case PadButton::RightShoulder:
+        case PadButton::DpadUp:
+        case PadButton::DpadDown:
+        case PadButton::DpadLeft:
+        case PadButton::DpadRight:
+            return Driving();
+        default:
+            return false;
+    }
+}
 
 void StreetKeyControls::Update() {
     if ((Input::GetKeyDown(Key::N) || Input::GetPadButtonDown(PadButton::Y) ||
          Input::GetPadButtonDown(PadButton::RightShoulder)) &&
-        Usable(nosButton))
+        Usable(nosButton.Get()))
         nosButton->Click();
-    if ((Input::GetKeyDown(Key::R) || Input::GetPadButtonDown(PadButton::LeftShoulder)) && Usable(resetButton))
+    if ((Input::GetKeyDown(Key::R) || Input::GetPadButtonDown(PadButton::LeftShoulder)) && Usable(resetButton.Get()))
         resetButton->Click();
-    if (Input::GetKeyDown(Key::Enter) || Input::GetPadButtonDown(PadButton::A)) {
-        for (const auto& b : confirmButtons) {
-            if (!Usable(b)) continue;
-            b->Click();
-            break;
-        }
-    }
+    if (Input::GetKeyDown(Key::Enter))
+        if (Button* b = Confirm()) b->Click();
 }
 
 SL_REGISTER(StreetKeyControls)
@@ -49,6 +100,7 @@ void StreetKeyControls::Reflect(ClassInfo<StreetKeyControls>& c) {
     c.Name("StreetKeyControls")
         .Field("nosButton", &StreetKeyControls::nosButton)
         .Field("resetButton", &StreetKeyControls::resetButton)
+        .Field("hud", &StreetKeyControls::hud)
         .Field("confirmButtons", &StreetKeyControls::confirmButtons);
 }
 

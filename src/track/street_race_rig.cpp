@@ -185,7 +185,6 @@ StreetRace BuildStreetRace(const StreetTrackSpec& spec, const CarRoster& roster)
         BuildStreetRaceScreen(r);
         BuildStreetPolice(r);
         BuildStreetPauseMenu(r);
-        BuildStreetControls(r);
         WireStreetRace(r);
     });
     return r;

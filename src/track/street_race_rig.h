@@ -23,7 +23,6 @@ class RaceStarter;
 class FinishLineJS;
 class NosButton;
 class CarReset;
-class RaceContinue;
 class MissionReward;
 
 // What a street track scene hands the race: its name, its course and its look.
@@ -62,7 +61,7 @@ struct StreetRace {
     GameObject* canvas = nullptr;
     GameObject* hud = nullptr;
     GameObject* introPanel = nullptr;
-    RaceContinue* raceContinue = nullptr;
+    Button* raceStart = nullptr;               // the intro card's RACE; the scene puts the RaceContinue on it
     GameObject* controlsMenu = nullptr;        // buttons "ButtonsChoice" and "TiltChoice"
     std::vector<GameObject*> instructionMenu;  // 0 buttons, 1 tilt
     std::vector<GameObject*> countdownLabels;  // entry k shown while the count is k
@@ -95,8 +94,9 @@ struct StreetRace {
 // Builds every race object of a street race on the scene's course, for the race setup record: the
 // waypoint chain, both car lists with their activators, the chase camera, the start, the finish line,
 // the race clock and score keeper, the whole race screen (HUD, intro card, control chooser and
-// instructions, countdown, finish menu, reward card), then the police, the pause menu and the control
-// schemes. The scene lays its road and scenery around it, and adds the timed reward's screens last.
+// instructions, countdown, finish menu, reward card), then the police and the pause menu. The scene lays
+// its road and scenery around it, puts the control schemes on the chooser's buttons and the
+// RaceContinue on the intro card's, and adds the timed reward's screens last.
 StreetRace BuildStreetRace(const StreetTrackSpec& spec, const CarRoster& roster = CarRoster::Game());
 
 // Fills a default race when none has been set up (a launch straight into a track): a mission

@@ -1,12 +1,11 @@
 #include "track/street_race_screen.h"
 
 #include "career/mission_reward.h"
+#include "core/car_roster.h"
 #include "core/percentage_calculate.h"
 #include "core/race_setup.h"
 #include "core/score_manager.h"
-#include "drag/race_continue.h"
-#include "fx/anim_speed.h"
-#include "platform/anim/animation.h"
+#include "fx/race_cards.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -136,17 +135,6 @@ void BuildWrongWay(StreetRace& r) {
     r.wrongWaySign = Hidden(sign->gameObject());
 }
 
-void BuildCountdown(StreetRace& r) {
-    const char* texts[] = {"GO!", "1", "2", "3", "4", "5"};
-    for (int k = 0; k <= std::min(r.spec->countMax, 5); ++k) {
-        Label* l = Bold(ui::MakeLabel(r.canvas, "Count" + std::to_string(k), ui::Centered(500, 220, 0, -60), texts[k],
-                                      k == 0 ? 150 : 180, k == 0 ? st::kSuccess : st::kText));
-        auto* anim = l->gameObject()->AddComponent<Animation>();
-        anim->AddClip(clips::ScalePop("CountPop", 0.3f, 1.25f));
-        r.countdownLabels.push_back(Hidden(l->gameObject()));
-    }
-}
-
 // ---- Panels before the start ---------------------------------------------------------------------
 
 std::string RaceTypeLine() {
@@ -160,32 +148,21 @@ std::string RaceTypeLine() {
 }
 
 void BuildIntro(StreetRace& r) {
-    Sprite* card = ui::MakePanel(r.canvas, "IntroPanel", ui::Centered(640, 380), Color{0.05f, 0.06f, 0.09f, 0.96f});
-    card->borderWidth = 2;
-    card->borderColor = st::kAccent;
-    card->shadowSize = 24;
-    r.introPanel = card->gameObject();
-    Bold(ui::MakeLabel(card, "Track", ui::At(0, 26, 580, 26).Anchor({0.5f, 0}), r.spec->displayName, st::kSmallSize + 2,
-                       st::kTextDim));
-    Bold(ui::MakeLabel(card, "Title", ui::At(0, 66, 580, 64).Anchor({0.5f, 0}), GameManager::RaceTitle, 50));
-    Bold(ui::MakeLabel(card, "Detail", ui::At(0, 134, 580, 44).Anchor({0.5f, 0}), GameManager::RaceDetail, 30,
-                       st::kAccent));
-    Label* kind = Bold(ui::MakeLabel(card, "Kind", ui::At(0, 196, 560, 40).Anchor({0.5f, 0}), RaceTypeLine(),
-                                     st::kBodySize, st::kText));
-    kind->shrinkToFit = true;
-    auto* anim = card->gameObject()->AddComponent<Animation>();
-    anim->playAutomatically = false;
-    anim->AddClip(clips::ScalePop("PanelIn", 0.35f, 1.06f));
-    auto* speed = card->gameObject()->AddComponent<AnimSpeed>();
-    speed->Anim = "PanelIn";
-    speed->RevSpeed = 4;
-    Button* go = ui::MakeButton(card, "RaceStart", ui::At(0, 40, 260, 70).Anchor({0.5f, 1}), "RACE");
-    go->transform()->Find("Label")->gameObject()->GetComponent<Label>()->fontSize = 32;
-    r.raceContinue = go->gameObject()->AddComponent<RaceContinue>();
-    r.raceContinue->isDrag = false;
-    r.raceContinue->myMain = r.introPanel;
-    r.raceContinue->myStarter = r.starterObject;
-    go->AddOnClick(go->gameObject(), "OnClick");
+    racecards::IntroText text;
+    text.place = r.spec->displayName + "  -  " + RaceTypeLine();
+    text.title = GameManager::RaceTitle;
+    text.detail = GameManager::RaceDetail;
+    const CarRoster& roster = CarRoster::Game();
+    if (const CarSpec* mine = roster.Find(CarActivatorRecord::PlayerIndex)) {
+        const CarSpec* theirs = roster.Find(CarActivatorRecord::EnemyIndex);
+        if (RaceStarter::HasDrivenOpponent() && theirs) {
+            text.player = mine->DisplayName;
+            text.rival = theirs->DisplayName;
+        }
+    }
+    racecards::IntroCard card = racecards::BuildIntroCard(r.canvas, text);
+    r.introPanel = card.panel;
+    r.raceStart = card.start;
 }
 
 void ChoiceButton(Sprite* card, const std::string& name, float x, const std::string& title, const std::string& text) {
@@ -229,85 +206,29 @@ void BuildInstructions(StreetRace& r) {
 
 // ---- Finish --------------------------------------------------------------------------------------
 
-Label* EarningsRow(Sprite* card, const std::string& name, const std::string& caption, float y) {
-    GameObject* row = ui::MakeNode(card, name, ui::At(0, y, 520, 44).Anchor({0.5f, 0}));
-    Bold(ui::MakeLabel(row, "Caption", ui::At(0, 0, 320, 44), caption, 26, st::kTextDim, TextAlign::Left));
-    return Bold(
-        ui::MakeLabel(row, "Value", ui::At(0, 0, 200, 44).Anchor({1, 0}), "0", 30, st::kText, TextAlign::Right));
-}
-
 void BuildFinishMenu(StreetRace& r) {
-    Sprite* card = Card(r.canvas, "FinishMenu", 640, 500);
-    r.finishMenu = card->gameObject()->Parent();
+    racecards::FinishMenu m = racecards::BuildFinishMenu(r.canvas, "POLICE BONUS");
     FinishLineJS* f = r.finishLine;
-    f->FinishMenu = r.finishMenu;
-    GameObject* title = Hidden(ui::MakeNode(card, "TitleMain", ui::At(0, 34, 600, 80).Anchor({0.5f, 0})));
-    f->TitleMain = title;
-    f->FinishTitle = Bold(ui::MakeLabel(title, "Title", ui::Fill(), "", 64, st::kAccent));
-    f->BonusLabel = EarningsRow(card, "Bonus", "WIN BONUS", 130);
-    f->CopsLabel = EarningsRow(card, "Cops", "POLICE BONUS", 178);
-    f->DriftLabel = EarningsRow(card, "ModPoints", "MOD POINTS", 226);
-    f->GoldLabel = EarningsRow(card, "Gold", "GOLD", 274);
-    f->GoldBase = Hidden(f->GoldLabel->gameObject()->Parent());
-    Sprite* total = ui::MakePanel(card, "Totalbase", ui::At(0, 330, 560, 60).Anchor({0.5f, 0}), Color{1, 1, 1, 0.08f});
-    Bold(ui::MakeLabel(total, "Caption", ui::At(24, 0, 200, 60), "TOTAL", 32, st::kAccent, TextAlign::Left));
-    f->TotalLabel = Bold(
-        ui::MakeLabel(total, "Value", ui::At(24, 4, 240, 40).Anchor({1, 0}), "0", 34, st::kText, TextAlign::Right));
-    f->ModsLabel = ui::MakeLabel(total, "Mods", ui::At(24, 38, 240, 20).Anchor({1, 0}), "0", st::kSmallSize,
-                                 st::kTextDim, TextAlign::Right);
-    f->Totalbase = Hidden(total->gameObject());
-    Button* next = ui::MakeButton(card, "FinishContinue", ui::At(0, 30, 260, 64).Anchor({0.5f, 1}), "CONTINUE");
-    next->AddOnClick(f->gameObject(), "SaveScore");
-}
-
-void RewardFace(StreetRace& r, Sprite* parent, const std::string& name, const std::string& mark,
-                const std::string& caption, Color color) {
-    Sprite* face = ui::MakePanel(parent, name, ui::Centered(300, 400, 0, 10), color);
-    face->borderWidth = 3;
-    face->borderColor = Color::White();
-    face->shadowSize = 28;
-    face->gradient = 0.4f;
-    Bold(ui::MakeLabel(face, "Kind", ui::At(0, 30, 280, 24).Anchor({0.5f, 0}), "RACE REWARD", st::kSmallSize,
-                       Color{1, 1, 1, 0.75f}));
-    Sprite* ring = ui::MakeSprite(face, "Emblem", ui::At(0, 70, 130, 130).Anchor({0.5f, 0}), Color{1, 1, 1, 0.16f});
-    ring->cornerRadius = 65;
-    ring->borderWidth = 4;
-    ring->borderColor = Color{1, 1, 1, 0.85f};
-    Bold(ui::MakeLabel(ring, "Mark", ui::Fill(), mark, 56));
-    Bold(ui::MakeLabel(face, "Caption", ui::Centered(280, 60, 0, 50), caption, 30));
-    r.missionReward->Rewards.push_back(Hidden(face->gameObject()));
+    f->FinishMenu = r.finishMenu = m.menu;
+    f->TitleMain = m.titleMain;
+    f->FinishTitle = m.title;
+    f->BonusLabel = m.bonus;
+    f->CopsLabel = m.cops;
+    f->DriftLabel = m.drift;
+    f->ModsLabel = m.mods;
+    f->TotalLabel = m.total;
+    f->GoldLabel = m.gold;
+    GameObject* goldRow = m.gold->gameObject()->Parent();
+    goldRow->SetActive(false);  // shown last, and only once the race is decided
+    f->GoldBase = goldRow;
+    f->Totalbase = m.totalBase;
+    m.proceed->AddOnClick(f->gameObject(), "SaveScore");
 }
 
 void BuildRewardCard(StreetRace& r) {
-    Sprite* screen = ui::MakeSprite(r.canvas, "RewardScreen", ui::Fill(), Color{0, 0, 0, 0.7f});
-    r.rewardScreen = Hidden(screen->gameObject());
-    r.missionReward = r.rewardScreen->AddComponent<MissionReward>();
-    Bold(ui::MakeLabel(screen, "Title", ui::At(0, 60, 800, 70).Anchor({0.5f, 0}), "YOUR REWARD", 52, st::kAccent));
-    RewardFace(r, screen, "ModFace", "MP", "+2500 MOD POINTS", Color{0.45f, 0.2f, 0.8f, 1});
-    RewardFace(r, screen, "TokenFace", "T", "+3 TOKENS", Color{0.1f, 0.55f, 0.9f, 1});
-    RewardFace(r, screen, "BlueprintFace", "BP", "BLUEPRINT", Color{0.1f, 0.35f, 0.75f, 1});
-    GameObject* bp = r.missionReward->Rewards[2].Get();
-    r.missionReward->BPCarName = Bold(ui::MakeLabel(bp, "CarName", ui::At(0, 110, 280, 40).Anchor({0.5f, 1}), "", 28));
-    r.missionReward->BPAmount_Label =
-        Bold(ui::MakeLabel(bp, "Amount", ui::At(0, 56, 280, 50).Anchor({0.5f, 1}), "x 1", 40, st::kGold));
-    Button* flip = ui::MakeButton(screen, "FlipCard", ui::Centered(300, 400, 0, 10), "TAP TO FLIP", st::kAccent);
-    Bold(ui::MakeLabel(flip, "Mystery", ui::At(0, 90, 200, 140).Anchor({0.5f, 0}), "?", 110));
-    flip->transform()->Find("Label")->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {0, 90};
-    flip->AddOnClick(r.rewardScreen, "FlipNow");
-    r.missionReward->FlipCard = flip->gameObject();
-    Sprite* flash = ui::MakeSprite(screen, "ButtonEffect", ui::Centered(330, 430, 0, 10), Color{1, 1, 1, 0.25f});
-    flash->cornerRadius = 26;
-    auto* anim = flash->gameObject()->AddComponent<Animation>();
-    anim->playAutomatically = false;
-    anim->AddClip(clips::ScalePop("ButtonEffect", 0.3f, 1.1f));
-    auto* off = flash->gameObject()->AddComponent<AnimSpeed>();
-    off->Anim = "ButtonEffect";
-    off->SelfOff = true;
-    off->RevSpeed = 1;
-    r.missionReward->ButtonEffect = Hidden(flash->gameObject());
-    Button* back = ui::MakeButton(screen, "RewardContinue", ui::At(0, 50, 280, 70).Anchor({0.5f, 1}), "GARAGE");
-    back->AddOnClick(r.rewardScreen, "BackToGarage");
-    r.missionReward->ContinueButton = Hidden(back->gameObject());
+    racecards::RewardCard card = racecards::BuildRewardCard(r.canvas);
+    r.rewardScreen = card.screen;
+    r.missionReward = WireRewardCard(card);
 }
 
 }  // namespace
@@ -318,7 +239,7 @@ void BuildStreetRaceScreen(StreetRace& r) {
     BuildReadings(r);
     BuildDrivingButtons(r);
     BuildWrongWay(r);
-    BuildCountdown(r);
+    r.countdownLabels = racecards::BuildCountdown(r.canvas, r.spec->countMax);
     BuildIntro(r);
     BuildChooser(r);
     BuildInstructions(r);
@@ -370,11 +291,12 @@ void WireStreetRace(StreetRace& r) {
     auto* keys = r.canvas->AddComponent<StreetKeyControls>();
     keys->nosButton = r.nosButton->GetComponent<Button>();
     keys->resetButton = r.resetButton->GetComponent<Button>();
-    keys->confirmButtons = {ButtonAt(r.introPanel, "RaceStart"),
+    keys->hud = r.hud;
+    keys->confirmButtons = {r.raceStart,
                             ButtonAt(r.controlsMenu, "Card/ButtonsChoice"),
                             ButtonAt(r.instructionMenu[0], "Card/InstructionsOk"),
                             ButtonAt(r.instructionMenu[1], "Card/InstructionsOk"),
-                            ButtonAt(r.finishMenu, "Card/FinishContinue"),
+                            ButtonAt(r.finishMenu, "FinishContinue"),
                             ButtonAt(r.rewardScreen, "FlipCard"),
                             ButtonAt(r.rewardScreen, "RewardContinue")};
 }
