@@ -354,7 +354,6 @@ StreetRace BuildTrack(const TrackLook& look) {
     StartFinish(race, dresser);
     if (look.surroundings) look.surroundings(dresser, race);
     dresser.Flush();
-    BuildRewardScreens();  // last, so that the timed reward's bottom bar is over the race screens
     return race;
 }
 

@@ -16,7 +16,7 @@ class Material;
 struct MeshData;
 
 // The two street tracks share one builder: the road with its kerbs, pavements, barriers, junctions,
-// street lamps and the start and finish gantry, the race itself, and the timed reward's screens. Each
+// street lamps and the start and finish gantry, and the race itself. Each
 // track brings its course, its light and its surroundings.
 namespace streettrack {
 

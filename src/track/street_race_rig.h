@@ -96,7 +96,7 @@ struct StreetRace {
 // the race clock and score keeper, the whole race screen (HUD, intro card, control chooser and
 // instructions, countdown, finish menu, reward card), then the police and the pause menu. The scene lays
 // its road and scenery around it, puts the control schemes on the chooser's buttons and the
-// RaceContinue on the intro card's, and adds the timed reward's screens last.
+// RaceContinue on the intro card's.
 StreetRace BuildStreetRace(const StreetTrackSpec& spec, const CarRoster& roster = CarRoster::Game());
 
 // Fills a default race when none has been set up (a launch straight into a track): a mission
