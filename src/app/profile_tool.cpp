@@ -153,17 +153,36 @@ std::string ShowValue(const PrefValue& v) {
     return v.type == PrefType::String ? Json(v.s).dump(-1, ' ', false, Json::error_handler_t::replace) : v.ToString();
 }
 
+// Reads at most a little more than any save can be (so /dev/zero or a huge file is refused, not read
+// for ever).
 bool ReadText(const std::string& path, std::string& out, std::string& error) {
-    if (path == "-") {
-        out.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return true;
+    constexpr size_t kMaxBytes = (32 << 20) + 1;
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (path != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            error = "cannot read " + path + ": it is a folder";
+            return false;
+        }
+        file.open(path, std::ios::binary);
+        if (!file) {
+            error = "cannot read " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        in = &file;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
+    out.clear();
+    char buf[65536];
+    while (out.size() < kMaxBytes) {
+        in->read(buf, sizeof buf);
+        if (in->gcount() <= 0) break;
+        out.append(buf, static_cast<size_t>(in->gcount()));
+    }
+    if (out.size() >= kMaxBytes) {
+        error = path + " is larger than 32 MB; no save is";
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), {});
     return true;
 }
 

@@ -34,37 +34,79 @@ std::string ContentPath(const std::string& relative) { return ContentDir() + "/"
 namespace {
 
 constexpr std::streamoff kMaxFileBytes = 8 << 20;
-constexpr int kMaxDepth = 64;
 
-// Where the parser is in the document, for messages: "cars[3].CarName".
-struct ParseTrail {
+// Reads a JSON text once without building it: nesting depth, keys given twice in one object, and every
+// complaint of the lexer (numbers too large to hold among them). Linear in the text, so a hostile file
+// costs no more than its size.
+class JsonChecker final : public nlohmann::json_sax<Json> {
+public:
+    explicit JsonChecker(int maxDepth) : maxDepth_(maxDepth) {}
+    std::string error;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        Level& l = levels_.back();
+        if (!l.keys.insert(k).second) {
+            l.key.clear();
+            error =
+                (levels_.size() > 1 ? Path() + ": " : std::string()) + "the key " + Json(k).dump() + " is given twice";
+            return false;
+        }
+        l.key = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error = e.what();
+        return false;
+    }
+
+private:
     struct Level {
         bool array = false;
         size_t index = 0;
         std::string key;
         std::unordered_set<std::string> keys;
     };
-    std::vector<Level> levels;
 
     std::string Path() const {
         std::string p;
-        for (const Level& l : levels) {
-            if (l.array) {
+        for (const Level& l : levels_) {
+            if (l.array)
                 p += "[" + std::to_string(l.index) + "]";
-            } else if (!l.key.empty()) {
+            else if (!l.key.empty())
                 p += (p.empty() ? "" : ".") + l.key;
-            }
         }
-        return p.empty() ? "(top)" : p;
+        return p;
     }
-    // A value ended inside the innermost container: an array moves on to its next index.
-    void ValueDone() {
-        if (!levels.empty() && levels.back().array) ++levels.back().index;
+    bool Value() {
+        if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+        return true;
     }
-};
+    bool Open(bool array) {
+        if (static_cast<int>(levels_.size()) >= maxDepth_) {
+            error = "nested deeper than " + std::to_string(maxDepth_) + " levels";
+            return false;
+        }
+        levels_.push_back({array, 0, {}, {}});
+        return true;
+    }
+    bool Close() {
+        levels_.pop_back();
+        return Value();
+    }
 
-struct ContentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    int maxDepth_;
+    std::vector<Level> levels_;
 };
 
 // Cuts a text to at most `limit` bytes without splitting a UTF-8 character.
@@ -74,7 +116,28 @@ void CutText(std::string& s, size_t limit) {
     s.resize(n);
 }
 
+// Cuts every text over the limit, naming where; the depth was checked before, so this stays shallow.
+void CutTexts(Json& j, const std::string& where, size_t limit, std::vector<std::string>& cut) {
+    if (j.is_string()) {
+        if (j.get_ref<const std::string&>().size() > limit) {
+            CutText(j.get_ref<std::string&>(), limit);
+            cut.push_back(where.empty() ? "(top)" : where);
+        }
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) CutTexts(j[i], where + "[" + std::to_string(i) + "]", limit, cut);
+    } else if (j.is_object()) {
+        for (auto& [k, v] : j.items()) CutTexts(v, where.empty() ? k : where + "." + k, limit, cut);
+    }
+}
+
 }  // namespace
+
+bool CheckJsonText(std::string_view text, int maxDepth, std::string& error) {
+    JsonChecker checker(maxDepth);
+    if (Json::sax_parse(text.begin(), text.end(), &checker)) return true;
+    error = checker.error.empty() ? "not readable JSON" : checker.error;
+    return false;
+}
 
 bool LoadJsonFile(const std::string& path, Json& out, std::string& error, const JsonLimits& limits) {
     std::ifstream in(path, std::ios::binary);
@@ -91,53 +154,20 @@ bool LoadJsonFile(const std::string& path, Json& out, std::string& error, const 
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    ParseTrail trail;
-    std::vector<std::string> cut;
-    // Checks as the parser goes: nesting depth, keys given twice in one object, and texts too long.
-    Json::parser_callback_t check = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        using E = Json::parse_event_t;
-        if (depth > kMaxDepth) throw ContentError("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        switch (event) {
-            case E::object_start:
-            case E::array_start:
-                trail.levels.push_back({event == E::array_start, 0, {}, {}});
-                break;
-            case E::key: {
-                ParseTrail::Level& l = trail.levels.back();
-                std::string key = parsed.get<std::string>();
-                if (!l.keys.insert(key).second) {
-                    l.key.clear();
-                    const std::string at = trail.levels.size() > 1 ? trail.Path() + ": " : "";
-                    throw ContentError(at + "the key \"" + key + "\" is given twice");
-                }
-                l.key = std::move(key);
-                break;
-            }
-            case E::object_end:
-            case E::array_end:
-                trail.levels.pop_back();
-                trail.ValueDone();
-                break;
-            case E::value:
-                if (parsed.is_string() && parsed.get_ref<const std::string&>().size() > limits.maxTextBytes) {
-                    CutText(parsed.get_ref<std::string&>(), limits.maxTextBytes);
-                    cut.push_back(trail.Path());
-                }
-                trail.ValueDone();
-                break;
-        }
-        return true;
-    };
-    try {
-        out = Json::parse(ss.str(), check);
-    } catch (const ContentError& e) {
-        error = path + ": " + e.what();
+    const std::string text = ss.str();
+    std::string why;
+    if (!CheckJsonText(text, kMaxJsonDepth, why)) {
+        error = path + ": " + why;
         return false;
+    }
+    try {
+        out = Json::parse(text);
     } catch (const Json::exception& e) {
-        // Syntax errors, numbers too large to hold (1e999) and every other complaint of the parser.
         error = path + ": " + e.what();
         return false;
     }
+    std::vector<std::string> cut;
+    CutTexts(out, "", limits.maxTextBytes, cut);
     for (const std::string& where : cut)
         Log::Warning(path + ": " + where + ": the text is longer than " + std::to_string(limits.maxTextBytes) +
                      " bytes and was cut");

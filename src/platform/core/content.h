@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace sl {
 
@@ -13,6 +14,14 @@ using Json = nlohmann::json;
 // ".content" marker file, looking up from the executable, else content/ in the source tree.
 std::string ContentDir();
 std::string ContentPath(const std::string& relative);  // ContentDir() + "/" + relative
+
+// How deep any JSON the game reads may nest: far more than any of its files need.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Checks a JSON text without building it, in time linear in its length: well-formed (numbers too
+// large to hold are errors), nested at most `maxDepth` deep, no key given twice in one object. On a
+// problem returns false with where and why in `error` ("cars[0]: the key \"CarName\" is given twice").
+bool CheckJsonText(std::string_view text, int maxDepth, std::string& error);
 
 // What a content file may hold. Texts are names, lines and tips: nothing the game shows needs more.
 struct JsonLimits {

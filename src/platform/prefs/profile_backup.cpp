@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kFormat = "shiftlight-profile";
 constexpr int kVersion = 1;
+constexpr size_t kMaxBackupBytes = 32 << 20;
 
 Json EntriesToJson(const std::vector<PrefEntry>& entries) {
     Json out = Json::object();
@@ -137,25 +138,21 @@ bool BackupFromJson(std::string_view text, const std::string& source, const Back
                     std::vector<std::string>& errors) {
     out = {};
     errors.clear();
-    // A key given twice in one section would silently lose one of its values: refused.
-    std::vector<std::set<std::string>> seen;
-    auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start)
-            seen.emplace_back();
-        else if (event == Json::parse_event_t::object_end && !seen.empty())
-            seen.pop_back();
-        else if (event == Json::parse_event_t::key && !seen.empty()) {
-            const std::string k = parsed.get<std::string>();
-            if (!seen.back().insert(k).second)
-                errors.push_back(source + ": the key " + Json(k).dump() + " appears twice (depth " +
-                                 std::to_string(depth) + ")");
-        }
-        return true;
-    };
+    if (text.size() > kMaxBackupBytes) {
+        errors.push_back(source + ": larger than " + std::to_string(kMaxBackupBytes >> 20) + " MB, no save is");
+        return false;
+    }
+    // Checked whole before anything is built: a key given twice would silently lose one of its values,
+    // and a hostile file (deep nesting, huge numbers) must cost no more than its length.
+    std::string why;
+    if (!CheckJsonText(text, kMaxJsonDepth, why)) {
+        errors.push_back(source + ": not readable JSON: " + why);
+        return false;
+    }
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end(), watch);
-    } catch (const Json::parse_error& e) {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
         errors.push_back(source + ": not readable JSON: " + e.what());
         return false;
     }
@@ -169,7 +166,7 @@ bool BackupFromJson(std::string_view text, const std::string& source, const Back
         errors.push_back(source + ": format: expected \"" + std::string(kFormat) + "\"");
         return false;
     }
-    if (version == root.end() || *version != kVersion) {
+    if (version == root.end() || !version->is_number_integer() || *version != kVersion) {
         errors.push_back(source + ": version: expected " + std::to_string(kVersion) + ", got " +
                          (version == root.end() ? std::string("nothing") : Shown(*version)));
         return false;

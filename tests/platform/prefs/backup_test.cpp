@@ -118,7 +118,13 @@ TEST(Backup, AMalformedFileIsRefusedWholeWithWhereAndWhy) {
         {head + R"("profile":{"S":{"type":"string","value":"a","extra":1}},"plain":{}})", "unknown field \"extra\""},
         {head + R"("profile":{"S":5},"plain":{}})", "expected { \"type\""},
         {head + R"("profile":{"Money":{"type":"int","value":1},"Money":{"type":"int","value":2}},"plain":{}})",
-         "appears twice"},
+         "the key \"Money\" is given twice"},
+        // Hostile files: refused for what they are, never a crash.
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 64 levels"},
+        {head + R"("profile":{"Money":{"type":"int","value":1e999}},"plain":{}})", "number overflow"},
+        {R"({"format":"shiftlight-profile","version":1.0,"profile":{},"plain":{}})", "version: expected 1, got 1.0"},
+        {R"({"format":"shiftlight-profile","version":"1","profile":{},"plain":{}})", "version: expected 1"},
+        {std::string(33 << 20, ' '), "larger than 32 MB"},
         {head + "\"profile\":{\"Bad\xFF\":{\"type\":\"int\",\"value\":1}},\"plain\":{}}", "not readable JSON"},
         {head + R"("profile":{},"plain":{},"cheats":true})", "unknown field \"cheats\""},
     };
@@ -133,6 +139,18 @@ TEST(Backup, AMalformedFileIsRefusedWholeWithWhereAndWhy) {
         EXPECT_NE(all.find(c.expected), std::string::npos) << c.text << "\n" << all;
         EXPECT_NE(all.find("b.json: "), std::string::npos) << all;
     }
+}
+
+TEST(Backup, ASaveWithTensOfThousandsOfKeysIsRead) {
+    std::string text = R"({"format":"shiftlight-profile","version":1,"plain":{},"profile":{)";
+    for (int i = 0; i < 40000; ++i)
+        text += (i ? "," : "") + std::string("\"K") + std::to_string(i) + R"(":{"type":"int","value":)" +
+                std::to_string(i) + "}";
+    text += "}}";
+    ProfileBackup out;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(BackupFromJson(text, "b.json", nullptr, out, errors)) << errors.front();
+    ASSERT_EQ(out.profile.size(), 40000u);
 }
 
 TEST(Backup, GameRulesCanRefuseEntriesAndEveryProblemIsListed) {
