@@ -43,6 +43,8 @@ Sequence CarReveal::RevealCarNow() {
     if (i == kContinueShot) fx::SetActive(ContinueButton, true);
 }
 
+void CarReveal::StopReveal() { StopAllSequences(); }
+
 void CarReveal::FadeIn() { fx::PlayClip(BlackFade.Get(), kFadeClip, FadeSpeed); }
 
 Sequence CarReveal::FadeOut() {
@@ -67,7 +69,8 @@ void CarReveal::Reflect(ClassInfo<CarReveal>& c) {
         .Field("ContinueButton", &T::ContinueButton)
         .Message("RevealCarNow", &T::RevealCarNow)
         .Message("FadeOut", &T::FadeOut)
-        .Message("FadeIn", &T::FadeIn);
+        .Message("FadeIn", &T::FadeIn)
+        .Message("StopReveal", &T::StopReveal);
 }
 
 }  // namespace sl

@@ -28,6 +28,8 @@ public:
     Sequence RevealCarNow();
     Sequence FadeOut();
     void FadeIn();
+    // Ends the film where it is: the shots still to come do not start (sent by the continue button).
+    void StopReveal();
 
 private:
     Sequence LoadCar();

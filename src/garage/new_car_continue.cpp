@@ -21,6 +21,9 @@ Sequence NewCarContinue::OnClick() {
         menu_link::SendToCamera("EnableCam");
         co_return;
     }
+    // A continue pressed during the last cut would otherwise let the last shot start over the move to
+    // the car.
+    if (CarReveal) CarReveal->SendMessage("StopReveal");
     fx::SetActive(TopBar, true);
     menu_link::PlayCameraClip("CamToCar");
     co_await Wait(fx::ClipLength(fx::MainCameraObject(), "CamToCar"));

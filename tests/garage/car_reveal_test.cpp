@@ -93,6 +93,23 @@ TEST_F(CarRevealTest, WithFewerThanFourClipsTheContinueButtonNeverShows) {
     }
 }
 
+TEST_F(CarRevealTest, AContinueDuringTheLastCutKeepsTheCameraOnItsWayToTheCar) {
+    MakeReveal(5);
+    AddClip(camera, "CamToCar", 1.5f);
+    auto* next = Hidden("RevealContinue")->AddComponent<NewCarContinue>();
+    next->gameObject()->SetActive(true);
+    next->CarReveal = revealObj;
+    revealObj->SetActive(true);
+    while (continueAt < 0 && elapsed < 12) Watch(kFrame);
+    Watch(0.1f);  // into the fade after the fourth shot
+    ASSERT_TRUE(reveal->ContinueButton->ActiveSelf());
+    next->StartSequence(next->OnClick());
+    Watch(1.0f);
+    EXPECT_TRUE(cameraAnim->IsPlaying("CamToCar"));
+    EXPECT_FALSE(cameraAnim->IsPlaying("RevealShot5"));
+    EXPECT_EQ(reveal->i, 3);
+}
+
 TEST_F(CarRevealTest, EachShowingStartsAgainFromTheFirstShot) {
     MakeReveal(5);
     revealObj->SetActive(true);
