@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/layout.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/start_look.h"
@@ -80,8 +81,11 @@ void BuildLoading() {
     link->url = GameSettings::Get().InformationURL;
     ui::MakeButton(card, "LinkButton", ui::At(40, 36, 290, 64).Anchor({0, 1}), "READ MORE")
         ->AddOnClick(panel, "OpenURL");
-    ui::MakeButton(card, "ContinueButton", ui::At(40, 36, 290, 64).Anchor({1, 1}), "CONTINUE", style::kPanel)
-        ->AddOnClick(panel, "Hide");
+    Button* carryOn =
+        ui::MakeButton(card, "ContinueButton", ui::At(40, 36, 290, 64).Anchor({1, 1}), "CONTINUE", style::kPanel);
+    carryOn->AddOnClick(panel, "Hide");
+    carryOn->preferredFocus = true;  // keys land on carrying on, and Escape carries on
+    ui::SetBackButton(carryOn);
     Button* dismiss = ui::MakeButton(card, "DismissButton", ui::At(14, 14, 44, 44).Anchor({1, 0}), "X", style::kPanel);
     dismiss->AddOnClick(loader, "DontShowAgain");
     panel->SetActive(false);

@@ -71,6 +71,9 @@ PauseMenu BuildPauseMenu(GameObject* hud, GameObject* canvas, const PauseMenuOpt
     Control(built.mainMenuButton, built, options.isRace)->isMainMenu = true;
 
     PauseKey(built.pauseButton);
+    // Worked by its keys, the race's pause button never takes the menus' focus (Enter in a race is
+    // the shift key's); the menu's own buttons do.
+    built.pauseButton->GetComponent<Button>()->focusable = false;
     PauseKey(built.resumeButton);
     built.menu->SetActive(false);
     return built;

@@ -4,6 +4,7 @@
 #include "core/car_roster.h"
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
+#include "platform/ads/house_ad_card.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -168,6 +169,21 @@ TEST_F(RewardScreensTest, NoTextShowsThroughTheCardsAndNoticesKeepClearOfTheCoun
     ASSERT_TRUE(timer->NotFound->ActiveInHierarchy());
     EXPECT_EQ(timer->CarDetails->text, "");
     EXPECT_EQ(TextShowingThrough(), std::vector<std::string>{});
+}
+
+TEST_F(RewardScreensTest, AnAdCoversTheRewardScreensToo) {
+    ASSERT_TRUE(engine.LoadSceneNow("Garage"));
+    Run(2.0f);
+    ASSERT_TRUE(Timer()->RewardMenu->ActiveInHierarchy());
+    GameObject* ad = GameObject::Create("House Ad");
+    ad->AddComponent<HouseAdCard>()->Configure({});
+    engine.Frame(kFrame);
+    std::vector<UiSystem::Entry> entries;
+    UiSystem::Collect(entries);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_TRUE(Under(entries.back().widget->gameObject(), ad)) << entries.back().widget->gameObject()->Name();
+    Widget* hit = UiSystem::WidgetAt({640, 360});
+    EXPECT_TRUE(hit && Under(hit->gameObject(), ad)) << "the ad takes the touches";
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ struct InputState {
     std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};
     bool padConnected = false;
     bool suspended = false;
+    std::array<bool, static_cast<size_t>(Key::Count)> keysUsed{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padUsed{};
     bool sensor = false;
     Vector3 sensorAccel{0, 0, -1};
     Vector3 accel{0, 0, -1};
@@ -43,12 +45,16 @@ const Touch& Input::GetTouch(int i) {
 }
 const std::vector<Touch>& Input::Touches() { return S().suspended ? kNoTouches : S().touches; }
 bool Input::GetKey(Key k) { return !S().suspended && S().keys[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(Key k) { return !S().suspended && RawKeyDown(k); }
+bool Input::GetKeyDown(Key k) { return !S().suspended && !S().keysUsed[static_cast<size_t>(k)] && RawKeyDown(k); }
 bool Input::GetKeyUp(Key k) {
     return !S().suspended && !S().keys[static_cast<size_t>(k)] && S().keysPrev[static_cast<size_t>(k)];
 }
 bool Input::GetPadButton(PadButton b) { return !S().suspended && S().pad[static_cast<size_t>(b)]; }
-bool Input::GetPadButtonDown(PadButton b) { return !S().suspended && RawPadButtonDown(b); }
+bool Input::GetPadButtonDown(PadButton b) {
+    return !S().suspended && !S().padUsed[static_cast<size_t>(b)] && RawPadButtonDown(b);
+}
+void Input::UseKeyDown(Key k) { S().keysUsed[static_cast<size_t>(k)] = true; }
+void Input::UsePadButtonDown(PadButton b) { S().padUsed[static_cast<size_t>(b)] = true; }
 float Input::GetPadAxis(PadAxis a) { return S().suspended ? 0.0f : S().axes[static_cast<size_t>(a)]; }
 bool Input::PadConnected() { return S().padConnected; }
 Vector3 Input::acceleration() { return S().suspended ? kLevel : S().accel; }
@@ -91,6 +97,8 @@ void Input::BeginFrame() {
     s.keysPrev = s.keys;
     for (size_t i = 0; i < s.keys.size(); ++i) s.keys[i] = s.keysNext[i] || s.keysTapped[i];
     s.keysTapped = {};
+    s.keysUsed = {};
+    s.padUsed = {};
     s.padPrev = s.pad;
     for (size_t i = 0; i < s.pad.size(); ++i) s.pad[i] = s.padNext[i] || s.padTapped[i];
     s.padTapped = {};

@@ -80,6 +80,11 @@ public:
     static Vector3 acceleration();          // the device's tilt, in g; on a desktop the arrow keys tilt it
     static const std::string& TextTyped();  // text entered this frame (UTF-8)
     static Vector2 MousePosition();         // window pixels
+    // Marks this frame's press of a key or pad button as used (the UI pressed a button with it):
+    // GetKeyDown / GetPadButtonDown answer false for it for the rest of the frame, so one press never
+    // also works a game control. Holding still reads as held.
+    static void UseKeyDown(Key key);
+    static void UsePadButtonDown(PadButton b);
 
     // ---- While the application is paused (in the background, or an ad over it) ----
     // The game reads no input: every read above answers as if nothing were touched or pressed (the

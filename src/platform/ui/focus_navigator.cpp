@@ -265,6 +265,10 @@ bool FocusNavigator::HandleBack(const std::vector<UiEntry>& entries) {
         if (!back) return false;
     }
     top->Run();
+    Input::UseKeyDown(Key::Escape);
+    for (sl::Key k : top->extraKeys) Input::UseKeyDown(k);
+    Input::UsePadButtonDown(PadButton::B);
+    for (PadButton b : top->extraPadButtons) Input::UsePadButtonDown(b);
     return true;
 }
 
@@ -318,6 +322,12 @@ void FocusNavigator::Update(const std::vector<UiEntry>& entries, bool pointerUse
     Claims claims;
     bool confirm = claims.Down(Key::Enter) || claims.Down(Key::Space) || claims.PadDown(PadButton::A);
     if (!step && !confirm) return;
+    // The keys that worked the focus this frame work nothing else.
+    for (sl::Key k : {Key::Enter, Key::Space, Key::Up, Key::Down, Key::Left, Key::Right})
+        if (!claims.Key(k)) Input::UseKeyDown(k);
+    for (PadButton b :
+         {PadButton::A, PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft, PadButton::DpadRight})
+        if (!claims.Pad(b)) Input::UsePadButtonDown(b);
     if (!shown_ || !focused_) {
         // The first key shows where the focus is.
         shown_ = true;
