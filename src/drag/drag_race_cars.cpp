@@ -48,6 +48,67 @@ void AddBodyClips(Animation* anim) {
     anim->playAutomatically = false;
 }
 
+// The exhaust pipe and the nitro flames behind it: a blue plume with a white core and a lamp that
+// lights the tarmac behind the car.
+void BuildExhaust(CarParts& p, const CarModelStyle& style) {
+    GameObject* exhaust = GameObject::Create("Exhaust", p.body);
+    exhaust->transform()->SetLocalPosition({style.width * 0.28f, 0.32f, -style.length * 0.5f - 0.05f});
+    GameObject* pipe = GameObject::Create("Pipe", exhaust);
+    pipe->transform()->SetLocalEulerAngles({90, 0, 0});
+    AddMeshRenderer(pipe, Mesh::Create(meshgen::Cylinder(0.06f, 0.18f, 12)),
+                    Material::Create(ShaderKind::Lit, Color{0.55f, 0.55f, 0.58f, 1}));
+    GameObject* flames = Hidden(GameObject::Create("Flames", exhaust));
+    flames->transform()->SetLocalPosition({0, 0, -0.35f});
+    auto flameMat = Material::Create(ShaderKind::Unlit, Color{0.35f, 0.55f, 1.0f, 0.85f});
+    flameMat->blend = BlendMode::Additive;
+    GameObject* cone = GameObject::Create("Cone", flames);
+    cone->transform()->SetLocalScale({0.6f, 0.6f, 2.4f});
+    AddMeshRenderer(cone, Mesh::Create(meshgen::Sphere(0.12f, 10)), flameMat);
+    auto coreMat = Material::Create(ShaderKind::Unlit, Color{0.85f, 0.92f, 1.0f, 0.9f});
+    coreMat->blend = BlendMode::Additive;
+    GameObject* core = GameObject::Create("Core", flames);
+    core->transform()->SetLocalPosition({0, 0, 0.1f});
+    core->transform()->SetLocalScale({0.3f, 0.3f, 1.3f});
+    AddMeshRenderer(core, Mesh::Create(meshgen::Sphere(0.12f, 8)), coreMat);
+    auto* flameLight = flames->AddComponent<Light>();
+    flameLight->type = LightType::Point;
+    flameLight->color = {0.45f, 0.6f, 1, 1};
+    flameLight->intensity = 1.5f;
+    flameLight->range = 5;
+    p.exhausts.push_back(exhaust);
+    p.flames.push_back(flames);
+}
+
+// Streaks that rush past the car once it is fast.
+void BuildSpeedFx(CarParts& p) {
+    p.speedFx = Hidden(GameObject::Create("SpeedFx", p.root));
+    auto streakMat = Material::Create(ShaderKind::Unlit, Color{1, 1, 1, 0.18f});
+    streakMat->blend = BlendMode::Additive;
+    auto streak = Mesh::Create(meshgen::Box({0.02f, 0.02f, 3.0f}));
+    const Vector3 streaksAt[] = {
+        {-1.6f, 0.4f, -1}, {1.6f, 0.6f, 0.5f}, {-1.4f, 1.4f, 1.5f}, {1.5f, 1.2f, -2}, {0, 2.0f, -0.5f}};
+    for (Vector3 at : streaksAt) {
+        GameObject* line = GameObject::Create("Streak", p.speedFx);
+        line->transform()->SetLocalPosition(at);
+        AddMeshRenderer(line, streak, streakMat);
+    }
+}
+
+void BuildSounds(CarParts& p, bool opponent) {
+    GameObject* engine = GameObject::Create("Engine", p.root);
+    engine->SetTag(opponent ? "EnemyAudio" : "EngineAudio");
+    p.engine = engine->AddComponent<AudioSource>();
+    // The rival has its own tone, heard from its lane, so that two engines at the same revs stay two.
+    p.engine->clip = AudioClips::Get(opponent ? AudioClips::kEngineLoopRival : AudioClips::kEngineLoop);
+    if (opponent) p.engine->spatialBlend = 0.6f;
+    p.engine->loop = true;
+    p.engine->playOnAwake = true;
+    p.engine->mute = true;  // heard from the end of the cut-scene
+    p.engine->volume = opponent ? 0.45f : 0.8f;
+    p.tyres = GameObject::Create("Tyres", p.root)->AddComponent<AudioSource>();
+    p.tyres->clip = AudioClips::Get(AudioClips::kTyreScreech);
+}
+
 CarParts BuildDragCar(const CarSpec& carSpec, bool opponent, GameObject* holder, float laneX) {
     CarParts p;
     p.root = GameObject::Create((opponent ? "Opponent_" : "Player_") + carSpec.CarName, holder);
@@ -75,57 +136,9 @@ CarParts BuildDragCar(const CarSpec& carSpec, bool opponent, GameObject* holder,
         a->AddClip(clips::Spin("WheelRotate", 0, 0.35f));
         p.wheels.push_back(w);
     }
-    GameObject* exhaust = GameObject::Create("Exhaust", p.body);
-    exhaust->transform()->SetLocalPosition({style.width * 0.28f, 0.32f, -style.length * 0.5f - 0.05f});
-    GameObject* pipe = GameObject::Create("Pipe", exhaust);
-    pipe->transform()->SetLocalEulerAngles({90, 0, 0});
-    AddMeshRenderer(pipe, Mesh::Create(meshgen::Cylinder(0.06f, 0.18f, 12)),
-                    Material::Create(ShaderKind::Lit, Color{0.55f, 0.55f, 0.58f, 1}));
-    p.exhausts.push_back(exhaust);
-    GameObject* flames = Hidden(GameObject::Create("Flames", exhaust));
-    flames->transform()->SetLocalPosition({0, 0, -0.35f});
-    auto flameMat = Material::Create(ShaderKind::Unlit, Color{0.35f, 0.55f, 1.0f, 0.85f});
-    flameMat->blend = BlendMode::Additive;
-    GameObject* cone = GameObject::Create("Cone", flames);
-    cone->transform()->SetLocalScale({0.6f, 0.6f, 2.4f});
-    AddMeshRenderer(cone, Mesh::Create(meshgen::Sphere(0.12f, 10)), flameMat);
-    // A hot white core inside the blue plume, and a lamp that lights the tarmac behind the car.
-    auto coreMat = Material::Create(ShaderKind::Unlit, Color{0.85f, 0.92f, 1.0f, 0.9f});
-    coreMat->blend = BlendMode::Additive;
-    GameObject* core = GameObject::Create("Core", flames);
-    core->transform()->SetLocalPosition({0, 0, 0.1f});
-    core->transform()->SetLocalScale({0.3f, 0.3f, 1.3f});
-    AddMeshRenderer(core, Mesh::Create(meshgen::Sphere(0.12f, 8)), coreMat);
-    auto* flameLight = flames->AddComponent<Light>();
-    flameLight->type = LightType::Point;
-    flameLight->color = {0.45f, 0.6f, 1, 1};
-    flameLight->intensity = 1.5f;
-    flameLight->range = 5;
-    p.flames.push_back(flames);
-    p.speedFx = Hidden(GameObject::Create("SpeedFx", p.root));
-    auto streakMat = Material::Create(ShaderKind::Unlit, Color{1, 1, 1, 0.18f});
-    streakMat->blend = BlendMode::Additive;
-    auto streak = Mesh::Create(meshgen::Box({0.02f, 0.02f, 3.0f}));
-    const Vector3 streaksAt[] = {
-        {-1.6f, 0.4f, -1}, {1.6f, 0.6f, 0.5f}, {-1.4f, 1.4f, 1.5f}, {1.5f, 1.2f, -2}, {0, 2.0f, -0.5f}};
-    for (Vector3 at : streaksAt) {
-        GameObject* line = GameObject::Create("Streak", p.speedFx);
-        line->transform()->SetLocalPosition(at);
-        AddMeshRenderer(line, streak, streakMat);
-    }
-
-    GameObject* engine = GameObject::Create("Engine", p.root);
-    engine->SetTag(opponent ? "EnemyAudio" : "EngineAudio");
-    p.engine = engine->AddComponent<AudioSource>();
-    // The rival has its own tone, heard from its lane, so that two engines at the same revs stay two.
-    p.engine->clip = AudioClips::Get(opponent ? AudioClips::kEngineLoopRival : AudioClips::kEngineLoop);
-    if (opponent) p.engine->spatialBlend = 0.6f;
-    p.engine->loop = true;
-    p.engine->playOnAwake = true;
-    p.engine->mute = true;  // heard from the end of the cut-scene
-    p.engine->volume = opponent ? 0.45f : 0.8f;
-    p.tyres = GameObject::Create("Tyres", p.root)->AddComponent<AudioSource>();
-    p.tyres->clip = AudioClips::Get(AudioClips::kTyreScreech);
+    BuildExhaust(p, style);
+    BuildSpeedFx(p);
+    BuildSounds(p, opponent);
     return p;
 }
 

@@ -33,7 +33,7 @@ void KeyHint(Button* button, const std::string& key) {
     Caption(button, "KeyHint", under, key, style::kSmallSize, {1, 1, 1, 0.75f});
 }
 
-Button* BuildPedal(DragRace& r) {
+void BuildPedal(DragRace& r) {
     Button* pedal =
         RoundButton(r.canvas, "GasPedal", Around({0, 1}, {120, -160}, {170, 180}), "GAS", style::kAccent, 36);
     KeyHint(pedal, "HOLD SPACE");
@@ -45,7 +45,6 @@ Button* BuildPedal(DragRace& r) {
     pedal->AddOnRelease([g = Ref<GasPedal>(r.gasPedal)] {
         if (g) g->OnPress(false);
     });
-    return pedal;
 }
 
 // Shift sits over the dial, clear of the road ahead.
@@ -89,14 +88,13 @@ Button* BuildNosButton(DragRace& r) {
 }  // namespace
 
 void BuildControls(DragRace& r) {
-    Button* pedal = BuildPedal(r);
+    BuildPedal(r);
     Button* gear = BuildGearButton(r);
     Button* nos = BuildNosButton(r);
     auto* keys = r.canvas->AddComponent<DragKeyControls>();
     keys->pedal = r.gasPedal;
     keys->gearButton = gear;
     keys->nosButton = nos;
-    (void)pedal;
 }
 
 void BuildCutSceneSkip(DragRace& r) {

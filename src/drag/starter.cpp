@@ -64,12 +64,11 @@ Sequence Starter::CutScene() {
 
 // The cars stand where their roll-in ends: its clip at its last frame, the entry's own start undone.
 void Starter::FinishRollIn(const Ref<GameObject>& entry) {
-    if (!entry) return;
-    if (auto* speed = entry->GetComponent<AnimSpeed>()) speed->StopSequence("Entry");
-    const std::string clip = entry->GetComponent<AnimSpeed>() ? entry->GetComponent<AnimSpeed>()->Anim : "";
-    if (clip.empty()) return;
-    fx::PlayClip(entry.Get(), clip, 1.0f);
-    fx::SetClipTime(entry.Get(), clip, 1.0f, 1.0f);
+    auto* speed = entry ? entry->GetComponent<AnimSpeed>() : nullptr;
+    if (!speed || speed->Anim.empty()) return;
+    speed->StopSequence("Entry");
+    fx::PlayClip(entry.Get(), speed->Anim, 1.0f);
+    fx::SetClipTime(entry.Get(), speed->Anim, 1.0f, 1.0f);
     if (auto* anim = entry->GetComponent<Animation>()) anim->Sample();
 }
 
