@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace sl::carlook {
 namespace {
@@ -73,8 +75,10 @@ std::shared_ptr<Image> StarImage() {
     return star;
 }
 
-// A low coupe in profile: body, cabin with its window, two wheels with light rims.
-std::shared_ptr<Image> CarImage(const CarSpec& car) {
+namespace {
+
+// A low car in profile: body, cabin with its window, two wheels with light rims.
+std::shared_ptr<Image> DrawCar(const CarSpec& car) {
     constexpr int kW = 160, kH = 72;
     const Color paint = Paint(car.look.Paint);
     const bool tall = car.look.Body == "wagon" || car.look.Body == "pickup" || car.look.Body == "hatch";
@@ -115,6 +119,16 @@ std::shared_ptr<Image> CarImage(const CarSpec& car) {
             img->SetPixel(x, y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
         }
     return img;
+}
+
+}  // namespace
+
+// Drawn once per car and look for the run: every car screen shows the same pictures.
+std::shared_ptr<Image> CarImage(const CarSpec& car) {
+    static std::map<std::string, std::shared_ptr<Image>> drawn;
+    std::shared_ptr<Image>& image = drawn[car.CarName + "/" + car.look.Body + "/" + car.look.Paint];
+    if (!image) image = DrawCar(car);
+    return image;
 }
 
 GameObject* FindBelow(GameObject* root, const std::string& name) {
