@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -108,7 +109,7 @@ std::string AppUsage() {
            "options:\n"
            "  --headless              run without a window (fixed frame time)\n"
            "  --seed N                seed the game's random draws\n"
-           "  --frame-dt SECONDS      headless frame time (default 1/60)\n"
+           "  --frame-dt SECONDS      headless frame time, 0.0001 to 1 (default 1/60)\n"
            "  --seconds SECONDS       headless run length without a script (default 10)\n"
            "  --scene NAME            start in this scene instead of the start scene\n"
            "  --script FILE           run a scenario script (headless unless --window) and exit with\n"
@@ -149,16 +150,18 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--seed") {
             if (!need(i, a, v)) return false;
             char* end = nullptr;
+            errno = 0;
             o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0') {
-                error = "--seed: \"" + v + "\" is not a whole number";
+            // strtoull would take "-1" as 2^64-1 and clamp what is too large: both refused.
+            if (v.empty() || *end != '\0' || v[0] == '-' || v[0] == '+' || errno == ERANGE) {
+                error = "--seed: \"" + v + "\" is not a whole number from 0 to 18446744073709551615";
                 return false;
             }
             o.seedSet = true;
         } else if (a == "--frame-dt") {
             if (!need(i, a, v) || !toFloat(a, v, o.frameDt)) return false;
-            if (o.frameDt <= 0) {
-                error = "--frame-dt must be above 0";
+            if (!ValidFrameTime(o.frameDt)) {
+                error = std::string("--frame-dt: ") + FrameTimeRule();
                 return false;
             }
         } else if (a == "--seconds") {

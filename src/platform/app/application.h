@@ -13,6 +13,13 @@ namespace sl {
 
 enum class PlatformKind { Desktop, Android };
 
+// A frame time keeps the clock moving only between these: a smaller one rounds away against the game's
+// clock, a larger one is past the engine's cap on a frame.
+inline constexpr float kMinFrameTime = 1e-4f;
+inline constexpr float kMaxFrameTime = 1.0f;
+inline bool ValidFrameTime(double dt) { return dt >= kMinFrameTime && dt <= kMaxFrameTime; }
+inline const char* FrameTimeRule() { return "the frame time must be from 0.0001 to 1 second"; }
+
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;

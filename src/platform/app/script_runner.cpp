@@ -379,7 +379,7 @@ struct ScriptRunner::Impl {
     void FrameDt(const Line& l) {
         Arity(l, 2, 2, "frame-dt SECONDS");
         double s = ParseSeconds(l.words[1], "frame-dt");
-        if (s <= 0) Error("frame-dt: the frame time must be above 0");
+        if (!ValidFrameTime(s)) Error(std::string("frame-dt: ") + FrameTimeRule());
         frameDt = static_cast<float>(s);
     }
 
@@ -678,6 +678,14 @@ int ScriptRunner::RunFile(const std::string& path) {
     std::error_code folderError;
     if (std::filesystem::is_directory(path, folderError)) {
         impl_->report = path + ": error: this is a folder, not a script";
+        impl_->Print(impl_->report);
+        return kScriptError;
+    }
+    // A device or a FIFO (/dev/zero) would be read for ever; scripts are short files.
+    std::error_code typeError;
+    const auto status = std::filesystem::status(path, typeError);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        impl_->report = path + ": error: this is not a file";
         impl_->Print(impl_->report);
         return kScriptError;
     }

@@ -51,9 +51,15 @@ TEST(AppOptions, BadValuesAreRefusedWithTheReason) {
     };
     const Case cases[] = {
         {{"--seed"}, "--seed needs a value"},
-        {{"--seed", "x1"}, "--seed: \"x1\" is not a whole number"},
+        {{"--seed", "x1"}, "--seed: \"x1\" is not a whole number from 0 to 18446744073709551615"},
         {{"--frame-dt", "fast"}, "--frame-dt: \"fast\" is not a number"},
-        {{"--frame-dt", "0"}, "--frame-dt must be above 0"},
+        {{"--frame-dt", "0"}, "--frame-dt: the frame time must be from 0.0001 to 1 second"},
+        {{"--frame-dt", "1e-30"}, "--frame-dt: the frame time must be from 0.0001 to 1 second"},
+        {{"--frame-dt", "3.4e38"}, "--frame-dt: the frame time must be from 0.0001 to 1 second"},
+        {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"},
+         "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--profile-dir", ""}, "--profile-dir needs a folder"},
         {{"--frame-dt", "nan"}, "--frame-dt: \"nan\" is not a number"},
         {{"--frame-dt", "inf"}, "--frame-dt: \"inf\" is not a number"},
         {{"--seconds", "nan"}, "--seconds: \"nan\" is not a number"},

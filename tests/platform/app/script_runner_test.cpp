@@ -244,7 +244,9 @@ const ScriptCase kCases[] = {
     {"PlatformUnknown", "platform ios", 2, "expected android or desktop, got \"ios\""},
     {"FrameDtSetsTheFrameTime",
      "set name:Panel Gauge.Frames 0\nframe-dt 0.1\nwait 1.0\nexpect field name:Panel Gauge.Frames 10", 0, "passed"},
-    {"FrameDtMustBePositive", "frame-dt 0", 2, "above 0"},
+    {"FrameDtMustBePositive", "frame-dt 0", 2, "from 0.0001 to 1 second"},
+    {"FrameDtThatRoundsAwayIsRefused", "frame-dt 0.0000000001", 2, "from 0.0001 to 1 second"},
+    {"FrameDtPastTheCapIsRefused", "frame-dt 2.5", 2, "from 0.0001 to 1 second"},
     {"LoadSwitchesAndRunsAFrame",
      "load Other\nexpect scene Other\nexpect exists name:Panel false\nexpect exists name:Elsewhere true", 0,
      "(4 commands, 1 frames)"},
@@ -539,6 +541,9 @@ TEST_F(ScriptDriver, MissingFileIsAnError) {
     // A folder reads as nothing at all: it must not pass as an empty script.
     EXPECT_EQ(runner.RunFile(std::filesystem::temp_directory_path().string()), 2);
     EXPECT_NE(runner.Report().find("error: this is a folder, not a script"), std::string::npos) << runner.Report();
+    // A device would be read for ever.
+    EXPECT_EQ(runner.RunFile("/dev/zero"), 2);
+    EXPECT_EQ(runner.Report(), "/dev/zero: error: this is not a file");
 }
 
 }  // namespace
