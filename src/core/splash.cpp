@@ -29,6 +29,7 @@ void Splash::Awake() { Time::targetFrameRate = kFrameRate; }
 
 void Splash::Start() {
     logosShowing_ = true;
+    logosEndAt_ = Time::time + 2 * kLogoSeconds;
     StartSequence("SplashSequence", SplashSequence());
     // The counter is 0 on the first start and grows by one on every later one.
     maySkip_ = ProfileStore::HasKey(keys::kGameStarted);
@@ -46,13 +47,13 @@ Sequence Splash::SplashSequence() {
     if (GameLogo) GameLogo->SetActive(true);
     co_await Wait(kLogoSeconds);
     EndLogos();
+    AskForAppOpenAd();
 }
 
 void Splash::EndLogos() {
     logosShowing_ = false;
     if (CompanyLogo) CompanyLogo->SetActive(false);
     if (GameLogo) GameLogo->SetActive(false);
-    if (AppOpen) AppOpen->ShowAppOpenAd();
     if (ProfileStore::HasKey(keys::kWelcome)) {
         if (Disclaimer) Disclaimer->SetActive(true);
     } else if (WelcomeScreen) {
@@ -60,14 +61,28 @@ void Splash::EndLogos() {
     }
 }
 
+void Splash::AskForAppOpenAd() {
+    adRequestWaiting_ = false;
+    if (AppOpen) AppOpen->ShowAppOpenAd();
+}
+
+// A skipped launch asks for its ad once one is ready, and at the latest when the logos would have
+// ended, so it is asked for as a launch that ran its logos asks: a ready ad shown, no extra load.
+void Splash::AskWhenReady() {
+    if (adRequestWaiting_ && (Time::time >= logosEndAt_ || (AppOpen && AppOpen->HasAppOpenAd()))) AskForAppOpenAd();
+}
+
 void Splash::Update() {
     if (logosShowing_ && maySkip_ && SkipPressed()) SkipLogos();
+    AskWhenReady();
 }
 
 void Splash::SkipLogos() {
     if (!logosShowing_) return;
     StopSequence("SplashSequence");
     EndLogos();
+    adRequestWaiting_ = true;
+    AskWhenReady();
 }
 
 bool Splash::SkipPressed() {
@@ -84,6 +99,7 @@ bool Splash::SkipPressed() {
 }
 
 void Splash::LoadGarage() {
+    if (adRequestWaiting_) AskForAppOpenAd();
     LoadLevelRecord::LevelName = "Garage";
     LoadScene("Loading");
 }

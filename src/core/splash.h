@@ -30,7 +30,8 @@ public:
     void Update() override;
     // The way into the garage, through the loading screen.
     void LoadGarage();
-    // Ends the logos now, as their end would: the app-open ad asked for, then the next screen.
+    // Ends the logos now, as their end would: the next screen, and the app-open ad asked for as soon as
+    // one is ready (at the latest when the logos would have ended, or when the player moves on).
     void SkipLogos();
 
     bool LogosShowing() const { return logosShowing_; }
@@ -38,9 +39,13 @@ public:
 private:
     Sequence SplashSequence();
     void EndLogos();
+    void AskForAppOpenAd();
+    void AskWhenReady();
     static bool SkipPressed();
 
     bool logosShowing_ = false;
+    bool adRequestWaiting_ = false;
+    float logosEndAt_ = 0;  // game time
     bool maySkip_ = false;  // not on a player's first launch
 };
 

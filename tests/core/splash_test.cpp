@@ -193,6 +193,46 @@ const SkipCase kSkipCases[] = {
 INSTANTIATE_TEST_SUITE_P(Ways, SplashSkip, ::testing::ValuesIn(kSkipCases),
                          [](const ::testing::TestParamInfo<SkipCase>& i) { return std::string(i.param.name); });
 
+TEST_F(SplashTest, ASkipBeforeTheAdHasLoadedShowsItWhenItArrivesWithoutAnotherLoad) {
+    ProfileStore::SetInt(keys::kGameStarted, 1);
+    ads.Settings().loadLatency = 0.5f;
+    Screens s = Launch();
+    s.appOpen->LoadAppOpenAd();  // as the ad object does when the ads start
+    engine->Frame(kFrame);
+    Input::PushKey(Key::Enter, true);
+    engine->Frame(kFrame);
+    Input::PushKey(Key::Enter, false);
+    EXPECT_TRUE(s.welcome->ActiveSelf());
+    EXPECT_EQ(ads.ShownCard(), nullptr) << "nothing loaded yet";
+    Run(0.6f);
+    EXPECT_EQ(ShownKindOf(ads), "AppOpen");
+    EXPECT_EQ(ads.LoadRequests(AdFormat::AppOpen), 1) << "the one load a launch that ran would have made";
+}
+
+TEST_F(SplashTest, ASkippedLaunchWithNoAdAsksWhenTheLogosWouldHaveEnded) {
+    ProfileStore::SetInt(keys::kGameStarted, 1);
+    ads.Settings().fillRate = 0.0f;
+    Screens s = Launch();
+    s.appOpen->LoadAppOpenAd();
+    Run(1.0f);
+    Input::PushKey(Key::Space, true);
+    Run(4.0f);
+    EXPECT_EQ(ads.LoadRequests(AdFormat::AppOpen), 1);
+    Run(1.1f);
+    EXPECT_EQ(ads.LoadRequests(AdFormat::AppOpen), 2) << "asked at 6 s, found nothing and loaded";
+}
+
+TEST_F(SplashTest, MovingOnFromASkippedLaunchAsksForTheAdAtOnce) {
+    ProfileStore::SetInt(keys::kGameStarted, 1);
+    ads.Settings().fillRate = 0.0f;
+    Screens s = Launch();
+    Run(1.0f);
+    s.splash->SkipLogos();
+    const int before = ads.LoadRequests(AdFormat::AppOpen);
+    s.splash->LoadGarage();
+    EXPECT_EQ(ads.LoadRequests(AdFormat::AppOpen), before + 1) << "asked for, found nothing and loaded";
+}
+
 TEST_F(SplashTest, TheFirstLaunchShowsTheLogosWhole) {
     Screens s = Launch();
     Run(1.0f);
