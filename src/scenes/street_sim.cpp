@@ -15,6 +15,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/car_input.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "track/car_reset.h"
@@ -63,58 +64,82 @@ StreetPilot* AddPilot(Engine& engine, const StreetSimOptions& o) {
     return pilot;
 }
 
-void Drive(Engine& engine, StreetSimRun& run, StreetPilot* pilot) {
-    auto* line = engine.FindObjectOfType<FinishLineJS>(true);
-    auto* clock = engine.FindObjectOfType<RaceTimer>(true);
-    for (int frame = 0; frame < static_cast<int>(kTimeLimit / kFrame); ++frame) {
-        engine.Frame(kFrame);
-        run.simulated += kFrame;
-        if (line->lose && run.enemyTime == 0 && !line->finished) run.enemyTime = clock->timecount;
-        if (line->finished) break;
-    }
-    run.finished = line->finished;
-    run.won = line->finished && line->Win;
-    run.playerTime = line->finished ? static_cast<float>(line->CurrentMissionTime) / 1000.0f : 0;
-    if (auto* score = engine.FindObjectOfType<ScoreManager>()) run.copScore = score->CopScore;
-    if (GameObject* car = engine.FindWithTag("Player"))
-        if (auto* damage = car->GetComponent<DeliveryDamage>()) run.health = damage->Damage;
-    run.resets = pilot->resets;
-}
-
 }  // namespace
 
-StreetSimRun RaceStreetOnce(const StreetSimOptions& o, uint64_t seed) {
+struct StreetSimSession::Systems {
+    PhysicsSystem physics;
+    InputSystem input;
+};
+
+StreetSimSession::StreetSimSession(const StreetSimOptions& o, uint64_t seed) : systems_(std::make_unique<Systems>()) {
     SetUpRecord(o);
     Random::Seed(seed);
     Time::Reset();
     Input::Reset();
     CarInput::ReleaseAll();
     VehicleSettings::Instance().Reset();
-    StreetSimRun run;
-    PhysicsSystem physics;
-    InputSystem input;
-    auto engine = std::make_unique<Engine>();
-    engine->AddSystem(&physics);
-    engine->AddSystem(&input);
+    engine_ = std::make_unique<Engine>();
+    engine_->AddSystem(&systems_->physics);
+    engine_->AddSystem(&systems_->input);
     AudioListener::SetPause(true);  // nobody listens
-    if (engine->LoadSceneNow(o.track)) {
-        engine->Frame(kFrame);
-        auto* go = engine->FindObjectOfType<RaceContinue>(true);
-        StreetPilot* pilot = AddPilot(*engine, o);
-        if (go && pilot && engine->FindObjectOfType<FinishLineJS>(true)) {
-            go->OnClick();
-            Drive(*engine, run, pilot);
-        } else {
-            Log::Error("sim: the scene \"" + o.track + "\" is not a street race");
-        }
-    }
+    if (!engine_->LoadSceneNow(o.track)) return;
+    engine_->Frame(kFrame);
+    pilot_ = AddPilot(*engine_, o);
+    ready_ = pilot_ && engine_->FindObjectOfType<RaceContinue>(true) && engine_->FindObjectOfType<FinishLineJS>(true);
+    if (!ready_) Log::Error("sim: the scene \"" + o.track + "\" is not a street race");
+}
+
+StreetSimSession::~StreetSimSession() {
     AudioListener::SetPause(false);
-    engine->RemoveSystem(&input);
-    engine->RemoveSystem(&physics);
-    engine.reset();
+    engine_->RemoveSystem(&systems_->input);
+    engine_->RemoveSystem(&systems_->physics);
+    engine_.reset();
     Input::Reset();
     Log::ClearSink();
-    return run;
+}
+
+void StreetSimSession::Start() {
+    if (auto* go = engine_->FindObjectOfType<RaceContinue>(true)) go->OnClick();
+}
+
+void StreetSimSession::Frame(float dt) {
+    engine_->Frame(dt);
+    run_.simulated += dt;
+}
+
+void StreetSimSession::ReleaseAllPolice() {
+    for (CarController* car : engine_->FindObjectsOfType<CarController>(true)) {
+        GameObject* root = car->gameObject();
+        if (root->Tag() != "Police") continue;
+        if (root->Parent() && !root->Parent()->ActiveSelf()) root->Parent()->SetActive(true);
+        root->SetActive(true);
+        car->SetEnabled(true);
+        car->EnableControls();
+    }
+}
+
+StreetSimRun StreetSimSession::Finish() {
+    auto* line = engine_->FindObjectOfType<FinishLineJS>(true);
+    auto* clock = engine_->FindObjectOfType<RaceTimer>(true);
+    while (run_.simulated < kTimeLimit && !line->finished) {
+        Frame(kFrame);
+        if (line->lose && run_.enemyTime == 0 && !line->finished) run_.enemyTime = clock->timecount;
+    }
+    run_.finished = line->finished;
+    run_.won = line->finished && line->Win;
+    run_.playerTime = line->finished ? static_cast<float>(line->CurrentMissionTime) / 1000.0f : 0;
+    if (auto* score = engine_->FindObjectOfType<ScoreManager>()) run_.copScore = score->CopScore;
+    if (GameObject* car = engine_->FindWithTag("Player"))
+        if (auto* damage = car->GetComponent<DeliveryDamage>()) run_.health = damage->Damage;
+    run_.resets = pilot_->resets;
+    return run_;
+}
+
+StreetSimRun RaceStreetOnce(const StreetSimOptions& o, uint64_t seed) {
+    StreetSimSession session(o, seed);
+    if (!session.Ready()) return {};
+    session.Start();
+    return session.Finish();
 }
 
 int StreetSimResult::Wins() const {

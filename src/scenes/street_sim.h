@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sl {
+
+class Engine;
+class StreetPilot;
 
 // The street simulator: whole street races in the real "DayTrack" or "NightTrack" scene, headless,
 // with the scripted pilot driving the player's car through the gamepad. The scene's components decide
@@ -38,6 +42,34 @@ struct StreetSimResult {
     int Wins() const;
     float WinRate() const;
     float SimulatedSeconds() const;
+};
+
+// One street race being run headless, for the simulator, the benchmarks and the determinism test: a
+// fresh engine, physics world, input and in-memory profile, the scene loaded and the pilot in the
+// player's car. Start() presses RACE.
+class StreetSimSession {
+public:
+    StreetSimSession(const StreetSimOptions& options, uint64_t seed);
+    ~StreetSimSession();
+    StreetSimSession(const StreetSimSession&) = delete;
+    StreetSimSession& operator=(const StreetSimSession&) = delete;
+
+    bool Ready() const { return ready_; }  // the scene is a street race with its pilot
+    void Start();
+    void Frame(float dt = 1.0f / 60.0f);
+    // Drives until the player's car crosses the line or the time limit passes.
+    StreetSimRun Finish();
+    // Switches on every police car of the scene and sets each after the player (the heaviest case).
+    void ReleaseAllPolice();
+    Engine& engine() { return *engine_; }
+
+private:
+    struct Systems;
+    std::unique_ptr<Systems> systems_;
+    std::unique_ptr<Engine> engine_;
+    StreetPilot* pilot_ = nullptr;
+    StreetSimRun run_;
+    bool ready_ = false;
 };
 
 std::string ValidateStreetSim(const StreetSimOptions& options);
