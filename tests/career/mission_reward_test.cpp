@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
+#include "support/game_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The reward screen: three faces, the card, two labels and the continue button. It becomes active
 // the way the finish line opens it, after the record was set.
-class MissionRewardTest : public ::testing::Test {
+class MissionRewardTest : public test::GameTest {
 protected:
-    void SetUp() override {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
-        Random::Seed(3);
-    }
+    MissionRewardTest() : GameTest({.seed = 3, .profileOnDisk = false}) {}
 
     void Open() {
         screen = GameObject::Create("RewardScreen");
@@ -44,7 +41,7 @@ protected:
 
     void FlipAndWait() {
         reward->FlipNow();
-        for (int i = 0; i < 120; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < 120; ++i) engine->Frame(kFrame);
     }
 
     int ShownFace() const {
@@ -60,7 +57,6 @@ protected:
         GameManager::BPDisplayName = display;
     }
 
-    Engine engine;
     GameObject* screen = nullptr;
     MissionReward* reward = nullptr;
 };
@@ -75,7 +71,7 @@ TEST_F(MissionRewardTest, BlueprintMissionPaysOneBlueprint) {
         {0, 5, 1, "x 1"}, {3, 5, 4, "x 1"}, {4, 5, 5, "x 1 (last)"},  // the last one missing keeps the label as it was
     };
     for (const Case& c : cases) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         ProfileStore::SetInt(keys::CarKey("HLXA", keys::kBluePrints), c.owned);
         ProfileStore::SetInt(keys::CarKey("HLXA", keys::kTotalBluePrints), c.total);
         BlueprintMission("HLXA", "Helix Apex");
@@ -95,7 +91,7 @@ TEST_F(MissionRewardTest, BlueprintMissionPaysOneBlueprint) {
 
 TEST_F(MissionRewardTest, WelcomeRaceSetsTheStarterCarsBlueprintsToThree) {
     for (int owned : {0, 1, 2}) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         ProfileStore::SetInt(keys::CarKey("ZR3", keys::kBluePrints), owned);
         GameManager::GameType = "Welcome";
         BlueprintMission("ZR3", "Zephra ZR3");
@@ -124,7 +120,7 @@ TEST_F(MissionRewardTest, CompleteBlueprintsRedirectToARandomCard) {
 TEST_F(MissionRewardTest, ReplayedBlueprintMissionPaysARandomCardWithItsOdds) {
     int mods = 0, tokens = 0;
     for (int i = 0; i < 700; ++i) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         ProfileStore::SetInt(keys::kModPoints, 100);
         ProfileStore::SetInt(keys::kToken, 7);
         BlueprintMission("HLXA", "Helix Apex");
@@ -134,7 +130,7 @@ TEST_F(MissionRewardTest, ReplayedBlueprintMissionPaysARandomCardWithItsOdds) {
         EXPECT_FALSE(reward->isBP);
         reward->FlipNow();
         reward->FlipNow();  // a second tap on the card pays nothing more
-        engine.Frame(kFrame);
+        engine->Frame(kFrame);
         int face = ShownFace();
         if (face == 0) {
             ++mods;
@@ -150,7 +146,7 @@ TEST_F(MissionRewardTest, ReplayedBlueprintMissionPaysARandomCardWithItsOdds) {
         }
         EXPECT_EQ(ProfileStore::GetInt(keys::CarKey("HLXA", keys::kBluePrints)), 0);
         Destroy(screen);
-        engine.Frame(kFrame);
+        engine->Frame(kFrame);
     }
     EXPECT_NEAR(mods / 700.0, 8 / 14.0, 0.06);
     EXPECT_NEAR(tokens / 700.0, 6 / 14.0, 0.06);

@@ -11,6 +11,7 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
+#include "support/game_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,10 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A RewardSystem with every menu, icon, notification and label it drives, and a garage manager.
-class RewardTimerTest : public ::testing::Test {
+class RewardTimerTest : public test::GameTest {
 protected:
     RewardTimerTest() {
-        ProfileStore::UseInMemory();
-        engine.BuildBatch([&] {
+        engine->BuildBatch([&] {
             GameObject* system = GameObject::Create("RewardSystem");
             timer = system->AddComponent<RewardTimer>();
             auto panel = [&](const char* name, bool active = false) {
@@ -74,9 +74,6 @@ protected:
             manager->Blocker->SetActive(false);
         });
     }
-    void Run(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += kFrame) engine.Frame(kFrame);
-    }
     // Starts a cycle and finishes the three tasks that are not the countdown.
     void ThreeTasks() {
         timer->CarSeriesTaskCompleted();
@@ -93,7 +90,6 @@ protected:
     }
     std::string CheckText() { return manager->CheckLabel->text; }
 
-    Engine engine;
     RewardTimer* timer = nullptr;
     TimeRewardManager* manager = nullptr;
 };
@@ -158,7 +154,7 @@ TEST_F(RewardTimerTest, CountdownRunningOutShowsReadyAndCompletesItsTaskOnly) {
     EXPECT_EQ(IconColor(0), timer->CompletedColor);
     EXPECT_EQ(IconColor(1), timer->NotCompletedColor);
     EXPECT_FALSE(timer->ToClaim);
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_EQ(manager->StatusTimerLabel->text, "READY");
 }
 
@@ -237,17 +233,17 @@ TEST_F(RewardTimerTest, NoticesTakeTurnsInTheOrderTheyCame) {
 }
 
 TEST_F(RewardTimerTest, SceneChangeClosesTheBarsAndMenusOfTheSceneBefore) {
-    engine.SetAsyncLoadFrames(1);
+    engine->SetAsyncLoadFrames(1);
     SceneRegistry::Register("RewardTimerTestA", [] {});
     SceneRegistry::Register("RewardTimerTestB", [&] { timer->RaceShowBottom(); });
-    ASSERT_TRUE(engine.LoadSceneNow("RewardTimerTestA"));
+    ASSERT_TRUE(engine->LoadSceneNow("RewardTimerTestA"));
     Run(1.6f);
     timer->ShowBottom();
     timer->ShowMenuOnCall();
     Run(0.1f);
     EXPECT_TRUE(timer->BottomBase->ActiveSelf());
     EXPECT_TRUE(timer->RewardMenu->ActiveSelf());
-    ASSERT_TRUE(engine.LoadSceneNow("RewardTimerTestB"));
+    ASSERT_TRUE(engine->LoadSceneNow("RewardTimerTestB"));
     Run(0.1f);
     EXPECT_FALSE(timer->BottomBase->ActiveSelf());
     EXPECT_FALSE(timer->RewardMenu->ActiveSelf());
@@ -316,7 +312,7 @@ TEST_F(RewardTimerTest, NextCycleStartsFromTheClaimMenuButton) {
 }
 
 TEST_F(RewardTimerTest, GarageManagerConnectsAndPopsTheMenuUpOncePerRun) {
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_EQ(manager->rewardTimer.Get(), timer);
     EXPECT_EQ(timer->RewardManager.Get(), manager);
     EXPECT_EQ(timer->InputBlocker.Get(), manager->Blocker.Get());
@@ -328,13 +324,13 @@ TEST_F(RewardTimerTest, GarageManagerConnectsAndPopsTheMenuUpOncePerRun) {
     timer->HideBlocker();
     EXPECT_FALSE(manager->Blocker->ActiveSelf());
     Destroy(manager->gameObject());  // leaving the garage
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_FALSE(timer->RewardManager);
 
     // The next garage visit connects again without the pop-up.
     GameObject* garage = GameObject::Create("Garage status");
     auto* next = garage->AddComponent<TimeRewardManager>();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_EQ(timer->RewardManager.Get(), next);
     EXPECT_FALSE(timer->RewardMenu->ActiveSelf());
     next->ShowStatus();
@@ -350,7 +346,7 @@ TEST_F(RewardTimerTest, MiniTimerNeverSaysClaimNow) {
     auto* mini = garage->AddComponent<TimeRewardManager>();
     mini->MiniTimer = true;
     mini->CheckLabel = GameObject::Create("CheckLabel", garage)->AddComponent<Label>();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_TRUE(mini->Available);
     EXPECT_EQ(mini->CheckLabel->text, "CHECK STATUS");
 }

@@ -1,6 +1,7 @@
 #include "support/game_harness.h"
 
 #include "core/fresh_run.h"
+#include "core/race_setup.h"
 #include "platform/app/application.h"
 #include "platform/app/script_target.h"
 #include "platform/core/log.h"
@@ -9,6 +10,8 @@
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/prefs/profile_storage.h"
+#include "platform/prefs/profile_store.h"
 #include "platform/ui/ui_system.h"
 
 #include <filesystem>
@@ -28,13 +31,7 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::OpenProfile() {
-    if (options_.profileOnDisk) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shiftlight-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            folder_ = pattern;
-        else
-            ADD_FAILURE() << "no temporary profile folder could be made; the profile stays in memory";
-    }
+    MakeFolder();
     std::string error;
     if (!StartFreshRun({options_.seed, folder_}, error)) ADD_FAILURE() << error;
     opened_.clear();
@@ -44,18 +41,37 @@ void GameHarness::OpenProfile() {
     });
 }
 
+void GameHarness::MakeFolder() {
+    if (!options_.profileOnDisk) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "shiftlight-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()))
+        folder_ = pattern;
+    else
+        ADD_FAILURE() << "no temporary profile folder could be made; the profile stays in memory";
+}
+
+void GameHarness::RemoveFolder() {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+    folder_.clear();
+}
+
 void GameHarness::CloseProfile() {
     EndFreshRun();
-    if (!folder_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-        folder_.clear();
-    }
+    RemoveFolder();
 }
 
 void GameHarness::FreshProfile() {
-    CloseProfile();
-    OpenProfile();
+    // The generator and the log go on: a loop of fresh profiles still draws new numbers.
+    if (ProfileStorage::IsOpen()) ProfileStorage::Close();
+    ProfileStore::UseInMemory();
+    PlainPrefs::UseInMemory();
+    RemoveFolder();
+    MakeFolder();
+    std::string error;
+    if (!folder_.empty() && ProfileStorage::Open(folder_, error) != ProfileStorage::Status::Ok) ADD_FAILURE() << error;
+    ResetRaceSetup();
 }
 
 Engine& GameHarness::NewEngine(uint64_t seed) {

@@ -43,7 +43,8 @@ public:
     // seeded again; the profile and the record are kept, as between two scenes of one run.
     Engine& NewEngine(uint64_t seed);
     Engine& NewEngine() { return NewEngine(options_.seed); }
-    // An empty profile and the record at its launch values again: a first launch of the game.
+    // An empty profile (in a new folder when on disk) and the record at its launch values again: a
+    // first launch of the game. The generator and the log's lines go on.
     void FreshProfile();
 
     // Builds a scene now (by its registered name), then runs one frame. False when there is none.
@@ -80,6 +81,8 @@ public:
 private:
     void OpenProfile();
     void CloseProfile();
+    void MakeFolder();
+    void RemoveFolder();
 
     HarnessOptions options_;
     std::string folder_;

@@ -6,23 +6,21 @@
 #include "platform/core/time.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
+#include "support/game_harness.h"
 
 #include <gtest/gtest.h>
 
 namespace sl {
 namespace {
 
-class RaceTimerTest : public ::testing::Test {
+class RaceTimerTest : public test::GameTest {
 protected:
     void SetUp() override {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
         GameObject* obj = GameObject::Create("Clock");
         timer = obj->AddComponent<RaceTimer>();
         label = GameObject::Create("ClockLabel")->AddComponent<Label>();
         timer->myTimerLabel = label;
     }
-    Engine engine;
     RaceTimer* timer = nullptr;
     Label* label = nullptr;
 };
@@ -46,15 +44,15 @@ TEST_F(RaceTimerTest, ShowsMinutesSecondsAndTenths) {
 }
 
 TEST_F(RaceTimerTest, RunsOnScaledTimeFromItsStart) {
-    for (int i = 0; i < 30; ++i) engine.Frame(1 / 60.f);
+    for (int i = 0; i < 30; ++i) engine->Frame(1 / 60.f);
     EXPECT_EQ(timer->TimeMiliSec, 0) << "not started";
     timer->StartNow();
-    for (int i = 0; i < 150; ++i) engine.Frame(1 / 60.f);
+    for (int i = 0; i < 150; ++i) engine->Frame(1 / 60.f);
     EXPECT_NEAR(timer->timecount, 2.5f, 0.03f);
     EXPECT_EQ(label->text.substr(0, 7), "00:02:0");
     EXPECT_EQ(label->text, timer->timeCounter);
     Time::timeScale = 0;
-    for (int i = 0; i < 120; ++i) engine.Frame(1 / 60.f);
+    for (int i = 0; i < 120; ++i) engine->Frame(1 / 60.f);
     Time::timeScale = 1;
     EXPECT_NEAR(timer->timecount, 2.5f, 0.03f) << "a frozen game freezes the clock";
 }
