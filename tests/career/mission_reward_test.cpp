@@ -6,8 +6,8 @@
 #include "platform/core/random.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
-#include "support/game_harness.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 namespace sl {

@@ -11,8 +11,8 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
-#include "support/game_harness.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

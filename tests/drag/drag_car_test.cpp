@@ -7,6 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/prefs/profile_store.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,13 +20,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 const std::vector<int> kGears = {10, 12, 14, 16, 18};
 
 // The player's car alone on a strip with a finish 400 m ahead, and optionally an opponent.
-class DragCarTest : public ::testing::Test {
+class DragCarTest : public test::GameTest {
 protected:
-    void SetUp() override {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
-        Random::Seed(5);
-    }
+    DragCarTest() : GameTest({.seed = 5, .widgets = false}) {}
 
     FF_DragCarController* MakeCar(int stockPR = 200) {
         FF_DragCarController* made = nullptr;
@@ -69,10 +66,9 @@ protected:
 
     void Run(float seconds) {
         int n = static_cast<int>(std::lround(seconds / kFrame));
-        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
     }
 
-    Engine engine;
     GameObject* finish = nullptr;
     GameObject* body = nullptr;
     AnimationState* shiftClip = nullptr;
@@ -90,7 +86,7 @@ TEST_F(DragCarTest, UpgradeBonusesCountTwicePerRace) {
         {3, 0, 0, 1.5f, 8.0f}, {3, 2, 4, 1.9f, 8.4f}, {-1, 7, 0, 1.5f, 8.0f},
     };
     for (const Case& c : cases) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         ProfileStore::SetInt(keys::CarKey("TEST", keys::kEngineLvl), c.engineLvl);
         ProfileStore::SetInt(keys::CarKey("TEST", keys::kGearLvl), c.gearLvl);
         Engine fresh;
@@ -118,7 +114,7 @@ TEST_F(DragCarTest, RatingFallsBackToStockAndATieOutranks) {
         {true, 260, 260, 260, true}, {true, 260, 261, 260, false}, {false, 0, 201, 200, false},
     };
     for (const Case& c : cases) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         if (c.stored) ProfileStore::SetInt(keys::CarKey("TEST", keys::kCarPR), c.storedPR);
         GameManager::EnemyPR = c.enemyPR;
         Engine fresh;
@@ -131,7 +127,7 @@ TEST_F(DragCarTest, RatingFallsBackToStockAndATieOutranks) {
 
 TEST_F(DragCarTest, SpeedGrowsAtTheGradedRateUpToTheGearCapAndMovesTheCar) {
     FF_DragCarController* car = MakeCar();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     car->PerfectShift();  // the graded launch
     car->EnableControls();
     EXPECT_EQ(car->currentgear, 1);
@@ -150,7 +146,7 @@ TEST_F(DragCarTest, SpeedGrowsAtTheGradedRateUpToTheGearCapAndMovesTheCar) {
 
 TEST_F(DragCarTest, BodyRocksOnlyFromTheSecondUpshiftOn) {
     FF_DragCarController* car = MakeCar();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     car->PerfectShift();  // launch: gear 0 to 1
     car->EnableControls();
     EXPECT_FALSE(shiftClip->enabled);
@@ -165,7 +161,7 @@ TEST_F(DragCarTest, BodyRocksOnlyFromTheSecondUpshiftOn) {
 
 TEST_F(DragCarTest, NitroRaisesTheRateButNotTheCap) {
     FF_DragCarController* car = MakeCar();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     car->EarlyShift();
     car->EnableControls();
     Run(0.85f);
@@ -184,7 +180,7 @@ TEST_F(DragCarTest, NitroRaisesTheRateButNotTheCap) {
 TEST_F(DragCarTest, ANitroLevelBeyondTheListBurnsTheLastEntry) {
     ProfileStore::SetInt(keys::CarKey("TEST", keys::kNitroLvl), 9);
     FF_DragCarController* car = MakeCar();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     car->PerfectShift();
     car->EnableControls();
     Run(0.85f);
@@ -196,7 +192,7 @@ TEST_F(DragCarTest, ANitroLevelBeyondTheListBurnsTheLastEntry) {
 
 TEST_F(DragCarTest, BrakesToAStopAfterTheFinish) {
     FF_DragCarController* car = MakeCar();
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     car->PerfectShift();
     car->EnableControls();
     Run(3.0f);
@@ -226,7 +222,7 @@ TEST_F(DragCarTest, OpponentCopiesThePlayersCapsAndRatesByTheRatingComparison) {
         {250, false, +1, 1.7f, 8.5f, 38},  // outranked: one step faster, better rates
     };
     for (const Case& c : cases) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         GameManager::EnemyPR = c.enemyPR;
         Engine fresh;
         FF_DragCarController* car = MakeCar(200);
@@ -290,7 +286,7 @@ TEST_F(DragCarTest, EachDifficultyDrawsItsGradeOdds) {
 TEST_F(DragCarTest, OpponentWithoutADifficultyNeverMoves) {
     MakeCar();
     FF_DragAIController* ai = MakeOpponent(false, false, false);
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     Vector3 start = ai->transform()->position();
     ai->EnableControls();
     Run(5.0f);

@@ -19,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/sprite.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 namespace sl {
@@ -26,29 +27,25 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class DragControlsTest : public ::testing::Test {
+class DragControlsTest : public test::GameTest {
 protected:
+    DragControlsTest() : GameTest({.seed = 4, .widgets = false}) {}
     void SetUp() override {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
         ProfileStore::SetString(keys::kShowTut, keys::kDone);
-        Random::Seed(4);
-        Log::ClearSink();
-        engine.BuildBatch([&] { race = BuildDragRace(DragStripSpec{}); });
-        engine.Frame(kFrame);
+        engine->BuildBatch([&] { race = BuildDragRace(DragStripSpec{}); });
+        engine->Frame(kFrame);
         shift = race.gearButton;
         nos = race.nosButton;
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine->Frame(kFrame);
     }
     void Launch() {
         race.starter->StartAnim();
-        while (!race.meter->launched) engine.Frame(kFrame);
+        while (!race.meter->launched) engine->Frame(kFrame);
         Run(0.5f);
     }
 
-    Engine engine;
     DragRace race;
     FF_ShiftGear* shift = nullptr;
     FF_NosButton* nos = nullptr;
@@ -56,7 +53,7 @@ protected:
 
 TEST_F(DragControlsTest, PedalRevsAndItsReleaseClearsTheLimiterAtOnce) {
     race.starter->StartAnim();
-    while (!race.gasPedal->gameObject()->ActiveInHierarchy()) engine.Frame(kFrame);
+    while (!race.gasPedal->gameObject()->ActiveInHierarchy()) engine->Frame(kFrame);
     Run(0.3f);
     race.gasPedal->OnPress(true);
     Run(2.0f);
@@ -116,13 +113,13 @@ TEST_F(DragControlsTest, NitroBurnsOnceAndDrainsItsBar) {
     race.meter->MeterSpeed = 100;
     race.meter->changingGear = true;  // keep the gear change from resetting the speed meanwhile
     float fill = nos->Fillbar->fillAmount;
-    engine.Frame(0.02f);
+    engine->Frame(0.02f);
     EXPECT_NEAR(race.meter->MeterSpeed, 101, 0.01f);
     EXPECT_NEAR(nos->Fillbar->fillAmount, fill - 0.15f * 0.02f, 1e-4f);
     EXPECT_FLOAT_EQ(race.meter->NosMultiplier, 1.01f);
 
     // The bar runs out: the button goes, and so do the flames.
-    for (int i = 0; i < 600 && nos->gameObject()->ActiveSelf(); ++i) engine.Frame(0.02f);
+    for (int i = 0; i < 600 && nos->gameObject()->ActiveSelf(); ++i) engine->Frame(0.02f);
     EXPECT_FALSE(nos->gameObject()->ActiveSelf());
     EXPECT_LT(nos->Fillbar->fillAmount, 0.149f);
     EXPECT_FALSE(race.Player()->NosStarted);
@@ -132,7 +129,7 @@ TEST_F(DragControlsTest, NitroBurnsOnceAndDrainsItsBar) {
 
 TEST_F(DragControlsTest, EnginePitchFollowsTheRevBar) {
     race.starter->StartAnim();
-    while (!race.gasPedal->gameObject()->ActiveInHierarchy()) engine.Frame(kFrame);
+    while (!race.gasPedal->gameObject()->ActiveInHierarchy()) engine->Frame(kFrame);
     Run(0.3f);  // after the pedal's own blip
     race.gasPedal->OnPress(true);
     Run(0.5f);

@@ -16,6 +16,7 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/button.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,35 +27,25 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The race screen driven from the keyboard and a gamepad.
-class DragKeyControlsTest : public ::testing::Test {
+class DragKeyControlsTest : public test::GameTest {
 protected:
+    DragKeyControlsTest() : GameTest({.seed = 2, .widgets = false}) {}
     void SetUp() override {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
         ProfileStore::SetString(keys::kShowTut, keys::kDone);
-        Random::Seed(2);
-        Input::Reset();
-        engine.AddSystem(&input);
-        engine.BuildBatch([&] { race = BuildDragRace(DragStripSpec{}); });
-        engine.Frame(kFrame);
+        engine->BuildBatch([&] { race = BuildDragRace(DragStripSpec{}); });
+        engine->Frame(kFrame);
         race.starter->StartAnim();
-        while (!race.gasPedal->gameObject()->ActiveInHierarchy()) engine.Frame(kFrame);
+        while (!race.gasPedal->gameObject()->ActiveInHierarchy()) engine->Frame(kFrame);
         Run(0.3f);  // the pedal's own blip is over
     }
-    void TearDown() override {
-        engine.RemoveSystem(&input);
-        Input::Reset();
-    }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine->Frame(kFrame);
     }
     void Key(sl::Key k, bool down) {
         Input::PushKey(k, down);
-        engine.Frame(kFrame);
+        engine->Frame(kFrame);
     }
 
-    Engine engine;
-    InputSystem input;
     DragRace race;
 };
 
@@ -69,10 +60,10 @@ TEST_F(DragKeyControlsTest, SpaceAndThePadHoldTheGasPedal) {
     EXPECT_FALSE(race.meter->isTriggered);
 
     Input::SetPadAxis(PadAxis::RightTrigger, 1.0f);
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_TRUE(race.meter->padelShift);
     Input::SetPadAxis(PadAxis::RightTrigger, 0.0f);
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_FALSE(race.meter->padelShift);
 }
 
@@ -82,7 +73,7 @@ TEST_F(DragKeyControlsTest, ShiftAndNitroKeysPressTheirButtonsOnlyWhileTheyTakeT
     EXPECT_EQ(race.meter->currentGear, 0) << "no gear button before the launch";
 
     Key(Key::Space, true);  // held into the launch
-    while (!race.meter->launched) engine.Frame(kFrame);
+    while (!race.meter->launched) engine->Frame(kFrame);
     EXPECT_FALSE(race.gasPedal->gameObject()->ActiveSelf());
     Run(0.5f);
     ASSERT_FALSE(race.meter->changingGear);
@@ -98,9 +89,9 @@ TEST_F(DragKeyControlsTest, ShiftAndNitroKeysPressTheirButtonsOnlyWhileTheyTakeT
     EXPECT_EQ(race.meter->currentGear, 2);
     Run(0.4f);
     Input::PushPadButton(PadButton::RightShoulder, true);
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     Input::PushPadButton(PadButton::RightShoulder, false);
-    engine.Frame(kFrame);
+    engine->Frame(kFrame);
     EXPECT_EQ(race.meter->currentGear, 3);
 
     Key(Key::N, true);

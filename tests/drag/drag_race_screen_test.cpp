@@ -24,6 +24,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,19 +35,17 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class DragRaceScreenTest : public ::testing::Test {
+class DragRaceScreenTest : public test::GameTest {
 protected:
+    DragRaceScreenTest() : GameTest({.seed = 5, .widgets = false}) {}
     void SetUp() override {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
         ProfileStore::SetString(keys::kShowTut, keys::kDone);
-        Random::Seed(5);
         Time::timeScale = 1;
         Build();
     }
     void TearDown() override { Time::timeScale = 1; }
     void Build() {
-        engine = std::make_unique<Engine>();
+        NewEngine();
         engine->BuildBatch([&] { race = BuildDragRace(DragStripSpec{}); });
         engine->Frame(kFrame);
     }
@@ -63,7 +62,6 @@ protected:
         return t ? t->gameObject() : nullptr;
     }
 
-    std::unique_ptr<Engine> engine;
     DragRace race;
 };
 

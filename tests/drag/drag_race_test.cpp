@@ -22,6 +22,7 @@
 #include "platform/ui/button.h"
 #include "track/race_timer.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,27 +38,16 @@ struct RaceResult {
     int shifts = 0;
 };
 
-class DragRaceTest : public ::testing::Test {
+class DragRaceTest : public test::GameTest {
 protected:
-    void SetUp() override {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
-        ProfileStore::SetString(keys::kShowTut, keys::kDone);
-    }
-    void TearDown() override {
-        if (engine) engine->RemoveSystem(&physics);
-        engine.reset();
-    }
+    DragRaceTest() : GameTest({.physics = true, .widgets = false}) {}
+    void SetUp() override { ProfileStore::SetString(keys::kShowTut, keys::kDone); }
 
     RaceResult Race(int player, int enemy, const std::string& skill, uint64_t seed, int enemyPR = -1) {
-        if (engine) engine->RemoveSystem(&physics);
-        engine.reset();
         CarActivatorRecord::PlayerIndex = player;
         CarActivatorRecord::EnemyIndex = enemy;
         GameManager::EnemyPR = enemyPR >= 0 ? enemyPR : CarRoster::Game().Find(enemy)->StockPR;
-        Random::Seed(seed);
-        engine = std::make_unique<Engine>();
-        engine->AddSystem(&physics);
+        NewEngine(seed);
         engine->BuildBatch([&] {
             race = BuildDragRace(DragStripSpec{});
             pilot = race.canvas->AddComponent<DragPilot>();
@@ -77,8 +67,6 @@ protected:
         return r;
     }
 
-    PhysicsSystem physics;
-    std::unique_ptr<Engine> engine;
     DragRace race;
     DragPilot* pilot = nullptr;
 };

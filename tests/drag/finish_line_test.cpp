@@ -17,6 +17,7 @@
 #include "platform/prefs/profile_store.h"
 #include "platform/ui/label.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,19 +54,14 @@ void RequestLog::Reflect(ClassInfo<RequestLog>& c) {
 
 // A finish line with its menu, both cars (their bodies carry the colliders that enter it), both
 // meters, the score keeper, the ad object and the timed reward.
-class FinishLineTest : public ::testing::Test {
+class FinishLineTest : public test::GameTest {
 protected:
-    void SetUp() override {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
-        Random::Seed(9);
-        Application::SetPlatform(PlatformKind::Desktop);
-    }
+    FinishLineTest() : GameTest({.seed = 9, .widgets = false}) {}
+    void SetUp() override { Application::SetPlatform(PlatformKind::Desktop); }
     void TearDown() override { Application::SetPlatform(PlatformKind::Desktop); }
 
     void Build() {
-        engine.reset();
-        engine = std::make_unique<Engine>();
+        NewEngine();
         engine->BuildBatch([&] {
             ads = GameObject::Create("Interstitial Ad")->AddComponent<RequestLog>();
             timed = GameObject::Create("RewardSystem")->AddComponent<RequestLog>();
@@ -138,7 +134,6 @@ protected:
         Run(2.0f);
     }
 
-    std::unique_ptr<Engine> engine;
     RequestLog* ads = nullptr;
     RequestLog* timed = nullptr;
     FF_DragCarController* player = nullptr;
@@ -237,7 +232,7 @@ TEST_F(FinishLineTest, LossPaysShiftBonusesAndModPointsOnly) {
 
 TEST_F(FinishLineTest, FirstGoldWinPaysGoldAndAReplayDoesNot) {
     for (bool replay : {false, true}) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         GameManager::isGold = true;
         GameManager::GoldAmount = 5;
         GameManager::AlreadyPlayed = replay;
@@ -257,7 +252,7 @@ TEST_F(FinishLineTest, StoryWinAdvancesOnceAndAReplayPaysWithoutAdvancing) {
     };
     const Case cases[] = {{4, 4, 5, true}, {2, 4, 4, false}, {6, 4, 5, true}};
     for (const Case& c : cases) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         ProfileStore::SetInt(keys::kCurrentMission, c.currentBefore);
         GameManager::GameType = "Mission";
         GameManager::MissionIndex = c.missionIndex;
@@ -308,7 +303,7 @@ TEST_F(FinishLineTest, ReturnFlagsByRaceType) {
         {"Mission", false, false, true, false, true, ""},
     };
     for (const Case& c : cases) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         GameManager::FromStory = GameManager::FromSeries = GameManager::FromMultiplayer = true;
         GameManager::GameType = c.type;
         GameManager::isSeries = c.series;
@@ -336,7 +331,7 @@ TEST_F(FinishLineTest, SeasonPointsScaleWithTheTier) {
     // Through a won race: the draw stays within its tier's range and replaces the stored points.
     int lo = 1 << 30, hi = 0;
     for (int i = 0; i < 60; ++i) {
-        ProfileStore::UseInMemory();
+        FreshProfile();
         ProfileStore::SetString(keys::kSeasonActivated, "Yes");
         ProfileStore::SetInt(keys::SeasonTierKey(1), 9);
         ProfileStore::SetInt(keys::kCurrentPoints, 99999);
@@ -359,7 +354,7 @@ TEST_F(FinishLineTest, NoSeasonPointsWithoutAnActiveSeasonOrAfterALoss) {
     Race(true);
     finish->SaveScore();
     EXPECT_FALSE(ProfileStore::HasKey(keys::kCurrentPoints));
-    ProfileStore::UseInMemory();
+    FreshProfile();
     ProfileStore::SetString(keys::kSeasonActivated, "Yes");
     Race(false);
     finish->SaveScore();

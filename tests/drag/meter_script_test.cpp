@@ -12,6 +12,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,17 +51,15 @@ TEST(MeterBands, LimitsBeforeAndAfterTheLaunch) {
 
 // A tachometer with its bar, glow, pop-ups and gear button, the player's car it grades for and the
 // score keeper it pays.
-class MeterTest : public ::testing::Test {
+class MeterTest : public test::GameTest {
 protected:
+    MeterTest() : GameTest({.widgets = false}) {}
     void SetUp() override { Build(); }
 
     // A fresh engine and objects; table cases call it once per row.
     void Build() {
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
-        Random::Seed(11);
+        NewEngine(11);
+        FreshProfile();
         engine->BuildBatch([&] {
             GameObject* carObj = GameObject::Create("Car");
             carObj->SetTag("Player");
@@ -128,7 +127,6 @@ protected:
         Run(2.0f);
     }
 
-    std::unique_ptr<Engine> engine;
     FF_DragCarController* car = nullptr;
     ScoreManager* score = nullptr;
     MeterScript* meter = nullptr;

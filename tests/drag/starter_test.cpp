@@ -17,6 +17,7 @@
 #include "platform/ui/sprite.h"
 #include "track/race_timer.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,21 +29,17 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A whole drag race as the scenes build it, from the intro panel on.
-class StarterTest : public ::testing::Test {
+class StarterTest : public test::GameTest {
 protected:
+    StarterTest() : GameTest({.seed = 21, .widgets = false}) {}
     void SetUp() override {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
-        Random::Seed(21);
-        Log::ClearSink();
         Time::timeScale = 1;
         ProfileStore::SetString(keys::kShowTut, "Done");
     }
     void TearDown() override { Time::timeScale = 1; }
 
     void Build(int countMax = 3) {
-        engine.reset();
-        engine = std::make_unique<Engine>();
+        NewEngine();
         DragStripSpec strip;
         strip.countMax = countMax;
         engine->BuildBatch([&] { race = BuildDragRace(strip); });
@@ -71,7 +68,6 @@ protected:
         return t;
     }
 
-    std::unique_ptr<Engine> engine;
     DragRace race;
     Starter* starter = nullptr;
     float cutScene = 0;
@@ -142,7 +138,7 @@ TEST_F(StarterTest, GasPedalIsReleasedAndRemovedAtTheAutomaticLaunch) {
 }
 
 TEST_F(StarterTest, TutorialFreezesTheCountdownAndTimesItsPages) {
-    ProfileStore::UseInMemory();  // first drag race: no "ShowTut"
+    FreshProfile();  // first drag race: no "ShowTut"
     Build(3);
     starter->StartAnim();
     Run(cutScene + 1.3f + 0.05f);

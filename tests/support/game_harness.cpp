@@ -20,8 +20,8 @@
 namespace sl::test {
 
 GameHarness::GameHarness(HarnessOptions options) : options_(options) {
-    OpenProfile();
-    NewEngine(options_.seed);
+    OpenProfile();  // seeds the generator
+    NewEngine();
 }
 
 GameHarness::~GameHarness() {
@@ -76,11 +76,16 @@ void GameHarness::FreshProfile() {
 
 Engine& GameHarness::NewEngine(uint64_t seed) {
     engine.reset();
-    Input::Reset();
     Random::Seed(seed);
+    return NewEngine();
+}
+
+Engine& GameHarness::NewEngine() {
+    engine.reset();
+    Input::Reset();
     engine = std::make_unique<Engine>();
     engine->Add<InputSystem>();
-    engine->Add<UiSystem>();
+    if (options_.widgets) engine->Add<UiSystem>();
     if (options_.physics) engine->Add<PhysicsSystem>();
     return *engine;
 }

@@ -21,6 +21,10 @@ struct HarnessOptions {
     uint64_t seed = 1;
     // A physics world in the engine (the races need one; menus and records do not).
     bool physics = false;
+    // The widget system (layout, drawing into the overlay, touches routed to widgets): Tap needs it.
+    // It costs most of a race's frame, so tests that drive a race by calling the components directly
+    // go faster without it.
+    bool widgets = true;
     // The profile in real stores in a fresh temporary folder (removed afterwards), or in memory.
     bool profileOnDisk = true;
 };
@@ -28,8 +32,8 @@ struct HarnessOptions {
 // A fresh run of the game for one test, headless at a fixed frame time: an empty profile in a
 // temporary folder, the race setup record at its launch values, the game's generator seeded, the
 // log's lines cleared, a headless platform that records the addresses it is asked to open, and an
-// engine with the input and widget systems (and physics when asked). Everything is put back when
-// the harness goes, so the next test starts from nothing too.
+// engine with the input and widget systems (and physics when asked; widgets unless told not to). Everything is put back
+// when the harness goes, so the next test starts from nothing too.
 class GameHarness {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -39,10 +43,11 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    // A new engine in place of the old one (whose objects and systems go first), with the generator
-    // seeded again; the profile and the record are kept, as between two scenes of one run.
+    // A new engine in place of the old one (whose objects and systems go first); the profile and the
+    // record are kept, as between two scenes of one run. With a seed, the generator starts again from
+    // it; without, it goes on where it was.
     Engine& NewEngine(uint64_t seed);
-    Engine& NewEngine() { return NewEngine(options_.seed); }
+    Engine& NewEngine();
     // An empty profile (in a new folder when on disk) and the record at its launch values again: a
     // first launch of the game. The generator and the log's lines go on.
     void FreshProfile();
