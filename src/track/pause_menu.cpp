@@ -43,9 +43,10 @@ void BuildMenuCard(GameObject* canvas, PauseMenu& built) {
     ui::MakeSprite(card, "Stripe", ui::At(0, 0, 460, 6), style::kAccent)->cornerRadius = 3;
     Label* title = ui::MakeLabel(card, "Title", ui::At(0, 30, 460, 50).Anchor({0.5f, 0}), "PAUSED", style::kTitleSize);
     title->bold = true;
-    built.resumeButton =
-        ui::MakeButton(card, "ResumeButton", ui::At(0, 106, 320, 64).Anchor({0.5f, 0}), "RESUME", style::kAccent)
-            ->gameObject();
+    Button* resume =
+        ui::MakeButton(card, "ResumeButton", ui::At(0, 106, 320, 64).Anchor({0.5f, 0}), "RESUME", style::kAccent);
+    resume->preferredFocus = true;
+    built.resumeButton = resume->gameObject();
     built.restartButton =
         ui::MakeButton(card, "RestartButton", ui::At(0, 184, 320, 56).Anchor({0.5f, 0}), "RESTART", style::kPanel)
             ->gameObject();
@@ -61,6 +62,8 @@ void BuildMenuCard(GameObject* canvas, PauseMenu& built) {
 PauseMenu BuildPauseMenu(GameObject* hud, GameObject* canvas, const PauseMenuOptions& options) {
     PauseMenu built;
     Button* pause = ui::MakeButton(hud, "PauseButton", options.button, "", style::kPanel);
+    // Played by its own keys: the arrows that steer never move the focus onto it.
+    pause->focusable = false;
     PauseSign(pause);
     built.pauseButton = pause->gameObject();
     BuildMenuCard(canvas, built);

@@ -218,6 +218,19 @@ TEST_F(PauseControlTest, EscapePOrStartOpenTheMenuAndCloseIt) {
     }
 }
 
+TEST_F(PauseControlTest, TheMenuWorksFromTheKeyboardWhileTheArrowsNeverReachThePauseButton) {
+    Load();
+    Key(Key::Left);
+    Key(Key::Enter);
+    EXPECT_FALSE(gBuilt.menu->ActiveSelf()) << "steering keys do not focus the pause button";
+    Key(Key::Escape);
+    ASSERT_TRUE(gBuilt.menu->ActiveSelf());
+    Key(Key::Down);  // shows the focus, on RESUME first
+    Key(Key::Enter);
+    EXPECT_FALSE(gBuilt.menu->ActiveSelf());
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
 TEST_F(PauseControlTest, KeysLeaveACoveredOrDisabledPauseButtonAlone) {
     Load();
     // A page over the race (a tutorial card, an ad) catches the keys as it catches touches.
