@@ -17,7 +17,7 @@ namespace {
 namespace style = ui::style;
 
 // The reward menu's card is 640 wide in the middle of the canvas: a notice fits beside it.
-constexpr float kNoticeWidth = 290;
+constexpr float kNoticeWidth = 300;  // as wide as the race bar above it
 
 // Gives a panel its entry animation, played each time it opens and backwards when it closes.
 void Animate(GameObject* panel, AnimationClip clip) {
