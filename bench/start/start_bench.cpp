@@ -3,8 +3,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/profile_store.h"
-#include "platform/render/draw_list_2d.h"
-#include "platform/ui/ui_system.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,34 +16,6 @@ void Quiet() {
     ProfileStore::UseInMemory();
     ResetRaceSetup();
 }
-
-// Building the hub scene: wallet, status button, 33 quick races and the timed reward's screens.
-void BM_BuildGarageHub(benchmark::State& state) {
-    Quiet();
-    Engine engine;
-    for (auto _ : state) {
-        engine.LoadSceneNow("Garage");
-        engine.Frame(kFrame);
-    }
-    state.SetLabel("scene build and first frame");
-}
-BENCHMARK(BM_BuildGarageHub)->Unit(benchmark::kMillisecond);
-
-// One frame of the hub with the timed reward counting: logic, touch routing and the overlay list.
-void BM_GarageHubFrame(benchmark::State& state) {
-    Quiet();
-    Engine engine;
-    UiSystem ui;
-    engine.AddSystem(&ui);
-    engine.LoadSceneNow("Garage");
-    for (int i = 0; i < 120; ++i) engine.Frame(kFrame);
-    for (auto _ : state) {
-        engine.Frame(kFrame);
-        OverlayDrawList().Clear();
-    }
-    engine.RemoveSystem(&ui);
-}
-BENCHMARK(BM_GarageHubFrame)->Unit(benchmark::kMicrosecond);
 
 // 1,000 loads answered in one frame (a burst no game makes, to show the delivery cost per answer).
 void BM_HouseAdsBurst(benchmark::State& state) {
