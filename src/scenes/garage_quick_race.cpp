@@ -51,7 +51,7 @@ void QuickRaceTile(GameObject* grid, const CarSpec& car, const std::string& scen
 
 void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m) {
     Sprite* card = nullptr;
-    m.quickRacePopUp = garageui::PopUp(g.canvas, "QuickRacePopUp", 1200, 640, "QUICK RACE", &card);
+    m.quickRacePopUp = garageui::PopUp(g.canvas, "QuickRacePopUp", 1200, 560, "QUICK RACE", &card);
     ui::MakeLabel(card, "Note", ui::At(24, 58, 800, 22),
                   "Pick a strip and a rival. You race the car chosen in the garage; a win pays the cash shown.",
                   style::kSmallSize, style::kTextDim, TextAlign::Left);
@@ -70,7 +70,7 @@ void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m) {
     for (size_t r = 0; r < 3; ++r) {
         std::string scene = kDragScenes[r];
         bool open = SceneRegistry::Has(scene);
-        GameObject* grid = ui::MakeNode(card, "Strip" + scene, ui::At(24, kGridTop, kWidth, 640 - kGridTop - 24));
+        GameObject* grid = ui::MakeNode(card, "Strip" + scene, ui::At(24, kGridTop, kWidth, 560 - kGridTop - 24));
         if (!open)
             ui::MakeLabel(grid, "Soon", ui::At(0, -40, 600, 28).Anchor({1, 0}), "THIS STRIP IS NOT OPEN YET",
                           style::kSmallSize, style::kTextDim, TextAlign::Right);

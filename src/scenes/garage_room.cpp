@@ -107,17 +107,21 @@ GameObject* Turntable(GameObject* room) {
 void Lights(GameObject* room) {
     auto bar = Glow(Color(1.0f, 0.97f, 0.92f));
     auto housing = Lit(Color(0.08f, 0.08f, 0.09f), 0.3f);
+    // Turned square to the overview camera, so the bars read as a rig over the car rather than as
+    // posts seen end on.
+    GameObject* rig = GameObject::Create("LightRig", room);
+    rig->transform()->SetLocalEulerAngles({0, -56, 0});
     for (int i = 0; i < 3; ++i) {
         float z = -2.4f + 2.4f * static_cast<float>(i);
-        CreateMeshObject("LightHousing", room, meshgen::Box({5.4f, 0.12f, 0.34f}), housing, {0, 4.6f, z});
-        GameObject* tube = CreateMeshObject("LightBar", room, meshgen::Box({5.2f, 0.05f, 0.22f}), bar, {0, 4.52f, z});
+        CreateMeshObject("LightHousing", rig, meshgen::Box({5.4f, 0.12f, 0.34f}), housing, {0, 4.6f, z});
+        GameObject* tube = CreateMeshObject("LightBar", rig, meshgen::Box({5.2f, 0.05f, 0.22f}), bar, {0, 4.52f, z});
         PointLight(tube, Color(1.0f, 0.96f, 0.9f), 1.35f, 9.0f);
     }
-    // Side light bars of the bay, low, for the reflections on the flanks.
+    // Light strips along the side walls, for the reflections on the flanks.
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* strip =
-            CreateMeshObject("BayStrip", room, meshgen::Box({0.12f, 2.6f, 0.12f}), bar, {side * 5.2f, 1.6f, -3.6f});
-        PointLight(strip, Color(0.85f, 0.9f, 1.0f), 0.8f, 7.0f);
+        GameObject* strip = CreateMeshObject("BayStrip", room, meshgen::Box({0.08f, 0.1f, 7.0f}), bar,
+                                             {side * (kHalfWidth - 0.2f), 2.6f, -1.0f});
+        PointLight(strip, Color(0.85f, 0.9f, 1.0f), 0.9f, 9.0f);
     }
     // Warm lamps over the workbenches, cool ones by the door.
     const Vector3 wallLamps[] = {

@@ -52,6 +52,7 @@ GameObject* StandInScreen(ui::Parent parent, const std::string& name, const std:
                           const ui::Place& place) {
     GameObject* panel = AnimatedPanel(parent, name, place);
     Sprite* card = Card(panel, "Card", ui::Fill(), title);
+    card->color = style::kPanelRaised;  // opaque: a part's screen opens over the mods screen
     ComingSoon(card, what);
     return panel;
 }
