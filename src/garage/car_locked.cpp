@@ -2,6 +2,7 @@
 
 #include "core/profile_keys.h"
 #include "fx/clip_control.h"
+#include "fx/press_effect.h"
 #include "garage/car_manager.h"
 #include "garage/menu_link.h"
 #include "garage/select_car.h"
@@ -101,13 +102,13 @@ void CarLocked::ShowLocked() {
 Sequence CarLocked::OnClick() {
     const bool firstRunOver = ProfileStore::HasKey(keys::kFirstRun);
     if (locked && buildable && !isSelection) {
-        co_await Wait(menu_link::PressEffect(ButtonEffect));
+        co_await Wait(fx::ShowPressEffect(ButtonEffect));
         BuildCar();
     } else if (built && isSelection) {
-        co_await Wait(menu_link::PressEffect(ButtonEffect));
+        co_await Wait(fx::ShowPressEffect(ButtonEffect));
         ChooseCar();
     } else if (built) {
-        co_await Wait(menu_link::PressEffect(ButtonEffect));
+        co_await Wait(fx::ShowPressEffect(ButtonEffect));
         OpenCar();
     } else if (!isSelection && !SignatureCar && firstRunOver) {
         fx::SetActive(CarTestDrive, true);

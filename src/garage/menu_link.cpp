@@ -34,20 +34,6 @@ void SetBackMenu(const Ref<GameObject>& popupButton, const Ref<GameObject>& back
     SetField(popupButton.Get(), "PopupOkay", "BackMenu", Value::ObjectRef(backMenu));
 }
 
-void ReadString(const Ref<Component>& component, const char* field, std::string& out) {
-    Component* c = component.Get();
-    if (!c) return;
-    const TypeInfo::FieldInfo* f = c->Type().FindField(field);
-    if (!f) return;
-    Value v = f->get(*c);
-    if (v.kind() == Value::Kind::String) out = v.AsString();
-}
-
-float PressEffect(const Ref<GameObject>& effect) {
-    fx::SetActive(effect, true);
-    return fx::ClipLength(effect.Get(), "ButtonEffect") / 6.0f;
-}
-
 void PlayCameraClip(const char* clip) {
     GameObject* cam = fx::MainCameraObject();
     fx::SetClipTime(cam, clip, 0.0f, 1.0f);

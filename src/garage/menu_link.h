@@ -1,13 +1,9 @@
 #pragma once
 
 #include "platform/core/object.h"
-#include "platform/core/sequence.h"
-
-#include <string>
 
 namespace sl {
 
-class Component;
 class GameObject;
 
 // How the car screens reach the garage menu's pieces that live with the menus: the Back button's
@@ -26,14 +22,6 @@ void SetState(const Ref<GameObject>& backButton, int state);
 void SetClickable(const Ref<GameObject>& backButton, bool clickable);
 // Points a pop-up's OK button (the object carrying its PopupOkay) at the panel it returns to.
 void SetBackMenu(const Ref<GameObject>& popupButton, const Ref<GameObject>& backMenu);
-
-// Reads a string field of a component found by name (the car model's customization record); `out`
-// is left alone when there is none.
-void ReadString(const Ref<Component>& component, const char* field, std::string& out);
-
-// The press effect most garage buttons play before they act: shows `effect` and gives the wait, a
-// sixth of its "ButtonEffect" clip.
-float PressEffect(const Ref<GameObject>& effect);
 
 // The main camera's clip from its start (normalized time 0, speed 1), and a message to the camera.
 void PlayCameraClip(const char* clip);

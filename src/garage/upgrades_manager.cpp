@@ -3,6 +3,7 @@
 #include "core/car_roster.h"
 #include "core/profile_keys.h"
 #include "fx/clip_control.h"
+#include "garage/car_customization_data.h"
 #include "garage/car_locked.h"
 #include "garage/car_manager.h"
 #include "garage/menu_link.h"
@@ -110,13 +111,15 @@ void UpgradesManager::OnEnable() {
 void UpgradesManager::ReadCar() {
     CarIndex = carManager ? carManager->CarIndex : 0;
     GameObject* model = carManager ? carManager->CurrentCar() : nullptr;
-    carCustomization = model ? model->GetComponentByName("CarCustomizationData") : nullptr;
+    carCustomization = model ? model->GetComponent<CarCustomizationData>() : nullptr;
     carLocked = CarIndex >= 0 && CarIndex < static_cast<int>(GarageCars.size()) ? GarageCars[CarIndex] : nullptr;
     CarName = carManager ? carManager->CurrentName() : std::string();
     const CarSpec* spec = CarRoster::Game().FindByName(CarName);
     CarDisplayName = spec ? spec->DisplayName : CarName;
-    menu_link::ReadString(carCustomization, "CarName", CarName);
-    menu_link::ReadString(carCustomization, "DisplayName", CarDisplayName);
+    if (const CarCustomizationData* record = carCustomization.Get()) {
+        CarName = record->CarName;
+        CarDisplayName = record->DisplayName;
+    }
     const CarLocked* stock = carLocked.Get();
     ReadStat(keys::kCarPR, CarPR, stock ? stock->CarPR : 0);
     ReadStat(keys::kTopSpeed, TopSpeed, stock ? stock->CarTopSpeed : 0);

@@ -10,6 +10,7 @@
 
 namespace sl {
 
+class CarCustomizationData;
 class CarLocked;
 class CarManager;
 class Label;
@@ -22,7 +23,7 @@ class UpgradesManager : public Component {
     SL_COMPONENT(UpgradesManager)
 public:
     Ref<CarManager> carManager;
-    Ref<Component> carCustomization;  // the car model's CarCustomizationData
+    Ref<CarCustomizationData> carCustomization;
     Ref<CarLocked> carLocked;
     Ref<GameObject> backButton;  // the object carrying the garage's BackButton
     int EngineLvl = 0;
