@@ -104,12 +104,13 @@ TutorialPage BuildTutorialPage(ui::Parent canvas, int step, int steps, const std
     t.page = Hidden(ui::MakeNode(canvas, "TutorialPage" + std::to_string(step), ui::Fill()));
     ui::MakeInputBlocker(t.page, "Dim", {0, 0, 0, 0.45f});
     // Opaque, so the count waiting behind the page does not show through.
-    Sprite* card = Card(t.page, "Card", ui::Centered(660, 310, 0, -40), {0.06f, 0.07f, 0.1f, 1});
-    ui::MakeSprite(card, "Stripe", ui::At(0, 4, 600, 6).Anchor({0.5f, 0}), style::kAccent)->cornerRadius = 3;
+    // Narrow enough to leave the timed reward's bar in the top right corner clear.
+    Sprite* card = Card(t.page, "Card", ui::Centered(620, 310, 0, -40), {0.06f, 0.07f, 0.1f, 1});
+    ui::MakeSprite(card, "Stripe", ui::At(0, 4, 560, 6).Anchor({0.5f, 0}), style::kAccent)->cornerRadius = 3;
     Caption(card, "Step", ui::At(20, 22, 90, 24).Anchor({1, 0}), std::to_string(step) + " / " + std::to_string(steps),
             18, style::kTextDim);
-    Caption(card, "Title", ui::At(0, 27, 560, 50).Anchor({0.5f, 0}), title, 38, style::kAccent);
-    ui::MakeLabel(card, "Body", ui::Centered(580, 110, 0, 4), body, 25)->shadow = true;
+    Caption(card, "Title", ui::At(0, 27, 400, 50).Anchor({0.5f, 0}), title, 38, style::kAccent)->shrinkToFit = true;
+    ui::MakeLabel(card, "Body", ui::Centered(560, 110, 0, 4), body, 25)->shadow = true;
     t.ok = BigButton(t.page, "Ok", ui::Centered(220, 62, 0, -40 + 155 - 48), "GOT IT", 26);
     t.ok->preferredFocus = true;
     return t;

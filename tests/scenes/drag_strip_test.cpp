@@ -126,9 +126,11 @@ TEST_P(DragStripTest, TheTimedRewardsBarSitsClearOfTheRace) {
     auto barBox = box(bar);
     // The road and both cars as the chase camera sees them.
     EXPECT_FALSE(overlaps(barBox, {{320, 200}, {960, 720}})) << "over the road";
+    // (The finish line hides the bar before the finish menu comes up.)
     GameObject* canvas = engine.Find("RaceCanvas");
-    for (const char* path : {"Hud/Tachometer", "Hud/EnemyTachometer", "Hud/Progress", "Hud/Speedometer", "Hud/Clock",
-                             "GasPedal", "GearButton", "NosButton", "ShiftUI0", "LaunchUI0"})
+    for (const char* path :
+         {"Hud/Tachometer", "Hud/EnemyTachometer", "Hud/Progress", "Hud/Speedometer", "Hud/Clock", "GasPedal",
+          "GearButton", "NosButton", "ShiftUI0", "LaunchUI0", "TutorialPage1/Card", "IntroPanel"})
         EXPECT_FALSE(overlaps(barBox, box(canvas->transform()->Find(path)->gameObject()))) << path;
 }
 
