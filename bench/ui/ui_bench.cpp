@@ -1,5 +1,6 @@
 // CPU cost of the widget toolkit per frame: laying out and drawing a screen of 200 widgets of every
-// kind into the overlay draw list, and routing a finger over it. Aim: under 1 ms a frame.
+// kind into the overlay draw list, routing a finger over it, and the keyboard focus over its buttons.
+// Aim: under 1 ms a frame.
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -98,6 +99,36 @@ BENCHMARK_DEFINE_F(UiBench, RouteFingerDrag)(benchmark::State& state) {
     }
 }
 BENCHMARK_REGISTER_F(UiBench, RouteFingerDrag)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A frame's touch routing and focus with the focus shown on a button: each frame checks that the
+// focused button can still be reached. Compare with RouteFingerDrag for routing alone.
+BENCHMARK_DEFINE_F(UiBench, FrameWithFocusShown)(benchmark::State& state) {
+    for (bool down : {true, false}) {
+        Input::PushKey(Key::Down, down);
+        Input::BeginFrame();
+        ui_->BeginFrame();
+    }
+    for (auto _ : state) {
+        Input::BeginFrame();
+        ui_->BeginFrame();
+    }
+    state.counters["shown"] = ui_->Focus().Shown() ? 1 : 0;
+}
+BENCHMARK_REGISTER_F(UiBench, FrameWithFocusShown)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// One move of the focus to the next button (an arrow's press and release: two frames).
+BENCHMARK_DEFINE_F(UiBench, FocusMove)(benchmark::State& state) {
+    bool right = true;
+    for (auto _ : state) {
+        for (bool down : {true, false}) {
+            Input::PushKey(right ? Key::Right : Key::Left, down);
+            Input::BeginFrame();
+            ui_->BeginFrame();
+        }
+        right = !right;
+    }
+}
+BENCHMARK_REGISTER_F(UiBench, FocusMove)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sl
