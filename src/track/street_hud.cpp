@@ -13,14 +13,22 @@
 namespace sl {
 
 void StreetHud::LateUpdate() {
-    if (!player) return;
-    if (auto* car = player->GetComponent<CarController>())
-        SetLabelText(speedLabel, std::to_string(static_cast<int>(car->currentSpeed + 0.5f)));
+    if (player)
+        if (auto* car = player->GetComponent<CarController>())
+            SetLabelText(speedLabel, std::to_string(static_cast<int>(car->currentSpeed + 0.5f)));
+    bool finished = false;
+    for (const auto& screen : finishScreens) finished = finished || (screen && screen->ActiveSelf());
+    for (const auto& control : drivingControls)
+        if (control && finished && control->ActiveSelf()) control->SetActive(false);
 }
 
 SL_REGISTER(StreetHud)
 void StreetHud::Reflect(ClassInfo<StreetHud>& c) {
-    c.Name("StreetHud").Field("speedLabel", &StreetHud::speedLabel).Field("player", &StreetHud::player);
+    c.Name("StreetHud")
+        .Field("speedLabel", &StreetHud::speedLabel)
+        .Field("player", &StreetHud::player)
+        .Field("drivingControls", &StreetHud::drivingControls)
+        .Field("finishScreens", &StreetHud::finishScreens);
 }
 
 namespace {

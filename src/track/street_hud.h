@@ -11,12 +11,15 @@ namespace sl {
 class Label;
 class Button;
 
-// The street race screen's live readings: the player's speed.
+// The street race screen's live readings (the player's speed), and the driving controls put away once
+// the finish menu or the reward card is up.
 class StreetHud : public Component {
     SL_COMPONENT(StreetHud)
 public:
     Ref<Label> speedLabel;
     Ref<GameObject> player;
+    std::vector<Ref<GameObject>> drivingControls;
+    std::vector<Ref<GameObject>> finishScreens;
 
     void LateUpdate() override;
 };

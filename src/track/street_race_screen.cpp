@@ -117,6 +117,7 @@ void BuildDrivingButtons(StreetRace& r) {
     nos->gameObject()->AddComponent<AudioSource>();
     r.nosButton = nos->gameObject()->AddComponent<NosButton>();
     r.nosButton->fillBar = r.nosBar;
+    r.nosButton->RegenValue = NosButton::kFull;  // the bar starts full, and a refill starts from its level
     r.nosButton->boostSound = AudioClips::Get(AudioClips::kNitroWhoosh);
     r.nosButton->boostSoundNA = AudioClips::Get(AudioClips::kNitroEmpty);
     nos->AddOnClick(nos->gameObject(), "OnClick");
@@ -288,6 +289,9 @@ void WireStreetRace(StreetRace& r) {
     hud->speedLabel = r.speedLabel;
     const int index = CarActivatorRecord::PlayerIndex;
     if (index >= 0 && index < static_cast<int>(r.playerCars.size())) hud->player = r.playerCars[index];
+    for (const char* control : {"SteerButtons", "Gas", "Brake", "Nitro", "Reset"})
+        if (Transform* t = r.hud->transform()->Find(control)) hud->drivingControls.emplace_back(t->gameObject());
+    hud->finishScreens = {r.finishMenu, r.rewardScreen};
     auto* keys = r.canvas->AddComponent<StreetKeyControls>();
     keys->nosButton = r.nosButton->GetComponent<Button>();
     keys->resetButton = r.resetButton->GetComponent<Button>();

@@ -208,8 +208,10 @@ float AiDriver::AvoidTraffic(const CarController& car, Vector3& aim, float allow
         Flat(waypoints_[hereSeg]->position() - waypoints_[(hereSeg - 1 + n) % n]->position()).Normalized();
     const float selfLateral = Vector3::Dot(Flat(pos - hereOnLine), Vector3::Cross(Vector3::Up(), hereDir));
     const float lookAhead = std::clamp(5.0f + speedMs * 0.55f, 7.0f, 28.0f);
-    for (CarController* other : Engine::Current().FindObjectsOfType<CarController>()) {
-        if (other == &car) continue;
+    const std::vector<CarController*>& cars = CarController::All();
+    for (size_t i = 0; i < cars.size(); ++i) {
+        CarController* other = cars[i];
+        if (other == &car || !other->gameObject()->ActiveInHierarchy() || other->IsDestroying()) continue;
         const Vector3 at = other->transform()->position();
         const Vector3 local = self.InverseTransformPoint(at);
         const float dist = Flat(at - pos).Length();

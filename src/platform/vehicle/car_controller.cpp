@@ -90,7 +90,17 @@ CarController::~CarController() {
     DropVehicle();
 }
 
+namespace {
+std::vector<CarController*>& Registry() {
+    static std::vector<CarController*> cars;
+    return cars;
+}
+}  // namespace
+
+const std::vector<CarController*>& CarController::All() { return Registry(); }
+
 void CarController::Awake() {
+    Registry().push_back(this);
     // The car is simulated on its wheels from the start, enabled or not: a parked police car stands on
     // its wheels until it is switched on.
     PhysicsSystem::AddStepListener(this);
@@ -126,6 +136,8 @@ void CarController::OnDisable() {
 }
 
 void CarController::OnDestroy() {
+    auto& cars = Registry();
+    cars.erase(std::remove(cars.begin(), cars.end(), this), cars.end());
     PhysicsSystem::RemoveStepListener(this);
     DropVehicle();
 }

@@ -97,6 +97,11 @@ public:
     // Crashes counted so far ("GetDamage" was sent for each, for cars the AI does not drive).
     int crashCount = 0;
 
+    // Every controller that has woken and is not yet destroyed, in the order they woke (their objects may
+    // be inactive now): what a driver looks through for the traffic around it, without walking every
+    // object of the scene each step.
+    static const std::vector<CarController*>& All();
+
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
