@@ -7,6 +7,7 @@
 #include "garage/new_car_continue.h"
 #include "platform/anim/animation.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/layout.h"
 #include "scenes/garage_car_look.h"
 #include "scenes/garage_car_panels.h"
@@ -27,9 +28,11 @@ GameObject* InfoPopUp(GameObject* canvas, const std::string& name, const std::st
     ui::MakeLabel(card, "Message", ui::At(32, 82, 536, 100), text, style::kBodySize, style::kTextDim,
                   TextAlign::TopLeft);
     Ref<GameObject> self = popup;
-    ui::MakeButton(card, "CloseButton", ui::At(0, 28, 240, 68).Anchor({0.5f, 1}), button, style::kAccent, [self] {
-        if (self) self->SetActive(false);
-    });
+    Button* close =
+        ui::MakeButton(card, "CloseButton", ui::At(0, 28, 240, 68).Anchor({0.5f, 1}), button, style::kAccent, [self] {
+            if (self) self->SetActive(false);
+        });
+    ui::SetBackButton(close);
     carlook::Animate(card->gameObject(), name + "In", true);
     popup->SetActive(false);
     return popup;
@@ -83,6 +86,8 @@ void BuildNewCarPanel(const CarPanelContext& c, CarPanels& out) {
     next->CarsMain = c.carsHolder;
     next->CustomizationMain = c.customizationMain;
     go->AddOnClick(go->gameObject(), "OnClick");
+    // The panel covers the Back button; Escape and pad B carry on as the button does.
+    ui::SetBackButton(go);
     carlook::Animate(panel, "NewCarIn", false);
     panel->SetActive(false);
     out.newCarEffect = panel;

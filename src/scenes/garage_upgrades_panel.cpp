@@ -5,6 +5,7 @@
 #include "garage/upgrade_lines.h"
 #include "garage/upgrades_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/layout.h"
 #include "scenes/garage_car_look.h"
 #include "scenes/garage_car_panels.h"
@@ -158,6 +159,7 @@ GameObject* NoticePopUp(GameObject* screen, const std::string& name, const std::
     ui::MakeLabel(card, "Message", ui::At(32, 90, 496, 120), text, style::kBodySize, style::kTextDim,
                   TextAlign::TopLeft);
     Button* ok = ui::MakeButton(card, "OkButton", ui::At(0, 32, 240, 72).Anchor({0.5f, 1}), "OK", style::kAccent);
+    ui::SetBackButton(ok);  // Escape and pad B close the notice
     out.upgradeOkButtons.push_back(ok->gameObject());
     out.upgradeOkPopUps.push_back(popup);
     return popup;
