@@ -4,6 +4,7 @@
 #include "core/percentage_calculate.h"
 #include "core/race_setup.h"
 #include "core/score_manager.h"
+#include "garage/garage_car_model.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -62,6 +63,11 @@ GameObject* BuildRacer(StreetRace& r, const CarSpec& car, bool opponent, GameObj
     desc.rotation = Quaternion::LookRotation(f.dir);
     desc.maxSpeed = static_cast<float>(car.TopSpeed);
     desc.paint = PaintOf(car);
+    // The player's car in its stored look, the rival in a random one.
+    desc.model = [&car, opponent](GameObject* root) {
+        return garage::BuildCustomCarModel(car, root, opponent ? garage::CarRole::Opponent : garage::CarRole::Player)
+            .model;
+    };
     desc.aiDriven = opponent;
     GameObject* root = BuildStreetCar(desc, holder);
     root->SetActive(false);

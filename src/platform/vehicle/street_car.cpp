@@ -28,7 +28,9 @@ GameObject* BuildStreetCar(const StreetCarOptions& desc, GameObject* parent) {
     shell->friction = 0.3f;
 
     CarModel model;
-    if (desc.visuals) {
+    if (desc.visuals && desc.model) {
+        model = desc.model(root);
+    } else if (desc.visuals) {
         CarModelStyle style;
         style.paint = desc.paint;
         model = BuildCarModel("Model", root, style);

@@ -2,7 +2,9 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
+#include "platform/render/car_model.h"
 
+#include <functional>
 #include <string>
 
 namespace sl {
@@ -23,6 +25,9 @@ struct StreetCarOptions {
     Color paint{0.8f, 0.1f, 0.1f, 1.0f};
     bool visuals = true;    // body panels, glass and wheels for the renderer
     bool aiDriven = false;  // adds an AiDriver
+    // Builds the visual model under the root (a game's own fitted car); none: the stock model in
+    // `paint`. Its wheels are the ones the controller turns.
+    std::function<CarModel(GameObject* root)> model;
 };
 
 // Builds the car: the root (Rigidbody, CarController, AiDriver when asked) with the body shell's
