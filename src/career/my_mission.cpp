@@ -1,0 +1,155 @@
+#include "career/my_mission.h"
+
+#include "career/send_level_name.h"
+#include "core/profile_keys.h"
+#include "core/race_setup.h"
+#include "fx/clip_control.h"
+#include "fx/press_effect.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+#include "platform/prefs/profile_store.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+
+namespace sl {
+namespace {
+
+void SetText(const Ref<Label>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+GameObject* SpriteObject(const std::vector<Ref<Sprite>>& sprites, size_t k) {
+    return k < sprites.size() && sprites[k] ? sprites[k]->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void MyMission::OnEnable() {
+    if (ProfileStore::HasKey(MissionName) && ProfileStore::GetString(MissionName) == keys::kWin) {
+        isWon = AlreadyPlayed = true;
+        Tint(PlayedColor);
+    }
+    if (ProfileStore::HasKey(keys::kCurrentMission))
+        CurrentMission = ProfileStore::GetInt(keys::kCurrentMission);
+    else
+        ProfileStore::SetInt(keys::kCurrentMission, 0);
+
+    if (myMissionIndex > CurrentMission) {
+        fx::SetButtonEnabled(gameObject(), false);
+    } else if (myMissionIndex == CurrentMission) {
+        fx::SetButtonEnabled(gameObject(), true);
+        ShowCurrent();
+    } else {
+        isWon = AlreadyPlayed = true;
+        fx::SetButtonEnabled(gameObject(), true);
+        Tint(PlayedColor);
+    }
+}
+
+void MyMission::ShowCurrent() {
+    Tint(AvailableColor);
+    transform()->SetLocalScale(Vector3{kCurrentScale, kCurrentScale, kCurrentScale});
+    GameObject* outer = SpriteObject(MySprites, 1);
+    GameObject* inner = SpriteObject(MySprites, 2);
+    fx::SetClipSpeed(outer, kRingClip, 0.4f);
+    fx::SetClipTime(inner, kRingClip, 1.0f, -0.2f);
+    fx::PlayClip(outer, kRingClip);
+    fx::PlayClip(inner, kRingClip);
+}
+
+void MyMission::Tint(Color color) {
+    for (const Ref<Sprite>& s : MySprites)
+        if (s) s->color = color;
+}
+
+void MyMission::OnClick() {
+    // Without a chosen car there is nothing to race with: the story panel shows its hint instead.
+    if (!ProfileStore::HasKey(keys::kSelectedIndex)) return;
+    StartSequence("Press", Press());
+}
+
+Sequence MyMission::Press() {
+    co_await Wait(fx::ShowPressEffect(ButtonEffect));
+    ShowDetails();
+    FillRecord();
+}
+
+void MyMission::ShowDetails() {
+    SetText(TitleLabel, MissionTitle);
+    SetText(DetailLabel, MissinDetails);
+    SetText(PRLabel, std::to_string(EnemyPR));
+    SetText(RaceTypeLabel, "Race Type: " + RaceType);
+    fx::SetActive(MissionMenu, true);
+}
+
+void MyMission::FillRecord() {
+    GameManager::GameType = GameType;
+    GameManager::RaceTitle = RaceTitle;
+    GameManager::RaceDetail = RaceDetail;
+    GameManager::MissionName = MissionName;
+    GameManager::myBonus = MissionReward;
+    GameManager::MissionIndex = myMissionIndex;
+    GameManager::RewardBluePrint = RewardBluePrint;
+    GameManager::BPCarName = BPCarName;
+    GameManager::BPDisplayName = BPDisplayName;
+    GameManager::AlreadyPlayed = AlreadyPlayed;
+    GameManager::MissionTime = MissionTime;
+    GameManager::MissionTimeLabel = MissionTimeLabel;
+    GameManager::EnemyPR = EnemyPR;
+    GameManager::isGold = isGold;
+    GameManager::GoldAmount = GoldAmount;
+    GameManager::isSeries = false;
+    if (continueButton) continueButton->LevelName = LevelName;
+    if (CarDelivery) {
+        // A delivery races the car it delivers; the opponent stays as it was.
+        CarActivatorRecord::PlayerIndex = DeliveryIndex;
+        GameManager::DeliveryHealth = DeliveryHealth;
+    } else {
+        CarActivatorRecord::PlayerIndex = ProfileStore::GetInt(keys::kSelectedIndex);
+        CarActivatorRecord::EnemyIndex = EnemyCarIndex;
+    }
+}
+
+SL_REGISTER(MyMission)
+void MyMission::Reflect(ClassInfo<MyMission>& c) {
+    using T = MyMission;
+    c.Name("MyMission")
+        .Field("myMissionIndex", &T::myMissionIndex)
+        .Field("MissionName", &T::MissionName)
+        .Field("MissionReward", &T::MissionReward)
+        .Field("EnemyCarIndex", &T::EnemyCarIndex)
+        .Field("MySprites", &T::MySprites)
+        .Field("AvailableColor", &T::AvailableColor)
+        .Field("PlayedColor", &T::PlayedColor)
+        .Field("GameType", &T::GameType)
+        .Field("ButtonEffect", &T::ButtonEffect)
+        .Field("MissionTitle", &T::MissionTitle)
+        .Field("MissinDetails", &T::MissinDetails)
+        .Field("RaceType", &T::RaceType)
+        .Field("TitleLabel", &T::TitleLabel)
+        .Field("DetailLabel", &T::DetailLabel)
+        .Field("RaceTypeLabel", &T::RaceTypeLabel)
+        .Field("PRLabel", &T::PRLabel)
+        .Field("MissionMenu", &T::MissionMenu)
+        .Field("RaceTitle", &T::RaceTitle)
+        .Field("RaceDetail", &T::RaceDetail)
+        .Field("CarDelivery", &T::CarDelivery)
+        .Field("DeliveryIndex", &T::DeliveryIndex)
+        .Field("DeliveryHealth", &T::DeliveryHealth)
+        .Field("RewardBluePrint", &T::RewardBluePrint)
+        .Field("BPCarName", &T::BPCarName)
+        .Field("BPDisplayName", &T::BPDisplayName)
+        .Field("MissionTime", &T::MissionTime)
+        .Field("MissionTimeLabel", &T::MissionTimeLabel)
+        .Field("continueButton", &T::continueButton)
+        .Field("LevelName", &T::LevelName)
+        .Field("EnemyPR", &T::EnemyPR)
+        .Field("isGold", &T::isGold)
+        .Field("GoldAmount", &T::GoldAmount)
+        .Field("isWon", &T::isWon)
+        .Field("AlreadyPlayed", &T::AlreadyPlayed)
+        .Field("CurrentMission", &T::CurrentMission)
+        .Message("OnClick", &T::OnClick);
+}
+
+}  // namespace sl
