@@ -1,6 +1,7 @@
 #include "scenes/drag_sim.h"
 
 #include "core/car_roster.h"
+#include "core/fresh_run.h"
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "core/score_manager.h"
@@ -62,15 +63,14 @@ struct LineWatch {
 };
 
 DragSimRun RaceOnce(const DragSimOptions& o, uint64_t seed) {
-    ProfileStore::UseInMemory();
-    PlainPrefs::UseInMemory();
-    ResetRaceSetup();
+    // Every race from nothing, in memory: nothing of one run leaks into the next.
+    std::string error;
+    StartFreshRun({seed, ""}, error);
     ProfileStore::SetString(keys::kShowTut, keys::kDone);
     CarActivatorRecord::PlayerIndex = o.car;
     CarActivatorRecord::EnemyIndex = o.enemy;
     GameManager::EnemyPR = o.enemyPR >= 0 ? o.enemyPR : CarRoster::Game().Find(o.enemy)->StockPR;
     LoadLevelRecord::LevelName = o.scene;
-    Random::Seed(seed);
 
     DragSimRun run;
     auto engine = std::make_unique<Engine>();
@@ -124,6 +124,7 @@ DragSimRun RaceOnce(const DragSimOptions& o, uint64_t seed) {
     }
     AudioListener::SetPause(false);
     engine.reset();
+    EndFreshRun();
     Log::ClearSink();
     return run;
 }

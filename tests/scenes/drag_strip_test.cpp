@@ -19,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "scenes/drag_sim.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,34 +39,28 @@ bool Under(GameObject* o, GameObject* root) {
     return false;
 }
 
-class DragStripTest : public ::testing::TestWithParam<const char*> {
+class DragStripTest : public test::GameHarness, public ::testing::TestWithParam<const char*> {
 protected:
+    DragStripTest() : GameHarness({.physics = true, .widgets = false}) {}
     void SetUp() override {
-        ProfileStore::UseInMemory();
-        PlainPrefs::UseInMemory();
-        ResetRaceSetup();
         ProfileStore::SetString(keys::kShowTut, keys::kDone);
         CarActivatorRecord::PlayerIndex = 2;
         CarActivatorRecord::EnemyIndex = 7;
-        engine.AddSystem(&physics);
     }
-    void TearDown() override { engine.RemoveSystem(&physics); }
-    PhysicsSystem physics;
-    Engine engine;
 };
 
 TEST_P(DragStripTest, BuildsARaceWithEverythingTheComponentsLookUp) {
-    ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
-    engine.Frame(kFrame);
+    ASSERT_TRUE(engine->LoadSceneNow(GetParam()));
+    engine->Frame(kFrame);
 
     for (const char* tag : {"Player", "Enemy", "PlayerCar", "EnemyCar", "CamPivot", "CameraTarget", "EngineAudio",
                             "EnemyAudio", "PlayerCarEntry", "EnemyCarEntry"})
-        EXPECT_NE(engine.FindWithTag(tag), nullptr) << tag;
+        EXPECT_NE(engine->FindWithTag(tag), nullptr) << tag;
 
     // The two triggers: the finish a quarter mile out, the camera's before it.
     FinishLine* finish = nullptr;
     FinishLine* cameraTrigger = nullptr;
-    for (FinishLine* f : engine.FindObjectsOfType<FinishLine>(true)) (f->camTrigger ? cameraTrigger : finish) = f;
+    for (FinishLine* f : engine->FindObjectsOfType<FinishLine>(true)) (f->camTrigger ? cameraTrigger : finish) = f;
     ASSERT_NE(finish, nullptr);
     ASSERT_NE(cameraTrigger, nullptr);
     EXPECT_FLOAT_EQ(finish->transform()->position().z, 402.0f);
@@ -75,19 +70,19 @@ TEST_P(DragStripTest, BuildsARaceWithEverythingTheComponentsLookUp) {
     // Both car lists in roster order, the chosen pair active, in opposite lanes, wheels with their spin.
     const int count = CarRoster::Game().Count();
     for (const char* tag : {"PlayerCarEntry", "EnemyCarEntry"}) {
-        auto* activator = engine.FindWithTag(tag)->GetComponent<CarActivator>();
+        auto* activator = engine->FindWithTag(tag)->GetComponent<CarActivator>();
         ASSERT_EQ(static_cast<int>(activator->Cars.size()), count) << tag;
         for (int i = 0; i < count; ++i)
             EXPECT_NE(activator->Cars[i]->Name().find(CarRoster::Game().Find(i)->CarName), std::string::npos)
                 << tag << i;
     }
-    GameObject* player = engine.FindWithTag("Player");
-    GameObject* enemy = engine.FindWithTag("Enemy");
+    GameObject* player = engine->FindWithTag("Player");
+    GameObject* enemy = engine->FindWithTag("Enemy");
     EXPECT_NE(player->Name().find(CarRoster::Game().Find(2)->CarName), std::string::npos);
     EXPECT_NE(enemy->Name().find(CarRoster::Game().Find(7)->CarName), std::string::npos);
     EXPECT_LT(player->transform()->position().x * enemy->transform()->position().x, 0.0f);
     int wheels = 0;
-    for (Animation* a : engine.FindObjectsOfType<Animation>())
+    for (Animation* a : engine->FindObjectsOfType<Animation>())
         if (a->HasClip("WheelRotate") && Under(a->gameObject(), player)) ++wheels;
     EXPECT_EQ(wheels, 4);
 
@@ -96,12 +91,12 @@ TEST_P(DragStripTest, BuildsARaceWithEverythingTheComponentsLookUp) {
         auto* src = o ? o->GetComponent<AudioSource>() : nullptr;
         return src && src->clip ? src->clip->name() : std::string("none");
     };
-    EXPECT_EQ(clipOf(engine.FindWithTag("EngineAudio")), "EngineLoop");
-    EXPECT_EQ(clipOf(engine.FindWithTag("EnemyAudio")), "EngineLoopRival");
-    EXPECT_NE(engine.FindWithTag("EnemyAudio")->GetComponent<FF_CarAudio>(), nullptr);
+    EXPECT_EQ(clipOf(engine->FindWithTag("EngineAudio")), "EngineLoop");
+    EXPECT_EQ(clipOf(engine->FindWithTag("EnemyAudio")), "EngineLoopRival");
+    EXPECT_NE(engine->FindWithTag("EnemyAudio")->GetComponent<FF_CarAudio>(), nullptr);
     EXPECT_EQ(clipOf(finish->gameObject()), "CountdownGo");
 
-    GameObject* camera = engine.FindWithTag("MainCamera");
+    GameObject* camera = engine->FindWithTag("MainCamera");
     ASSERT_NE(camera, nullptr);
     for (const char* clip :
          {"CutSceneCam1", "CutSceneCam2", "RaceCamIdle", "CamLookAt", "CamToCar", "CamOnEnemy", "CamStartFOV"})
@@ -111,9 +106,9 @@ TEST_P(DragStripTest, BuildsARaceWithEverythingTheComponentsLookUp) {
 // The timed reward's bar, shown while the race runs, stays off the road, the cars and the race's own
 // controls and gauges.
 TEST_P(DragStripTest, TheTimedRewardsBarSitsClearOfTheRace) {
-    ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
-    engine.Frame(kFrame);
-    GameObject* bar = engine.Find("BottomBase");
+    ASSERT_TRUE(engine->LoadSceneNow(GetParam()));
+    engine->Frame(kFrame);
+    GameObject* bar = engine->Find("BottomBase");
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->ActiveInHierarchy()) << "the finish line shows it when the race comes up";
     auto box = [](GameObject* o) {
@@ -127,7 +122,7 @@ TEST_P(DragStripTest, TheTimedRewardsBarSitsClearOfTheRace) {
     // The road and both cars as the chase camera sees them.
     EXPECT_FALSE(overlaps(barBox, {{320, 200}, {960, 720}})) << "over the road";
     // (The finish line hides the bar before the finish menu comes up.)
-    GameObject* canvas = engine.Find("RaceCanvas");
+    GameObject* canvas = engine->Find("RaceCanvas");
     for (const char* path :
          {"Hud/Tachometer", "Hud/EnemyTachometer", "Hud/Progress", "Hud/Speedometer", "Hud/Clock", "GasPedal",
           "GearButton", "NosButton", "ShiftUI0", "LaunchUI0", "TutorialPage1/Card", "IntroPanel"})
@@ -140,15 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Strips, DragStripTest, ::testing::Values("DragTrack", "
 TEST(DragStripLooks, EveryStripHasItsOwnSkyAndLight) {
     std::set<std::string> skies;
     for (const char* scene : {"DragTrack", "Runway", "Tunnel"}) {
-        ProfileStore::UseInMemory();
-        ResetRaceSetup();
-        PhysicsSystem physics;
-        Engine engine;
-        engine.AddSystem(&physics);
+        test::GameHarness run({.physics = true, .widgets = false});
+        Engine& engine = *run.engine;
         ASSERT_TRUE(engine.LoadSceneNow(scene));
         Color s = RenderSettings::skyHorizonColor, a = RenderSettings::ambientLight;
         skies.insert(std::to_string(s.r) + std::to_string(s.g) + std::to_string(s.b) + "/" + std::to_string(a.r));
-        engine.RemoveSystem(&physics);
     }
     EXPECT_EQ(skies.size(), 3u);
 }

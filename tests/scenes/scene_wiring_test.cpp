@@ -1,16 +1,11 @@
 // Every scene the game registers, built as the game builds it, with no button, bar, field or Back
 // action bound to an operation that nothing answers.
-#include "core/race_setup.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/input/input.h"
-#include "platform/input/input_system.h"
-#include "platform/physics/physics_system.h"
-#include "platform/prefs/profile_store.h"
 #include "platform/ui/back_action.h"
 #include "platform/ui/layout.h"
-#include "platform/ui/ui_system.h"
 
+#include "support/game_harness.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,22 +20,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Builds a scene in a fresh engine and lists every wiring fault: those reported as the scene wired
 // its widgets, and the bindings that dangle once it has run a few frames.
 std::vector<std::string> WiringFaults(const std::function<void(Engine&)>& build) {
-    ProfileStore::UseInMemory();
-    PlainPrefs::UseInMemory();
-    ResetRaceSetup();
-    Input::Reset();
     std::vector<std::string> faults;
     auto previous = ui::SetWiringFaultHandler([&](const std::string& f) { faults.push_back(f); });
     {
-        Engine engine;
-        InputSystem input;
-        UiSystem ui;
-        PhysicsSystem physics;
-        engine.AddSystem(&input);
-        engine.AddSystem(&ui);
-        engine.AddSystem(&physics);
+        test::GameHarness run({.physics = true});
+        Engine& engine = *run.engine;
         build(engine);
-        for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
+        run.Step(5);
         auto sweep = [&](const std::string& what, const UiEvent& event) {
             for (const std::string& d : event.DanglingBindings()) faults.push_back(what + ": " + d);
         };
@@ -57,12 +43,8 @@ std::vector<std::string> WiringFaults(const std::function<void(Engine&)>& build)
             }
             for (BackAction* a : o->GetComponents<BackAction>()) sweep(o->Name() + " onBack", a->onBack);
         }
-        engine.RemoveSystem(&physics);
-        engine.RemoveSystem(&ui);
-        engine.RemoveSystem(&input);
     }
     ui::SetWiringFaultHandler(previous);
-    Input::Reset();
     return faults;
 }
 
