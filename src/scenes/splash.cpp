@@ -3,6 +3,7 @@
 #include "core/splash.h"
 
 #include "ads/app_open_ad_controller.h"
+#include "career/welcome_mission.h"
 #include "menus/controls_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -47,6 +48,21 @@ GameObject* Card(const std::string& name, const std::string& title, const char* 
     return screen;
 }
 
+// The welcome race beside the way into the garage, on the first-run card.
+void WelcomeRaceButton(GameObject* welcome) {
+    GameObject* card = welcome->transform()->Find("Card")->gameObject();
+    if (Transform* garage = card->transform()->Find("StartButton")) {
+        ui::At(40, 36, 300, 68).Anchor({0, 1}).ApplyTo(*garage->gameObject()->GetComponent<RectTransform>());
+        // The race is the way the game means a new player to start; the garage is the quieter choice.
+        garage->gameObject()->GetComponent<Sprite>()->color = style::kPanel;
+        garage->gameObject()->GetComponent<Button>()->DeriveColors(style::kPanel);
+    }
+    Button* race = ui::MakeButton(card, "WelcomeRace", ui::At(40, 36, 300, 68).Anchor({1, 1}), "FIRST RACE");
+    race->preferredFocus = true;
+    race->gameObject()->AddComponent<WelcomeMission>();
+    race->AddOnClick(race->gameObject(), "OnClick");
+}
+
 void BuildSplash() {
     GameObject* ads = EnsureAdObject();
     EnsureControlsManager();
@@ -81,11 +97,12 @@ void BuildSplash() {
                                             "On real roads, keep to the limit and drive safely."};
     GameObject* disclaimer =
         Card("Disclaimer", "BEFORE YOU RACE", disclaimerLines, "ENTER THE GARAGE", splash, "EnterGarage");
-    const char* const welcomeLines[3] = {
-        "Your first car is waiting in the garage:", "you already hold every blueprint it needs.",
-        "Build it, then take it to the strip."};
+    const char* const welcomeLines[3] = {"Race the Harbour Loop for your first car's blueprints,",
+                                         "or head straight into the garage.",
+                                         "Either way, the Zephra ZR3 is waiting for you."};
     GameObject* welcome =
-        Card("WelcomeScreen", "WELCOME TO SHIFTLIGHT", welcomeLines, "LET'S GO", splash, "StartButton");
+        Card("WelcomeScreen", "WELCOME TO SHIFTLIGHT", welcomeLines, "THE GARAGE", splash, "StartButton");
+    WelcomeRaceButton(welcome);
 
     splash->CompanyLogo = company;
     splash->GameLogo = game;
