@@ -58,7 +58,6 @@ void WelcomeRaceButton(GameObject* welcome) {
         garage->gameObject()->GetComponent<Button>()->DeriveColors(style::kPanel);
     }
     Button* race = ui::MakeButton(card, "WelcomeRace", ui::At(40, 36, 300, 68).Anchor({1, 1}), "FIRST RACE");
-    race->preferredFocus = true;
     race->gameObject()->AddComponent<WelcomeMission>();
     race->AddOnClick(race->gameObject(), "OnClick");
 }
