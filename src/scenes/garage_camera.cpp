@@ -67,7 +67,8 @@ AnimationClip ArcMove(const std::string& name, const Shot& from, const Shot& to,
 
 void AddGarageClips(Animation* anim) {
     const Shot home = Home();
-    anim->AddClip(ArcMove("CamToCar", kOverview, home, 1.0f));
+    // The close-up always lands at the garage field of view, even from a reveal shot's narrower one.
+    anim->AddClip(ArcMove("CamToCar", kOverview, home, 1.0f, kGarageFov));
     // Customization close-ups, each from where the orbit camera rests.
     struct Move {
         const char* name;
@@ -91,7 +92,7 @@ void AddGarageClips(Animation* anim) {
     anim->AddClip(clips::FieldOfView("CamFOV_Garage", kGarageFov, kGarageFov, 0.4f));
     // The reveal: low past the nose, along the flank, the wheel, over the tail, and home.
     const Shot reveal[][2] = {
-        {{{-1.6f, 0.35f, 5.6f}, {0, 0.5f, 0}}, {{1.7f, 0.4f, 4.6f}, {0, 0.55f, 0.5f}}},
+        {{{-1.2f, 0.4f, 5.6f}, {0, 0.55f, 0.3f}}, {{1.4f, 0.45f, 4.8f}, {0, 0.55f, 0.3f}}},
         {{{-4.4f, 0.9f, 2.6f}, {0, 0.6f, 0.8f}}, {{-4.4f, 0.9f, -2.4f}, {0, 0.6f, -0.8f}}},
         {{{2.4f, 0.45f, 2.3f}, {0.9f, 0.35f, 1.35f}}, {{2.9f, 0.6f, 0.6f}, {0.9f, 0.35f, 1.2f}}},
         {{{-1.0f, 3.6f, -4.2f}, {0, 0.8f, -0.5f}}, {{2.5f, 3.0f, -3.6f}, {0, 0.8f, 0}}},

@@ -7,6 +7,7 @@
 #include "fx/anim_speed.h"
 #include "menus/back_button.h"
 #include "menus/close_button.h"
+#include "menus/controls_settings.h"
 #include "menus/garage_refs.h"
 #include "menus/popup_buttons.h"
 #include "platform/anim/animation.h"
@@ -134,8 +135,18 @@ void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
                   style::kTextDim)
         ->wrap = true;
 
-    m.settingsMenu = StandInScreen(g.canvas, "SettingsMenu", "SETTINGS",
-                                   "Graphics quality and the control scheme will be set here.", kScreen);
+    // Settings: the controls now, the graphics quality still to come.
+    m.settingsMenu = AnimatedPanel(g.canvas, "SettingsMenu", kScreen);
+    Sprite* settings = Card(m.settingsMenu, "Card", ui::Fill(), "SETTINGS", "How the car drives");
+    settings->color = style::kPanelRaised;
+    BuildControlsSettings(ui::MakeNode(settings, "Controls", ui::Fill(12, 88, 12, 160)));
+    Sprite* quality = ui::MakeSprite(settings, "Quality", ui::Fill(24, 448, 24, 24), style::kTrack);
+    quality->cornerRadius = style::kButtonRadius;
+    ui::MakeLabel(quality, "Soon", ui::At(0, -16, 500, 30).Anchor({0.5f, 0.5f}), "GRAPHICS QUALITY COMING SOON",
+                  style::kBodySize - 2, style::kAccent)
+        ->bold = true;
+    ui::MakeLabel(quality, "What", ui::At(0, 18, 500, 26).Anchor({0.5f, 0.5f}), "High, Medium or Low, set here.",
+                  style::kSmallSize, style::kTextDim);
     m.blackMarketMain = AnimatedPanel(g.canvas, "BlackMarketMain", kScreen);
     Sprite* market = Card(m.blackMarketMain, "Card", ui::Fill(), "BLACK MARKET", "No questions asked");
     m.blueprintButton = MenuTile(market, "BluePrintButton", ui::At(24, 96, 552, 58), "BLUEPRINT SHOP",
