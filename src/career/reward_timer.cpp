@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
@@ -286,7 +287,7 @@ void RewardTimer::ClaimReward() {
         int owned = ProfileStore::GetInt(ownedKey);
         int total = ProfileStore::GetInt(keys::CarKey(carName, keys::kTotalBluePrints));
         if (owned < total) {
-            ProfileStore::SetInt(ownedKey, owned + 1);
+            ProfileStore::SetInt(ownedKey, mathf::SaturatingAdd(owned, 1));
             Hide(UnknownIcon);
             if (n < static_cast<int>(CarIcons.size())) Open(CarIcons[n]);
             Show(CarDetails, n < static_cast<int>(CarDisplayName.size()) ? CarDisplayName[n] : carName);

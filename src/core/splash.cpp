@@ -4,6 +4,7 @@
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -37,7 +38,7 @@ void Splash::Start() {
         ProfileStore::SetInt(keys::kGameStarted, 0);
     } else {
         gameStarted = ProfileStore::GetInt(keys::kGameStarted);
-        ProfileStore::SetInt(keys::kGameStarted, gameStarted + 1);
+        ProfileStore::SetInt(keys::kGameStarted, mathf::SaturatingAdd(gameStarted, 1));
     }
 }
 

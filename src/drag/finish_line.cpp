@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
@@ -161,7 +162,7 @@ void FinishLine::RequestInterstitial() {
             request = "ShowKavorBanner";
             ProfileStore::SetInt(keys::kAdCount, 0);
         } else {
-            ProfileStore::SetInt(keys::kAdCount, count + 1);
+            ProfileStore::SetInt(keys::kAdCount, mathf::SaturatingAdd(count, 1));
         }
     }
     if (FullScreenAd) FullScreenAd->SendMessage(request);
@@ -208,7 +209,7 @@ void FinishLine::SaveScore() {
         std::string counter = keys::PrestigeKey(keys::kCurrentSeriesMission, Prestige);
         int reached = ProfileStore::GetInt(counter);
         if (GameManager::MissionIndex >= reached) {
-            ProfileStore::SetInt(counter, reached + 1);
+            ProfileStore::SetInt(counter, mathf::SaturatingAdd(reached, 1));
             ProfileStore::SetString(GameManager::MissionName, keys::kWin);
         }
         GameManager::FromSeries = true;
@@ -218,7 +219,7 @@ void FinishLine::SaveScore() {
         int reached = ProfileStore::GetInt(keys::kCurrentMission);
         // A replayed mission pays but does not move the story on.
         if (GameManager::MissionIndex >= reached) {
-            ProfileStore::SetInt(keys::kCurrentMission, reached + 1);
+            ProfileStore::SetInt(keys::kCurrentMission, mathf::SaturatingAdd(reached, 1));
             ProfileStore::SetString(GameManager::MissionName, keys::kWin);
         }
         GameManager::FromSeries = false;

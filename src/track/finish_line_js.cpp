@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
@@ -164,7 +165,7 @@ void FinishLineJS::RequestInterstitial() {
             request = "ShowKavorBanner";
             ProfileStore::SetInt(keys::kAdCount, 0);
         } else {
-            ProfileStore::SetInt(keys::kAdCount, count + 1);
+            ProfileStore::SetInt(keys::kAdCount, mathf::SaturatingAdd(count, 1));
         }
     }
     if (FullScreenAd) FullScreenAd->SendMessage(request);
@@ -174,9 +175,10 @@ void FinishLineJS::SaveScore() {
     // One payout per race, however often the continue button is pressed.
     if (paid_ || !finished) return;
     paid_ = true;
-    ProfileStore::SetInt(keys::kMoney, ProfileStore::GetInt(keys::kMoney) + TotalEarnings);
-    ProfileStore::SetInt(keys::kModPoints, ProfileStore::GetInt(keys::kModPoints) + DriftScore);
-    if (isGold && !AlreadyPlayed) ProfileStore::SetInt(keys::kGold, ProfileStore::GetInt(keys::kGold) + GoldAmount);
+    ProfileStore::SetInt(keys::kMoney, mathf::SaturatingAdd(ProfileStore::GetInt(keys::kMoney), TotalEarnings));
+    ProfileStore::SetInt(keys::kModPoints, mathf::SaturatingAdd(ProfileStore::GetInt(keys::kModPoints), DriftScore));
+    if (isGold && !AlreadyPlayed)
+        ProfileStore::SetInt(keys::kGold, mathf::SaturatingAdd(ProfileStore::GetInt(keys::kGold), GoldAmount));
     if (Win)
         PayWin();
     else
@@ -190,7 +192,7 @@ void FinishLineJS::PayWin() {
             const std::string counter = keys::PrestigeKey(keys::kCurrentSeriesMission, Prestige);
             const int reached = ProfileStore::GetInt(counter);
             if (GameManager::MissionIndex >= reached) {
-                ProfileStore::SetInt(counter, reached + 1);
+                ProfileStore::SetInt(counter, mathf::SaturatingAdd(reached, 1));
                 ProfileStore::SetString(GameManager::MissionName, keys::kWin);
             }
         }
@@ -198,7 +200,7 @@ void FinishLineJS::PayWin() {
             const int reached = ProfileStore::GetInt(keys::kCurrentMission);
             // A replayed mission pays but does not move the story on.
             if (GameManager::MissionIndex >= reached) {
-                ProfileStore::SetInt(keys::kCurrentMission, reached + 1);
+                ProfileStore::SetInt(keys::kCurrentMission, mathf::SaturatingAdd(reached, 1));
                 ProfileStore::SetString(GameManager::MissionName, keys::kWin);
             }
             GameManager::FromStory = true;

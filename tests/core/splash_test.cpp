@@ -90,7 +90,12 @@ TEST_F(SplashTest, LaterLaunchesCountUpAndShowTheDisclaimerOnceTheWelcomeRaceWas
         bool welcomeDone;
         int startsBefore;
         bool disclaimer;
-    } cases[] = {{false, 0, false}, {true, 0, true}, {true, 4, true}};
+        int startsAfter;
+    } cases[] = {{false, 0, false, 1},
+                 {true, 0, true, 1},
+                 {true, 4, true, 5},
+                 // A count at the top (an edited save) stays there instead of wrapping to negative.
+                 {true, INT_MAX, true, INT_MAX}};
     for (const Case& c : cases) {
         FreshProfile();
         ProfileStore::SetInt(keys::kGameStarted, c.startsBefore);
@@ -98,7 +103,7 @@ TEST_F(SplashTest, LaterLaunchesCountUpAndShowTheDisclaimerOnceTheWelcomeRaceWas
         Screens s = Launch();
         Run(6.1f);
         EXPECT_EQ(s.splash->gameStarted, c.startsBefore);
-        EXPECT_EQ(ProfileStore::GetInt(keys::kGameStarted), c.startsBefore + 1);
+        EXPECT_EQ(ProfileStore::GetInt(keys::kGameStarted), c.startsAfter);
         EXPECT_EQ(s.disclaimer->ActiveSelf(), c.disclaimer);
         EXPECT_EQ(s.welcome->ActiveSelf(), !c.disclaimer);
         for (GameObject* o :

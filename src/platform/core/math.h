@@ -152,7 +152,6 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
-// Damped spring toward target, as used by cameras; velocity is carried between calls.
 // a + b held at the limits of int instead of wrapping round (a balance near the top stays at the top).
 inline int SaturatingAdd(int a, int b) {
     int sum = 0;
@@ -160,6 +159,7 @@ inline int SaturatingAdd(int a, int b) {
     return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
+// Damped spring toward target, as used by cameras; velocity is carried between calls.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 float DeltaAngle(float from, float to);  // shortest signed difference in degrees
 float Repeat(float t, float length);
