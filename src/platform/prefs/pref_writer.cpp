@@ -93,7 +93,6 @@ void PrefWriter::Run() {
         order_.clear();
         inFlight_ = true;
         inFlightCount_ = batch.size();
-        const uint64_t requestsBefore = flushRequests_;
         lock.unlock();
 
         std::string error;
@@ -118,8 +117,11 @@ void PrefWriter::Run() {
                 if (inserted) order_.push_back(std::move(e.key));
             }
         }
+        // A flush that was already waiting is answered by this attempt; only one asked after it cuts the
+        // retry delay short.
+        const uint64_t answered = flushRequests_;
         done_.notify_all();
-        if (!ok) wake_.wait_for(lock, retryDelay_, [&] { return stop_ || flushRequests_ > requestsBefore; });
+        if (!ok) wake_.wait_for(lock, retryDelay_, [&] { return stop_ || flushRequests_ > answered; });
     }
 }
 

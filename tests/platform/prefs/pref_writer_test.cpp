@@ -21,7 +21,11 @@ struct GatedBackend final : PrefBackend {
         std::unique_lock<std::mutex> lock(m);
         ++entered;
         cv.notify_all();
-        cv.wait(lock, [&] { return open > 0; });
+        // Bounded, so a fault in the writer fails the test instead of hanging it.
+        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return open > 0; })) {
+            error = "the test never let this commit through";
+            return false;
+        }
         --open;
         if (refuse > 0) {
             --refuse;
@@ -41,7 +45,7 @@ struct GatedBackend final : PrefBackend {
     }
     void WaitEntered(int n) {
         std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return entered >= n; });
+        cv.wait_for(lock, std::chrono::seconds(20), [&] { return entered >= n; });
     }
 };
 
@@ -63,7 +67,7 @@ TEST(PrefWriter, FramesQueuedBehindASlowCommitKeepOnlyTheNewestValueOfEachKey) {
     writer.Submit(Frame(40, "Token"));
     EXPECT_EQ(writer.Unwritten(), 4u);  // one in flight, three keys queued
     disk.Let(2);
-    EXPECT_TRUE(writer.Flush());
+    EXPECT_TRUE(writer.Flush(30));
     ASSERT_EQ(disk.commits.size(), 2u);
     EXPECT_EQ(disk.commits[0][0].value.i, 10);
     ASSERT_EQ(disk.commits[1].size(), 3u);
@@ -81,11 +85,11 @@ TEST(PrefWriter, ARefusedCommitIsKeptUnderNewerValuesAndRetriedOnFlush) {
     PrefWriter writer(std::move(owned), "profile", std::chrono::hours(1));
     writer.Submit(Frame(10, "Gold"));
     disk.Let(1);
-    EXPECT_FALSE(writer.Flush());  // one refusal: the flush reports it instead of waiting forever
+    EXPECT_FALSE(writer.Flush(30));  // one refusal: the flush reports it instead of waiting forever
     EXPECT_TRUE(writer.Failing());
     writer.Submit(Frame(20));
     disk.Let(1);
-    EXPECT_TRUE(writer.Flush());
+    EXPECT_TRUE(writer.Flush(30));
     EXPECT_FALSE(writer.Failing());
     ASSERT_EQ(disk.commits.size(), 1u);
     ASSERT_EQ(disk.commits[0].size(), 2u);
