@@ -154,22 +154,26 @@ bool LoadJsonFile(const std::string& path, Json& out, std::string& error, const 
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string text = ss.str();
+    return ParseJsonText(ss.str(), path, out, error, limits);
+}
+
+bool ParseJsonText(std::string_view text, const std::string& source, Json& out, std::string& error,
+                   const JsonLimits& limits) {
     std::string why;
     if (!CheckJsonText(text, kMaxJsonDepth, why)) {
-        error = path + ": " + why;
+        error = source + ": " + why;
         return false;
     }
     try {
         out = Json::parse(text);
     } catch (const Json::exception& e) {
-        error = path + ": " + e.what();
+        error = source + ": " + e.what();
         return false;
     }
     std::vector<std::string> cut;
     CutTexts(out, "", limits.maxTextBytes, cut);
     for (const std::string& where : cut)
-        Log::Warning(path + ": " + where + ": the text is longer than " + std::to_string(limits.maxTextBytes) +
+        Log::Warning(source + ": " + where + ": the text is longer than " + std::to_string(limits.maxTextBytes) +
                      " bytes and was cut");
     return true;
 }

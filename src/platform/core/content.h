@@ -32,5 +32,8 @@ struct JsonLimits {
 // error, a number too large to hold, a key given twice in one object, nesting deeper than 64 levels or
 // a file over 8 MB. A text longer than the limit is cut, with a warning naming the file and the field.
 bool LoadJsonFile(const std::string& path, Json& out, std::string& error, const JsonLimits& limits = {});
+// The same checks on a text already read; `source` names it in messages.
+bool ParseJsonText(std::string_view text, const std::string& source, Json& out, std::string& error,
+                   const JsonLimits& limits = {});
 
 }  // namespace sl
