@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     sl::JsonLimits limits;
     limits.maxTextBytes = 64;  // small, so that cutting texts is exercised often
-    if (sl::ParseJsonText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", out, error,
-                          limits))
+    if (sl::ParseJsonText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", out, error, limits))
         (void)out.dump(-1, ' ', false, sl::Json::error_handler_t::replace);
     sl::Log::ClearSink();
     return 0;
