@@ -47,6 +47,7 @@ void BuildGarage() {
     garagescreens::BuildSharedPopUps(g);
     garagescreens::BuildButtonEffect(g);
     garagescreens::BuildCarPanels(g);
+    garagescreens::BuildSeasonsScreen(g, m);
     garagescreens::BuildQuickRacePopUp(g, m);
     garagescreens::BuildWelcomeAndExit(g, m);
     garagescreens::Wire(g, m);

@@ -164,8 +164,8 @@ void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
                                       "Online matches against other drivers arrive here.", kScreen);
     m.multiplayerSetup = ui::MakeNode(g.canvas, "MultiplayerSetup", ui::Fill());
     m.multiplayerSetup->SetActive(false);
-    m.seasonsMain = StandInScreen(g.canvas, "SeasonsMain", "SEASONS",
-                                  "The season pass, its ranks and its tier rewards arrive here.", kScreen);
+    // Filled by BuildSeasonsScreen once the shared pop-ups exist.
+    m.seasonsMain = AnimatedPanel(g.canvas, "SeasonsMain", kScreen);
 }
 
 void BuildWelcomeAndExit(GarageRefs& g, GarageMenus& m) {

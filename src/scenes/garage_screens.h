@@ -69,6 +69,8 @@ void BuildButtonEffect(GarageRefs& g);
 // The car list, the car selection, the story tile and select button, the upgrades, the blueprint
 // shop, the new-car panel and the reveal; after the shops' pop-ups and the press effect.
 void BuildCarPanels(GarageRefs& g);
+// The season screen inside its panel; after the shops' pop-ups.
+void BuildSeasonsScreen(GarageRefs& g, GarageMenus& m);
 // Every button's references and the Back button's panels, once all screens exist.
 void Wire(GarageRefs& g, GarageMenus& m);
 
