@@ -5,6 +5,7 @@
 #include "core/race_setup.h"
 #include "core/score_manager.h"
 #include "garage/garage_car_model.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -22,6 +23,7 @@
 #include "track/get_upgrades.h"
 #include "track/race_starter.h"
 #include "track/race_timer.h"
+#include "track/street_engine_sound.h"
 #include "track/street_race_screen.h"
 #include "track/street_seams.h"
 
@@ -71,6 +73,16 @@ GameObject* BuildRacer(StreetRace& r, const CarSpec& car, bool opponent, GameObj
     desc.aiDriven = opponent;
     GameObject* root = BuildStreetCar(desc, holder);
     root->SetActive(false);
+    GameObject* engine = GameObject::Create("Engine", root);
+    engine->SetTag(opponent ? "EnemyAudio" : "EngineAudio");
+    auto* tone = engine->AddComponent<AudioSource>();
+    // The rival has its own tone, placed where it is, so two engines at the same revs stay two.
+    tone->clip = AudioClips::Get(opponent ? AudioClips::kEngineLoopRival : AudioClips::kEngineLoop);
+    tone->loop = true;
+    tone->playOnAwake = true;
+    tone->volume = opponent ? 0.5f : 0.7f;
+    tone->spatialBlend = opponent ? 0.8f : 0.0f;
+    root->AddComponent<StreetEngineSound>()->engine = tone;
     auto* controller = root->GetComponent<CarController>();
     controller->canControl = false;  // both cars wait for the count
     return root;

@@ -3,6 +3,7 @@
 #include "platform/ui/sprite.h"
 #include "track/get_upgrades.h"
 #include "track/nos_button.h"
+#include "track/street_engine_sound.h"
 
 #include "street_fixture.h"
 
@@ -160,6 +161,21 @@ TEST_F(NosButtonTest, StoppingByHandLeavesTheBarWithoutRefill) {
     EXPECT_FLOAT_EQ(bar->fillAmount, left) << "no refill until a later boost runs dry";
     nos->OnClick();
     EXPECT_TRUE(nos->isBoosting) << "what is left can still be used";
+}
+
+}  // namespace
+}  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+// The engine tone rises through each gear, drops back at the change, and sits higher under throttle.
+TEST(StreetEngineSoundPitch, ClimbsThroughTheGears) {
+    EXPECT_FLOAT_EQ(StreetEngineSound::PitchAt(0, 0), 0.55f);
+    EXPECT_GT(StreetEngineSound::PitchAt(0.19f, 0), StreetEngineSound::PitchAt(0.21f, 0)) << "a change";
+    EXPECT_GT(StreetEngineSound::PitchAt(0.21f, 0), StreetEngineSound::PitchAt(0.01f, 0)) << "yet higher than first";
+    EXPECT_GT(StreetEngineSound::PitchAt(0.5f, 1), StreetEngineSound::PitchAt(0.5f, 0));
+    EXPECT_FLOAT_EQ(StreetEngineSound::PitchAt(1.5f, 0), StreetEngineSound::PitchAt(1.0f, 0)) << "held at top speed";
 }
 
 }  // namespace
