@@ -12,6 +12,7 @@
 #include "scenes/garage_camera.h"
 #include "scenes/garage_room.h"
 #include "scenes/garage_screens.h"
+#include "scenes/garage_story.h"
 #include "scenes/persistent_objects.h"
 
 namespace sl {
@@ -48,6 +49,7 @@ void BuildGarage() {
     garagescreens::BuildButtonEffect(g);
     garagescreens::BuildCarPanels(g);
     garagescreens::BuildSeasonsScreen(g, m);
+    garagescreens::BuildStoryChapters(g);
     garagescreens::BuildQuickRacePopUp(g, m);
     garagescreens::BuildWelcomeAndExit(g, m);
     garagescreens::Wire(g, m);

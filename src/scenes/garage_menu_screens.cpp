@@ -115,7 +115,7 @@ void BuildMainMenu(GarageRefs& g, GarageMenus& m) {
 
 void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
     // The story menu: the car tile of the car chosen for racing, the way into the car list, and the
-    // chapters to come.
+    // chapter pages.
     g.storyMain = AnimatedPanel(g.canvas, "StoryMain", kScreen);
     Sprite* story = Card(g.storyMain, "Card", ui::Fill(), "STORY", "Win the quay, one crew at a time");
     ui::MakeNode(story, "CarTileSlot", ui::At(24, 96, 552, 96));
@@ -125,15 +125,8 @@ void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
     m.storyGarageButton = MenuTile(story, "GarageButton", ui::At(24, 228, 552, 58), "GARAGE",
                                    "Build, tune and choose your cars", style::kAccentAlt)
                               ->gameObject();
-    Sprite* chapters = ui::MakeSprite(story, "Chapters", ui::Fill(24, 304, 24, 24), style::kTrack);
-    chapters->cornerRadius = style::kButtonRadius;
-    ui::MakeLabel(chapters, "Soon", ui::At(0, -20, 400, 36).Anchor({0.5f, 0.5f}), "CHAPTERS COMING SOON",
-                  style::kBodySize, style::kAccent)
-        ->bold = true;
-    ui::MakeLabel(chapters, "What", ui::At(0, 22, 500, 50).Anchor({0.5f, 0.5f}),
-                  "The story's missions arrive here. Quick races run on every strip meanwhile.", style::kSmallSize,
-                  style::kTextDim)
-        ->wrap = true;
+    // The chapter pages go in here once the press effect exists (BuildStoryChapters).
+    ui::MakeNode(story, "Chapters", ui::Fill(24, 304, 24, 24));
 
     // Settings: the controls now, the graphics quality still to come.
     m.settingsMenu = AnimatedPanel(g.canvas, "SettingsMenu", kScreen);
