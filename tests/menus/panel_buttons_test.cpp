@@ -1,3 +1,4 @@
+#include "fx/anim_speed.h"
 #include "menus/camera_panel_buttons.h"
 #include "menus/close_button.h"
 #include "menus/menu_panel_buttons.h"
@@ -216,6 +217,38 @@ TEST_F(PanelButtonTest, CloseButtonsAndPopUpButtons) {
     msg->gameObject()->SendMessage("OnClick");
     EXPECT_EQ(Panel("MultiplayerSetup")->GetComponent<test::MessageProbe>()->messages,
               std::vector<std::string>{"BackFromSearch"});
+}
+
+// The animated close button plays the panel's closing animation when it has one and can reopen the
+// panel before it; without it the panel goes at once. ButtonTest flashes its effect and puts it away.
+TEST_F(PanelButtonTest, AnimatedCloseAndButtonTest) {
+    for (bool reverse : {false, true}) {
+        Panel("StoryMain")->SetActive(false);
+        GameObject* panel = GameObject::Create("Panel");
+        auto* panelAnim = panel->AddComponent<Animation>();
+        panelAnim->playAutomatically = false;
+        panelAnim->AddClip(AnimationClip("In", 0.4f));
+        auto* entry = panel->AddComponent<AnimSpeed>();
+        entry->Anim = "In";
+        entry->RevSpeed = 4;
+        auto* close = GameObject::Create("Close")->AddComponent<NewCloseButton>();
+        close->myMain = panel;
+        close->hasReverseAnim = reverse;
+        close->hasPreviousMenu = true;
+        close->PreviousMenu = Panel("StoryMain");
+        close->OnClick();
+        EXPECT_EQ(panel->ActiveSelf(), reverse) << "closes at once without the animation";
+        EXPECT_EQ(Panel("StoryMain")->ActiveSelf(), reverse) << "the previous menu only with the animation";
+        Run(0.2f);
+        EXPECT_FALSE(panel->ActiveSelf());
+    }
+    GameObject* effect = Effect();
+    auto* test = GameObject::Create("Test")->AddComponent<ButtonTest>();
+    test->ButtonEffect = effect;
+    test->gameObject()->SendMessage("OnClick");
+    EXPECT_TRUE(effect->ActiveSelf());
+    Run(0.12f);
+    EXPECT_FALSE(effect->ActiveSelf());
 }
 
 }  // namespace
