@@ -10,6 +10,9 @@
 #include <cmath>
 
 namespace sl {
+namespace {
+constexpr size_t kMaxLaidOutBytes = 2048;
+}  // namespace
 
 // The last layout, kept while nothing that shapes it changes (colour and alpha are applied when drawn).
 struct Label::Cache {
@@ -47,8 +50,18 @@ const Label::Cache& Label::LaidOut(const RectTransform::Layout& layout) const {
         cache_->style = st;
         cache_->width = r.width;
         cache_->height = r.height;
-        // Lay out at the origin; the rectangle's position is added when drawing.
-        cache_->layout = LayoutText(text, {0, 0, r.width, r.height}, st);
+        // Lay out at the origin; the rectangle's position is added when drawing. No label shows more than
+        // a few lines, so an over-long text (from a file or a save) is laid out only as far as it can be
+        // seen: a megabyte of it must not cost seconds a frame.
+        std::string_view shown = text;
+        std::string cut;
+        if (shown.size() > kMaxLaidOutBytes) {
+            size_t n = kMaxLaidOutBytes;
+            while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+            cut = text.substr(0, n) + "\u2026";
+            shown = cut;
+        }
+        cache_->layout = LayoutText(shown, {0, 0, r.width, r.height}, st);
         cache_->generation = Fonts::Generation();
     }
     cache_->rect = r;

@@ -1,4 +1,5 @@
 #include "platform/core/reflection.h"
+#include "platform/ui/font.h"
 
 #include "ui_fixture.h"
 #include <gtest/gtest.h>
@@ -124,6 +125,23 @@ TEST_F(LayoutTest, LocatorGivesTheCentreOfActiveWidgetsOnly) {
     EXPECT_FALSE(Input::LocateWidget(scenery, c));
     b->gameObject()->SetActive(false);
     EXPECT_FALSE(Input::LocateWidget(b->gameObject(), c));
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+TEST_F(LayoutTest, AnOverLongTextIsLaidOutOnlyAsFarAsALabelCanShow) {
+    if (!Fonts::Available()) GTEST_SKIP() << "DejaVu fonts not installed";
+    std::string tip;
+    while (tip.size() < (1 << 20)) tip += "Shift at the green marks. ";
+    Label* l = ui::MakeLabel(nullptr, "Tip", ui::At(0, 0, 600, 80), tip, 20);
+    size_t laidOut = 0;
+    for (const std::string& line : l->printedLines()) laidOut += line.size();
+    EXPECT_GT(laidOut, 100u);
+    EXPECT_LE(laidOut, 2048u + 3u);  // the cut and its ellipsis
 }
 
 }  // namespace
