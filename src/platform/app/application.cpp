@@ -1,5 +1,6 @@
 #include "platform/app/application.h"
 
+#include "platform/core/frame_stats.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -110,7 +111,7 @@ std::string AppUsage() {
            "  --headless              run without a window (fixed frame time)\n"
            "  --seed N                seed the game's random draws\n"
            "  --frame-dt SECONDS      headless frame time, 0.0001 to 1 (default 1/60)\n"
-           "  --seconds SECONDS       headless run length without a script (default 10)\n"
+           "  --seconds SECONDS       headless run length without a script (default 10; 0 is one frame)\n"
            "  --scene NAME            start in this scene instead of the start scene\n"
            "  --script FILE           run a scenario script (headless unless --window) and exit with\n"
            "                          0 (passed), 1 (an expectation failed) or 2 (the script is wrong)\n"
@@ -166,6 +167,10 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             }
         } else if (a == "--seconds") {
             if (!need(i, a, v) || !toFloat(a, v, o.runSeconds)) return false;
+            if (!(o.runSeconds >= 0) || !std::isfinite(o.runSeconds)) {
+                error = "--seconds: expected 0 (one frame) or more, got \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--scene") {
             if (!need(i, a, o.startScene)) return false;
         } else if (a == "--script") {
@@ -216,7 +221,13 @@ bool StepFrame(Engine& engine, float dt, const std::function<void()>& afterFrame
     if (backend && !backend->PumpEvents()) return false;
     engine.Frame(dt);
     if (afterFrame) afterFrame();
-    if (backend) backend->Present();
+    if (backend) {
+        auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = FrameStats::ThreadCpuMs();
+        backend->Present();
+        FrameStats::AddPresent(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                               FrameStats::ThreadCpuMs() - cpu0);
+    }
     return true;
 }
 
@@ -255,7 +266,8 @@ int RunMainLoop(Engine& engine, const AppOptions& options, const std::function<b
         if (endAfterShots && shots.empty()) break;  // every screenshot is taken: the run has done its work
         if (stopWhen && stopWhen()) break;
         if (!backend || options.headless) {
-            float limit = options.runSeconds > 0 ? options.runSeconds : 10.0f;
+            // --seconds 0 is a single frame; left out, the run lasts 10 s.
+            float limit = options.runSeconds >= 0 ? options.runSeconds : 10.0f;
             if (!stopWhen && options.scriptFile.empty() && Time::realtimeSinceStartup >= limit) break;
         }
     }

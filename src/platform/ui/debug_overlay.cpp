@@ -33,6 +33,7 @@ void DebugOverlay::Sample(float dt) {
     physicsMs_ = FrameStats::physicsMs;
     renderMs_ = FrameStats::renderMs;
     frameMs_ = FrameStats::frameMs;
+    cpuMs_ = FrameStats::cpuMs;
     fpsWindow_ += dt;
     ++fpsFrames_;
     if (fpsWindow_ >= kRefreshSeconds || fps_ == 0) {
@@ -47,7 +48,7 @@ std::vector<std::string> DebugOverlay::Lines() const {
     std::string scene = e ? e->ActiveSceneName() : "";
     auto objects = e ? static_cast<double>(e->ObjectCount()) : 0.0;
     return {
-        Format("%.1f FPS   frame %.2f ms", fps_, frameMs_),
+        Format("%.1f FPS   frame %.2f ms wall, %.2f ms CPU", fps_, frameMs_, cpuMs_),
         "[4CBFFFFF]" + Format("logic %.2f ms", logicMs_) + "[-]  [FFBF33FF]" + Format("physics %.2f ms", physicsMs_) +
             "[-]  [73F273FF]" + Format("render %.2f ms", renderMs_) + "[-]",
         Format("objects %.0f", objects),

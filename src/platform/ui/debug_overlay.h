@@ -26,7 +26,7 @@ private:
     float fps_ = 0;
     float fpsWindow_ = 0;
     int fpsFrames_ = 0;
-    double logicMs_ = 0, physicsMs_ = 0, renderMs_ = 0, frameMs_ = 0;
+    double logicMs_ = 0, physicsMs_ = 0, renderMs_ = 0, frameMs_ = 0, cpuMs_ = 0;
 };
 
 }  // namespace sl

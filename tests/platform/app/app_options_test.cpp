@@ -1,10 +1,13 @@
 #include "platform/app/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_stats.h"
 #include "platform/core/time.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace sl {
 namespace {
@@ -63,6 +66,7 @@ TEST(AppOptions, BadValuesAreRefusedWithTheReason) {
         {{"--frame-dt", "nan"}, "--frame-dt: \"nan\" is not a number"},
         {{"--frame-dt", "inf"}, "--frame-dt: \"inf\" is not a number"},
         {{"--seconds", "nan"}, "--seconds: \"nan\" is not a number"},
+        {{"--seconds", "-2"}, "--seconds: expected 0 (one frame) or more, got \"-2\""},
         {{"--platform", "ios"}, "--platform: expected android or desktop, got \"ios\""},
         {{"--screenshot", "3"}, "--screenshot: expected SECONDS:PATH, got \"3\""},
         {{"--screenshot", "soon:/tmp/a.png"}, "--screenshot: \"soon\" is not a number"},
@@ -100,6 +104,30 @@ TEST(ApplicationWindowHost, CarriesTheWindowsNeeds) {
     host.WindowClosed();
     EXPECT_TRUE(Application::QuitRequested());
     Application::ClearQuit();
+}
+
+TEST(MainLoop, SecondsZeroIsOneFrameAndThePresentCountsAsRender) {
+    struct SlowWindow : PresentationBackend {
+        int presents = 0;
+        bool PumpEvents() override { return true; }
+        void Present() override {
+            ++presents;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        bool RequestScreenshot(const std::string&) override { return false; }
+    } window;
+    Engine engine;
+    Application::SetBackend(&window);
+    AppOptions o = Parse({"--headless", "--seconds", "0"});
+    EXPECT_EQ(RunMainLoop(engine, o, nullptr), 0);
+    Application::Host().WindowDestroyed(window);
+    EXPECT_EQ(window.presents, 1);
+    EXPECT_GE(FrameStats::presentMs, 3.0);
+    EXPECT_GE(FrameStats::renderMs, FrameStats::presentMs);
+    EXPECT_GE(FrameStats::frameMs, FrameStats::renderMs);
+    EXPECT_GE(FrameStats::cpuMs, 0.0);
+
+    EXPECT_FLOAT_EQ(Parse({}).runSeconds, -1.0f) << "left out, the run lasts the default";
 }
 
 TEST(FrameTimeGuard, ANonFiniteFrameTimeCountsAsNoTime) {

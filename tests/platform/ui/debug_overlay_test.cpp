@@ -28,11 +28,12 @@ TEST_F(DebugOverlayTest, OffUntilF3AndThenShowsTheFrameSplit) {
     FrameStats::physicsMs = 0.5;
     FrameStats::renderMs = 3.0;
     FrameStats::frameMs = 4.75;
+    FrameStats::cpuMs = 2.5;
     for (int i = 0; i < 40; ++i) ui.Overlay().Sample(1.0f / 50.0f);
     auto lines = ui.Overlay().Lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_NEAR(ui.Overlay().FramesPerSecond(), 50.0f, 2.5f);
-    EXPECT_NE(lines[0].find(" FPS   frame 4.75 ms"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(" FPS   frame 4.75 ms wall, 2.50 ms CPU"), std::string::npos) << lines[0];
     EXPECT_EQ(StripMarkup(lines[1]), "logic 1.25 ms  physics 0.50 ms  render 3.00 ms");
     EXPECT_EQ(lines[2], "objects " + std::to_string(engine.ObjectCount()));
     EXPECT_EQ(lines[3], "scene (none)");
