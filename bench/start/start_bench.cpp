@@ -6,6 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
 namespace sl {
 namespace {
 
@@ -36,6 +46,53 @@ void BM_HouseAdsBurst(benchmark::State& state) {
     engine.RemoveSystem(&ads);
 }
 BENCHMARK(BM_HouseAdsBurst)->Unit(benchmark::kMicrosecond);
+
+// The game started, run for one frame (--seconds 0) and quit, as a player's start is (the process,
+// the content, the first scene, the first frame); the exit is counted too, so this bounds the first
+// frame from above. Arguments: windowed (an offscreen window) or headless; the driver's shader
+// cache warm or disabled (cold).
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const bool windowed = state.range(0) != 0;
+    const bool cold = state.range(1) != 0;
+    const std::filesystem::path profile = std::filesystem::temp_directory_path() / "sl-bench-start-profile";
+    std::filesystem::create_directories(profile);
+    std::vector<std::string> args = {SL_GAME_BINARY, "--seconds", "0", "--profile-dir", profile.string()};
+    if (!windowed) args.emplace_back("--headless");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.emplace_back("SDL_VIDEODRIVER=offscreen");
+    env.emplace_back("SDL_AUDIODRIVER=dummy");
+    env.emplace_back(cold ? "MESA_SHADER_CACHE_DISABLE=true" : "MESA_SHADER_CACHE_DISABLE=false");
+    auto pointers = [](std::vector<std::string>& v) {
+        std::vector<char*> out;
+        for (auto& s : v) out.push_back(s.data());
+        out.push_back(nullptr);
+        return out;
+    };
+    std::vector<char*> argv = pointers(args), envp = pointers(env);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+            state.SkipWithError("the game would not start");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not end cleanly");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::filesystem::remove_all(profile);
+}
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"windowed", "cold"})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sl

@@ -93,7 +93,9 @@ int RunGame(AppOptions options) {
         else
             Log::Warning("audio: " + audioError + "; the game runs without sound");
     }
-    AudioClips::SynthesizeAll();
+    // Headless nothing is heard: clips are made on first use. In a window they are made behind the
+    // first frames.
+    if (!options.headless) AudioClips::SynthesizeInBackground();
     // The built-in house-ads network; its fill draws have their own generator.
     AdSdk::SetCurrent(&engine.Add<HouseAds>(GameSettings::Get().HouseAds, Random::CurrentSeed() ^ 0xad5eedULL));
     engine.Add<PrefsSystem>();

@@ -111,7 +111,7 @@ std::string AppUsage() {
            "  --headless              run without a window (fixed frame time)\n"
            "  --seed N                seed the game's random draws\n"
            "  --frame-dt SECONDS      headless frame time, 0.0001 to 1 (default 1/60)\n"
-           "  --seconds SECONDS       headless run length without a script (default 10; 0 is one frame)\n"
+           "  --seconds SECONDS       run length without a script (headless default 10; 0 is one frame)\n"
            "  --scene NAME            start in this scene instead of the start scene\n"
            "  --script FILE           run a scenario script (headless unless --window) and exit with\n"
            "                          0 (passed), 1 (an expectation failed) or 2 (the script is wrong)\n"
@@ -265,10 +265,11 @@ int RunMainLoop(Engine& engine, const AppOptions& options, const std::function<b
             for (const auto& result : backend->TakeScreenshotResults()) shotFailed |= !result.error.empty();
         if (endAfterShots && shots.empty()) break;  // every screenshot is taken: the run has done its work
         if (stopWhen && stopWhen()) break;
-        if (!backend || options.headless) {
-            // --seconds 0 is a single frame; left out, the run lasts 10 s.
+        // A headless run without a script lasts 10 s unless --seconds says otherwise; a window runs
+        // until it is closed or for --seconds. --seconds 0 is a single frame.
+        if ((!backend || options.headless || options.runSeconds >= 0) && !stopWhen && options.scriptFile.empty()) {
             float limit = options.runSeconds >= 0 ? options.runSeconds : 10.0f;
-            if (!stopWhen && options.scriptFile.empty() && Time::realtimeSinceStartup >= limit) break;
+            if (Time::realtimeSinceStartup >= limit) break;
         }
     }
     for (const auto& shot : shots) {

@@ -62,8 +62,11 @@ public:
     // Adds or replaces a clip under its own name.
     static void Add(AudioClipPtr clip);
     static std::vector<std::string> Names();
-    // Synthesizes every built-in clip now (start-up calls it so that the first race does not stall).
+    // Synthesizes every built-in clip now.
     static void SynthesizeAll();
+    // Synthesizes the built-in clips on a background thread, so that the first race does not stall
+    // and the first frame does not wait for them; a clip used before its turn is made on first use.
+    static void SynthesizeInBackground();
 };
 
 // Reflected as the clip's name; a name is looked up in AudioClips.

@@ -81,10 +81,14 @@ TEST(AudioClipsTest, EverySynthesizedClipIsAudibleAndOfItsLength) {
         {AudioClips::kWinSting, 1.6f},          {AudioClips::kLoseSting, 1.85f},
         {AudioClips::kButtonClick, 0.05f},
     };
+    // The start-up's background synthesis races the reads: whichever makes a clip first, every read
+    // gets that one.
+    AudioClips::SynthesizeInBackground();
     const std::vector<std::string> names = AudioClips::Names();
     for (const Case& c : cases) {
         AudioClipPtr clip = AudioClips::Get(c.name);
         ASSERT_NE(clip, nullptr) << c.name;
+        EXPECT_EQ(AudioClips::Get(c.name), clip) << c.name;
         EXPECT_EQ(clip->name(), c.name);
         EXPECT_NE(std::find(names.begin(), names.end(), c.name), names.end()) << c.name;
         EXPECT_NEAR(clip->length(), c.seconds, 1.0f / kRate) << c.name;
