@@ -100,6 +100,16 @@ BENCHMARK_DEFINE_F(UiBench, RouteFingerDrag)(benchmark::State& state) {
 }
 BENCHMARK_REGISTER_F(UiBench, RouteFingerDrag)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// A frame's touch routing and focus with no input at all and the focus hidden: nothing to walk.
+// Compare with FrameWithFocusShown, which walks the widgets.
+BENCHMARK_DEFINE_F(UiBench, IdleFrame)(benchmark::State& state) {
+    for (auto _ : state) {
+        Input::BeginFrame();
+        ui_->BeginFrame();
+    }
+}
+BENCHMARK_REGISTER_F(UiBench, IdleFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 // A frame's touch routing and focus with the focus shown on a button: each frame checks that the
 // focused button can still be reached. Compare with RouteFingerDrag for routing alone.
 BENCHMARK_DEFINE_F(UiBench, FrameWithFocusShown)(benchmark::State& state) {

@@ -111,8 +111,32 @@ bool UiSystem::IsTopmost(const Widget& widget) {
 
 void UiSystem::BeginFrame() {
     if (Input::GetKeyDown(Key::F3)) overlay_.Toggle();
+    // Walking the widgets costs a little every frame: a frame without a touch, a mouse, a key, a pad
+    // or the focus mark on screen has nothing to route.
+    if (!InputArrived()) {
+        pointerUsed_ = false;
+        return;
+    }
     RouteTouches();
     focus_.Update(entries_, pointerUsed_);
+}
+
+bool UiSystem::InputArrived() const {
+    // A mouse that moved once keeps its hover up to date under screens that change beneath it.
+    if (!Input::RawTouches().empty() || !captures_.empty() || mouseMoved_ || focus_.Shown()) return true;
+    Vector2 mouse = Input::MousePosition();
+    if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) return true;
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        auto k = static_cast<Key>(i);
+        if (Input::GetKey(k) || Input::GetKeyDown(k) || Input::RawKeyDown(k)) return true;
+    }
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i) {
+        auto b = static_cast<PadButton>(i);
+        if (Input::GetPadButton(b) || Input::GetPadButtonDown(b) || Input::RawPadButtonDown(b)) return true;
+    }
+    for (int i = 0; i < static_cast<int>(PadAxis::Count); ++i)
+        if (Input::GetPadAxis(static_cast<PadAxis>(i)) != 0) return true;
+    return false;
 }
 
 void UiSystem::RouteTouches() {

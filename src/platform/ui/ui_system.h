@@ -65,6 +65,7 @@ private:
         Ref<Widget> widget;
     };
     Widget* HitTest(Vector2 canvasPoint) const { return TopmostAt(entries_, canvasPoint); }
+    bool InputArrived() const;
     void HoverWith(Vector2 canvasPoint, bool mouseKnown);
 
     std::vector<Capture> captures_;
