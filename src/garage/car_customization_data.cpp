@@ -15,6 +15,7 @@ namespace {
 // Matte and gloss as the car shaders take them.
 constexpr float kFirstGlossIntensity = 1.03f;
 constexpr float kGlossIntensity = 1.02f;
+constexpr float kGlossPreviewIntensity = 1.006f;
 constexpr float kMatteIntensity = 0.02f;
 constexpr float kRimGlossReflection = 0.3f;
 constexpr float kRimGlossFresnel = 0.75f;
@@ -55,6 +56,48 @@ void CarCustomizationData::OnEnable() {
 
 void CarCustomizationData::Start() {
     if (!isGameplay) creditManager = Find("CreditManager");
+}
+
+void CarCustomizationData::ShowBodyColor(bool matte, int ColorIndex) {
+    isBodyMatte = matte;
+    BodyColorIndex = ColorIndex;
+    if (!BodyMaterial) return;
+    BodyMaterial->SetFloat("_RefIntensity", matte ? kMatteIntensity : kGlossPreviewIntensity);
+    BodyMaterial->SetColor("_Color", PaletteColor(BodyColorIndex));
+}
+
+void CarCustomizationData::ApplyBodyColor(bool matte, int ColorIndex) {
+    isBodyMatte = matte;
+    ProfileStore::SetInt(keys::CarKey(CarName, keys::kBodyMatte), matte ? 1 : 0);
+    BodyColorIndex = ColorIndex;
+    if (BodyMaterial) {
+        BodyMaterial->SetFloat("_RefIntensity", matte ? kMatteIntensity : kGlossIntensity);
+        BodyMaterial->SetColor("_Color", PaletteColor(BodyColorIndex));
+    }
+    ProfileStore::SetInt(keys::CarKey(CarName, keys::kBodyPaintIndex), BodyColorIndex);
+}
+
+void CarCustomizationData::PaintFittedRim() {
+    if (SelectedRim < 0 || SelectedRim >= static_cast<int>(RimMaterials.size())) return;
+    const std::shared_ptr<Material>& rim = RimMaterials[static_cast<size_t>(SelectedRim)];
+    if (!rim) return;
+    rim->SetFloat("_Reflection", isRimMatte ? 0.0f : kRimGlossReflection);
+    rim->SetFloat("_FrezPow", isRimMatte ? 0.0f : kRimGlossFresnel);
+    rim->SetColor("_Color", PaletteColor(RimColorIndex));
+}
+
+void CarCustomizationData::ShowRimColor(bool matte, int ColorIndex) {
+    isRimMatte = matte;
+    RimColorIndex = ColorIndex;
+    PaintFittedRim();
+}
+
+void CarCustomizationData::ApplyRimColor(bool matte, int ColorIndex) {
+    isRimMatte = matte;
+    ProfileStore::SetInt(keys::CarKey(CarName, keys::kRimMatte), matte ? 1 : 0);
+    RimColorIndex = ColorIndex;
+    PaintFittedRim();
+    ProfileStore::SetInt(keys::CarKey(CarName, keys::kRimPaintIndex), RimColorIndex);
 }
 
 int CarCustomizationData::ReadPart(std::string_view kind, std::string_view indexKey, const PartList& parts) {
@@ -105,12 +148,7 @@ void CarCustomizationData::ReadCustomizationData() {
         ProfileStore::SetInt(rimKey, 0);
     ProfileStore::SetString(keys::PartKey(CarName, keys::kRim, 0), std::string(keys::kUnlocked));
     for (const PartList* wheel : {&FL_Rims, &FR_Rims, &BL_Rims, &BR_Rims}) ShowOnly(*wheel, SelectedRim);
-    if (SelectedRim >= 0 && SelectedRim < static_cast<int>(RimMaterials.size()))
-        if (const std::shared_ptr<Material>& rim = RimMaterials[static_cast<size_t>(SelectedRim)]) {
-            rim->SetFloat("_Reflection", isRimMatte ? 0.0f : kRimGlossReflection);
-            rim->SetFloat("_FrezPow", isRimMatte ? 0.0f : kRimGlossFresnel);
-            rim->SetColor("_Color", PaletteColor(RimColorIndex));
-        }
+    PaintFittedRim();
     if (BodyMaterial) BodyMaterial->SetColor("_Color", PaletteColor(BodyColorIndex));
 
     const std::string kitKey = keys::CarKey(CarName, keys::kHasBodyKit);

@@ -77,6 +77,12 @@ public:
     void OnEnable() override;
     void Start() override;
 
+    // Paint: a preview changes the model only; an application also stores the choice.
+    void ShowBodyColor(bool matte, int ColorIndex);
+    void ApplyBodyColor(bool matte, int ColorIndex);
+    void ShowRimColor(bool matte, int ColorIndex);
+    void ApplyRimColor(bool matte, int ColorIndex);
+
     void ReadCustomizationData();
     void ApplyBodyKitData(int BodyKitToShow);
     void ReadEnemyData();
@@ -86,6 +92,8 @@ public:
     Color PaletteColor(int index) const;
 
 private:
+    // Writes the rim finish and colour on the fitted rim design's material.
+    void PaintFittedRim();
     // Loads the chosen part of one kind (stored or 0), marks its part 0 owned and shows it.
     int ReadPart(std::string_view kind, std::string_view indexKey, const PartList& parts);
 };

@@ -63,10 +63,8 @@ void PaintScreens(GarageRefs& g, GarageMenus& m) {
     MenuTile(card, "BodyPaintButton", ui::At(24, 96, 392, 58), "BODY", "Gloss or matte, 21 colours", style::kAccent);
     MenuTile(card, "RimPaintButton", ui::At(24, 162, 392, 58), "RIMS", "Their own colour and finish",
              style::kAccentAlt);
-    m.bodyColorPalette = StandInScreen(m.colorsTypeMain, "BodyColorPalette", "BODY PAINT",
-                                       "The body palette arrives here.", ui::At(0, 0, 440, 320));
-    m.rimColorPalette = StandInScreen(m.colorsTypeMain, "RimColorPalette", "RIM PAINT", "The rim palette arrives here.",
-                                      ui::At(0, 0, 440, 320));
+    m.bodyColorPalette = BuildPaintPalette(g, m.colorsTypeMain, false);
+    m.rimColorPalette = BuildPaintPalette(g, m.colorsTypeMain, true);
     m.noColor = AnimatedPanel(g.canvas, "NoColor", kSide);
     Sprite* notice = Card(m.noColor, "Card", ui::At(0, 0, 440, 220), "PAINT");
     const CarSpec* unpaintable = CarRoster::Game().Find(10);

@@ -60,6 +60,8 @@ void BuildMainMenu(GarageRefs& g, GarageMenus& m);
 void BuildMenuScreens(GarageRefs& g, GarageMenus& m);
 // The car's customization screen and its paint and mods screens.
 void BuildCustomization(GarageRefs& g, GarageMenus& m);
+// The body (or rim) paint screen under `parent`, hidden: metallic and matte palettes, tabs, apply.
+GameObject* BuildPaintPalette(GarageRefs& g, GameObject* parent, bool rim);
 // A quick drag race on any strip against any rival.
 void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m);
 // The welcome screen, the exit confirmation, the shops' pop-ups and the press effect.
