@@ -1,5 +1,6 @@
 #pragma once
 
+#include "garage/part_kind.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -83,6 +84,47 @@ public:
     void ShowRimColor(bool matte, int ColorIndex);
     void ApplyRimColor(bool matte, int ColorIndex);
 
+    // The mod shop, for every kind alike: a preview shows the part on the model and stores nothing;
+    // a purchase pays the mod points, stores the part owned and fits it (false, and nothing stored,
+    // when the balance is short); an application fits an owned part.
+    void ShowPart(PartKind kind, int index);
+    bool PurchasePart(PartKind kind, int index, int price);
+    void ApplyPart(PartKind kind, int index);
+    int FittedPart(PartKind kind) const;
+    int PartCount(PartKind kind) const;
+    bool HasPart(PartKind kind) const;
+    Ref<GameObject> PartMenu(PartKind kind) const;
+
+    void ShowRim(int RimToShow) { ShowPart(PartKind::Rim, RimToShow); }
+    void RimPurchase(int RimToPurchase, int RimPrice) { PurchasePart(PartKind::Rim, RimToPurchase, RimPrice); }
+    void ApplyRim(int RimToApply) { ApplyPart(PartKind::Rim, RimToApply); }
+    void ShowHood(int HoodToShow) { ShowPart(PartKind::Hood, HoodToShow); }
+    void HoodPurchase(int HoodToPurchase, int HoodPrice) { PurchasePart(PartKind::Hood, HoodToPurchase, HoodPrice); }
+    void ApplyHood(int HoodToApply) { ApplyPart(PartKind::Hood, HoodToApply); }
+    void ShowHeadlight(int HeadlightToShow) { ShowPart(PartKind::Headlight, HeadlightToShow); }
+    void HeadlightPurchase(int HeadlightToPurchase, int HeadlightPrice) {
+        PurchasePart(PartKind::Headlight, HeadlightToPurchase, HeadlightPrice);
+    }
+    void ApplyHeadlight(int HeadlightToApply) { ApplyPart(PartKind::Headlight, HeadlightToApply); }
+    void ShowScoop(int ScoopToShow) { ShowPart(PartKind::Scoop, ScoopToShow); }
+    void ScoopPurchase(int ScoopToPurchase, int ScoopPrice) {
+        PurchasePart(PartKind::Scoop, ScoopToPurchase, ScoopPrice);
+    }
+    void ApplyScoop(int ScoopToApply) { ApplyPart(PartKind::Scoop, ScoopToApply); }
+    void ShowSpoiler(int SpoilerToShow) { ShowPart(PartKind::Spoiler, SpoilerToShow); }
+    void SpoilerPurchase(int SpoilerToPurchase, int SpoilerPrice) {
+        PurchasePart(PartKind::Spoiler, SpoilerToPurchase, SpoilerPrice);
+    }
+    void ApplySpoiler(int SpoilerToApply) { ApplyPart(PartKind::Spoiler, SpoilerToApply); }
+    void ShowRSpoiler(int RSpoilerToShow) { ShowPart(PartKind::RSpoiler, RSpoilerToShow); }
+    void RSpoilerPurchase(int RSpoilerToPurchase, int RSpoilerPrice) {
+        PurchasePart(PartKind::RSpoiler, RSpoilerToPurchase, RSpoilerPrice);
+    }
+    void ApplyRSpoiler(int RSpoilerToApply) { ApplyPart(PartKind::RSpoiler, RSpoilerToApply); }
+    void ShowBodyKit(int BodyKitToShow) { ShowPart(PartKind::BodyKit, BodyKitToShow); }
+    void BodyKitPurchase(int KitToPurchase, int KitPrice) { PurchasePart(PartKind::BodyKit, KitToPurchase, KitPrice); }
+    void ApplyBodyKit(int KitToApply) { ApplyPart(PartKind::BodyKit, KitToApply); }
+
     void ReadCustomizationData();
     void ApplyBodyKitData(int BodyKitToShow);
     void ReadEnemyData();
@@ -95,6 +137,8 @@ private:
     // Writes the rim finish and colour on the fitted rim design's material.
     void PaintFittedRim();
     // Loads the chosen part of one kind (stored or 0), marks its part 0 owned and shows it.
+    const PartList* PartsOf(PartKind kind) const;
+    int* FittedField(PartKind kind);
     int ReadPart(std::string_view kind, std::string_view indexKey, const PartList& parts);
 };
 

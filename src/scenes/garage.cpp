@@ -46,6 +46,7 @@ void BuildGarage() {
     garagescreens::BuildMenuScreens(g, m);
     garagescreens::BuildCustomization(g, m);
     garagescreens::BuildSharedPopUps(g);
+    garagescreens::BuildModsPopUps(g);
     garagescreens::BuildButtonEffect(g);
     garagescreens::BuildCarPanels(g);
     garagescreens::BuildSeasonsScreen(g, m);

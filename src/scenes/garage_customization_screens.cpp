@@ -13,7 +13,6 @@ namespace style = ui::style;
 using garageui::AnimatedPanel;
 using garageui::Card;
 using garageui::MenuTile;
-using garageui::StandInScreen;
 
 const ui::Place kSide = ui::At(24, 104, 440, 592);
 
@@ -23,17 +22,22 @@ struct Kind {
     const char* caption;
     const char* shop;
     std::vector<GameObject*> GarageMenus::*menus;
-    bool CarCustomizationData::*has;  // null: every car has it
+    PartKind kind;
+    Ref<GameObject> CarCustomizationData::*menu;  // the car's own link to its menu
 };
 
 const Kind kKinds[] = {
-    {"HoodButton", "HOOD", "HOODS", &GarageMenus::hoodMenus, &CarCustomizationData::HaveHood},
-    {"HeadlightButton", "HEADLIGHTS", "HEADLIGHTS", &GarageMenus::headlightMenus, &CarCustomizationData::HaveHeadlight},
-    {"ScoopButton", "ROOF SCOOP", "ROOF SCOOPS", &GarageMenus::scoopMenus, &CarCustomizationData::HaveRoofScoop},
-    {"SpoilerButton", "SPOILER", "SPOILERS", &GarageMenus::spoilerMenus, &CarCustomizationData::HaveSpoiler},
-    {"RSpoilerButton", "ROOF SPOILER", "ROOF SPOILERS", &GarageMenus::rSpoilerMenus,
-     &CarCustomizationData::HasRSpoiler},
-    {"BodyKitButton", "BODY KIT", "BODY KITS", &GarageMenus::bodyKitMenus, nullptr},
+    {"HoodButton", "HOOD", "HOODS", &GarageMenus::hoodMenus, PartKind::Hood, &CarCustomizationData::HoodModsMenu},
+    {"HeadlightButton", "HEADLIGHTS", "HEADLIGHTS", &GarageMenus::headlightMenus, PartKind::Headlight,
+     &CarCustomizationData::HeadlightModsMenu},
+    {"ScoopButton", "ROOF SCOOP", "ROOF SCOOPS", &GarageMenus::scoopMenus, PartKind::Scoop,
+     &CarCustomizationData::ScoopModsMenu},
+    {"SpoilerButton", "SPOILER", "SPOILERS", &GarageMenus::spoilerMenus, PartKind::Spoiler,
+     &CarCustomizationData::SpoilerModsMenu},
+    {"RSpoilerButton", "ROOF SPOILER", "ROOF SPOILERS", &GarageMenus::rSpoilerMenus, PartKind::RSpoiler,
+     &CarCustomizationData::RSpoilerModsMenu},
+    {"BodyKitButton", "BODY KIT", "BODY KITS", &GarageMenus::bodyKitMenus, PartKind::BodyKit,
+     &CarCustomizationData::BodyKitModsMenu},
 };
 
 void CustomizationMainScreen(GarageRefs& g, GarageMenus& m) {
@@ -79,7 +83,7 @@ void ModsScreens(GarageRefs& g, GarageMenus& m) {
     m.customizationSub = AnimatedPanel(g.canvas, "CustomizationSub", kSide);
     Sprite* card = Card(m.customizationSub, "Card", ui::Fill(), "MODS", "Fit new parts, paid in mod points");
     MenuTile(card, "RimButton", ui::At(24, 96, 392, 54), "RIMS", "Wheels of every design", style::kAccent);
-    m.rimModsMenu = StandInScreen(g.canvas, "RimModsMenu", "RIMS", "The rim shop arrives here.", kSide);
+    m.rimModsMenu = BuildRimShop(g, kSide);
     for (size_t i = 0; i < g.carModels.size(); ++i) {
         auto* car = g.carModels[i]->GetComponent<CarCustomizationData>();
         const std::string carName = car ? car->CarName : std::to_string(i);
@@ -92,11 +96,13 @@ void ModsScreens(GarageRefs& g, GarageMenus& m) {
         m.carModsMenus.push_back(caption);
         float y = 30;
         for (const Kind& k : kKinds) {
-            bool has = car && (k.has == nullptr || car->*k.has);
-            GameObject* shop = StandInScreen(g.canvas, std::string(k.shop) + "_" + carName, k.shop,
-                                             "This part's shop arrives here.", kSide);
+            const bool has = car && car->HasPart(k.kind);
+            const std::string shopName = std::string(PartWord(k.kind)) + "ModsMenu_" + carName;
+            GameObject* shop = has ? BuildPartShop(g, shopName, k.kind, k.shop, *car, kSide)
+                                   : garageui::AnimatedPanel(g.canvas, shopName, kSide);
             (m.*k.menus).push_back(shop);
             if (!has) continue;
+            car->*k.menu = shop;
             MenuTile(spec, k.button, ui::At(0, y, 392, 50), k.caption, "", style::kAccentAlt);
             y += 56;
         }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "garage/part_kind.h"
+#include "platform/ui/layout.h"
+
+#include <string>
 #include <vector>
 
 namespace sl {
 
+class CarCustomizationData;
 class GameObject;
 class TimeRewardManager;
 struct GarageRefs;
@@ -62,6 +67,12 @@ void BuildMenuScreens(GarageRefs& g, GarageMenus& m);
 void BuildCustomization(GarageRefs& g, GarageMenus& m);
 // The body (or rim) paint screen under `parent`, hidden: metallic and matte palettes, tabs, apply.
 GameObject* BuildPaintPalette(GarageRefs& g, GameObject* parent, bool rim);
+// The mod shop's menus: the rim menu shared by every car (showing the displayed car's designs) and
+// one car's menu of one other kind; hidden. The pop-ups after a purchase or a shortage come last.
+GameObject* BuildRimShop(GarageRefs& g, const ui::Place& place);
+GameObject* BuildPartShop(GarageRefs& g, const std::string& name, PartKind kind, const std::string& title,
+                          CarCustomizationData& car, const ui::Place& place);
+void BuildModsPopUps(GarageRefs& g);
 // A quick drag race on any strip against any rival.
 void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m);
 // The welcome screen, the exit confirmation, the shops' pop-ups and the press effect.
