@@ -1,11 +1,14 @@
 #include "garage/garage_car_model.h"
 
 #include "core/car_roster.h"
+#include "fx/material_effects.h"
 #include "garage/car_customization_data.h"
 #include "garage/car_looks.h"
 #include "garage/car_parts.h"
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
+#include "platform/render/procedural_texture.h"
+#include "platform/render/texture.h"
 
 namespace sl::garage {
 namespace {
@@ -84,6 +87,27 @@ void ShowFactoryLook(CarCustomizationData& c) {
     ShowOnly(c.Hoods, c.HaveHood ? 0 : -1);
 }
 
+// The paint's environment: the workshop's lights as a sharp cube map, and light strips that drift
+// over the body so the reflection moves (shared by every car).
+void AddMovingReflection(GameObject* root, const std::shared_ptr<Material>& paint) {
+    static const std::shared_ptr<Texture> sharp =
+        texgen::SkyCube(32, {0.95f, 0.93f, 0.9f, 1}, {0.32f, 0.3f, 0.3f, 1}, {0.06f, 0.06f, 0.07f, 1});
+    static const std::shared_ptr<Texture> blur =
+        texgen::SkyCube(8, {0.7f, 0.68f, 0.66f, 1}, {0.3f, 0.28f, 0.28f, 1}, {0.08f, 0.08f, 0.09f, 1});
+    static const std::shared_ptr<Texture> side =
+        Texture::FromImage(texgen::LightStrip(64, 8, {0, 0, 0, 1}, {1, 0.96f, 0.9f, 1}, 3, 7));
+    static const std::shared_ptr<Texture> top =
+        Texture::FromImage(texgen::LightStrip(64, 8, {0, 0, 0, 1}, {0.9f, 0.95f, 1, 1}, 2, 11));
+    auto* env = root->AddComponent<ScrollCarEnv>();
+    env->CarBody = paint;
+    env->Miami_Cube = sharp;
+    env->Miami_Blur = blur;
+    env->SideTex = side;
+    env->TopTex = top;
+    env->speed = 0.12f;
+    env->isMove = true;
+}
+
 }  // namespace
 
 CarModelStyle StyleFor(const CarSpec& car) {
@@ -146,6 +170,7 @@ CustomCar BuildCustomCarModel(const CarSpec& car, GameObject* parent, CarRole ro
     c->Spoilers = Fit(Kind::Spoiler, look.Spoilers, model.body, model.mounts, mat);
     c->RSpoilers = Fit(Kind::RSpoiler, look.RSpoilers, model.body, model.mounts, mat);
     FitKits(*c, look, model, mat);
+    AddMovingReflection(model.root, model.bodyMaterial);
     ShowFactoryLook(*c);
     return out;
 }
