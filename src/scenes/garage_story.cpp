@@ -91,10 +91,11 @@ Details BuildDetails(GarageRefs& g) {
     return d;
 }
 
-MyMission* BuildMission(GarageRefs& g, ui::Parent page, const StoryMission& m, int slot, const Details& d) {
-    GameObject* cell =
-        ui::MakeNode(page, "Slot" + std::to_string(slot),
-                     ui::At(kCellWidth * (slot % 3), 52 + kCellHeight * (slot / 3), kCellWidth, kCellHeight));
+// `alone`: the page's only mission (the finale), which sits in the middle of the page.
+MyMission* BuildMission(GarageRefs& g, ui::Parent page, const StoryMission& m, int slot, bool alone, const Details& d) {
+    const float x = alone ? kCellWidth : kCellWidth * (slot % 3);
+    const float y = alone ? 52 + kCellHeight / 2 : 52 + kCellHeight * (slot / 3);
+    GameObject* cell = ui::MakeNode(page, "Slot" + std::to_string(slot), ui::At(x, y, kCellWidth, kCellHeight));
     GameObject* spot = ui::MakeNode(cell, "Spot", ui::At(0, 0, kCellWidth, 84));
     Button* b =
         ui::MakeButton(spot, "Mission" + std::to_string(m.index), ui::Centered(kRing, kRing), "", Color::Clear());
@@ -168,10 +169,11 @@ void BuildStoryChapters(GarageRefs& g) {
         pages.push_back(page->gameObject());
         chapters->Chapters.push_back(page->gameObject());
     }
-    std::vector<int> used(kChapterPages, 0);
+    std::vector<int> count(kChapterPages, 0), used(kChapterPages, 0);
+    for (const StoryMission& m : book.Missions()) ++count[GetChapterDetails::ChapterFor(m.index)];
     for (const StoryMission& m : book.Missions()) {
         const int p = GetChapterDetails::ChapterFor(m.index);
-        MyMission* mission = BuildMission(g, pages[p], m, used[p]++, d);
+        MyMission* mission = BuildMission(g, pages[p], m, used[p]++, count[p] == 1, d);
         missions->MissionInUse.push_back(mission->gameObject());
     }
     for (int p = 0; p < kChapterPages; ++p) {
