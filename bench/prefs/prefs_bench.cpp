@@ -2,7 +2,8 @@
 // writes; next to the same upserts on raw SQLite in one transaction (the floor) and next to rewriting a
 // whole JSON file of 300 keys per write (what a naive store does). Every disk write is made durable
 // (fsync), like the store's own commits. Files go to $SL_BENCH_DIR, else the system's temporary folder:
-// point it at the disk you care about.
+// point it at the disk you care about. For a slow disk, preload the shim built beside the benchmark:
+//   LD_PRELOAD=build/release/bench/prefs/libslow_fsync.so build/release/bench/prefs/bench_prefs
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/prefs/profile_storage.h"
@@ -68,6 +69,20 @@ void BM_FrameWrites(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWrites)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What the frame loop does: the writes, then the hand-over to the background writer. The game's thread
+// never waits for the disk; on a slow one (the slow_fsync shim) commits merge behind the one in flight.
+void BM_FrameHandOver(benchmark::State& state) {
+    OpenProfile p("handover");
+    const int writes = static_cast<int>(state.range(0));
+    int n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < writes; ++i) ProfileStore::SetInt(Key(i), ++n);
+        ProfileStorage::CommitInBackground();
+    }
+    ProfileStorage::CommitAll();  // after the timed loop: the writer catches up before the store closes
+}
+BENCHMARK(BM_FrameHandOver)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The floor: the same number of upserts in one transaction, same journal and sync settings, no sealing.
 void BM_RawSqlite(benchmark::State& state) {
@@ -161,6 +176,8 @@ int main(int argc, char** argv) {
         std::printf("%-44s %8.1f ns (aim: under 50)\n", "cached read", reporter.times["BM_CachedRead"]);
     ratio("one-write frame / raw SQLite (aim: <= 1.5)", "BM_FrameWrites/1/real_time", "BM_RawSqlite/1/real_time");
     ratio("50-write frame / raw SQLite", "BM_FrameWrites/50/real_time", "BM_RawSqlite/50/real_time");
+    ratio("frame waiting for the disk / frame handing over", "BM_FrameWrites/1/real_time",
+          "BM_FrameHandOver/1/real_time");
     ratio("naive JSON, one write / one-write frame", "BM_NaiveJsonFile/1/real_time", "BM_FrameWrites/1/real_time");
     ratio("naive JSON, 50 writes / 50-write frame", "BM_NaiveJsonFile/50/real_time", "BM_FrameWrites/50/real_time");
     return 0;
