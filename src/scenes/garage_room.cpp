@@ -1,5 +1,6 @@
 #include "scenes/garage_room.h"
 
+#include "fx/material_effects.h"
 #include "platform/anim/animation.h"
 #include "platform/core/game_object.h"
 #include "platform/render/light.h"
@@ -70,6 +71,17 @@ void Walls(GameObject* room) {
                          {-kHalfWidth + 1.2f + 2.2f * static_cast<float>(i), 2.3f, -kHalfDepth + 0.18f});
     CreateMeshObject("WallStripe", room, meshgen::Box({kHalfWidth * 2, 0.18f, 0.06f}), trim,
                      {0, 4.25f, -kHalfDepth + 0.2f});
+    // A neon band over the stripe whose lights run along the wall.
+    auto neon = Glow(Color(1.0f, 0.62f, 0.3f));
+    neon->SetTexture("_MainTex", Texture::FromImage(
+                                     texgen::LightStrip(128, 8, {0.08f, 0.03f, 0.02f, 1}, {1, 0.75f, 0.4f, 1}, 6, 5)));
+    neon->SetTextureScale("_MainTex", {3, 1});
+    GameObject* band = CreateMeshObject("NeonBand", room, meshgen::Box({kHalfWidth * 2 - 2, 0.12f, 0.04f}), neon,
+                                        {0, 4.55f, -kHalfDepth + 0.2f});
+    auto* run = band->AddComponent<AnimatedUVs>();
+    run->material = neon;
+    run->textureName = "_MainTex";
+    run->uvAnimationRate = {0.12f, 0};
     for (float side : {-1.0f, 1.0f}) {
         CreateMeshObject("SideWall", room, meshgen::Box({0.3f, kHeight, kHalfDepth * 2}), wall,
                          {side * kHalfWidth, kHeight / 2, 0});
