@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -70,10 +71,15 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         return out;
     };
     std::vector<char*> argv = pointers(args), envp = pointers(env);
+    // The game's log stays out of the benchmark's table.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) {
             state.SkipWithError("the game would not start");
             break;
         }
@@ -85,6 +91,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
+    posix_spawn_file_actions_destroy(&quiet);
     std::filesystem::remove_all(profile);
 }
 BENCHMARK(BM_StartToFirstFrame)
