@@ -1,5 +1,6 @@
 #include "career/black_market_content.h"
 
+#include "career/content_table.h"
 #include "core/car_roster.h"
 #include "core/entry_reader.h"
 #include "platform/core/log.h"
@@ -80,25 +81,13 @@ bool BlackMarketContent::Parse(const Json& table, const std::string& label, Blac
 
 bool BlackMarketContent::LoadFile(const std::string& path, const std::string& label, BlackMarketContent& out,
                                   std::vector<std::string>& errors) {
-    Json doc;
-    std::string error;
-    if (!LoadJsonFile(path, doc, error)) {
-        errors.push_back(label + ": " + error);
-        out = Defaults();
-        return false;
-    }
-    return Parse(doc, label, out, errors);
+    out = Defaults();
+    return content::LoadTable(path, label, out, errors);
 }
 
 const BlackMarketContent& BlackMarketContent::Game() {
-    static const BlackMarketContent market = [] {
-        BlackMarketContent m;
-        std::vector<std::string> errors;
-        LoadFile(ContentPath("black_market.json"), "content/black_market.json", m, errors);
-        for (const std::string& e : errors) Log::Error(e);
-        return m;
-    }();
-    return market;
+    static const BlackMarketContent table = content::LoadGameTable<BlackMarketContent>("black_market.json");
+    return table;
 }
 
 }  // namespace sl

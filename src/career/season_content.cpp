@@ -1,5 +1,6 @@
 #include "career/season_content.h"
 
+#include "career/content_table.h"
 #include "core/car_roster.h"
 #include "core/entry_reader.h"
 #include "platform/core/log.h"
@@ -78,24 +79,12 @@ bool SeasonContent::Parse(const Json& table, const std::string& label, SeasonCon
 
 bool SeasonContent::LoadFile(const std::string& path, const std::string& label, SeasonContent& out,
                              std::vector<std::string>& errors) {
-    Json doc;
-    std::string error;
-    if (!LoadJsonFile(path, doc, error)) {
-        errors.push_back(label + ": " + error);
-        return false;
-    }
-    return Parse(doc, label, out, errors);
+    return content::LoadTable(path, label, out, errors);
 }
 
 const SeasonContent& SeasonContent::Game() {
-    static const SeasonContent season = [] {
-        SeasonContent s;
-        std::vector<std::string> errors;
-        LoadFile(ContentPath("season1.json"), "content/season1.json", s, errors);
-        for (const std::string& e : errors) Log::Error(e);
-        return s;
-    }();
-    return season;
+    static const SeasonContent table = content::LoadGameTable<SeasonContent>("season1.json");
+    return table;
 }
 
 }  // namespace sl

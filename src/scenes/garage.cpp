@@ -51,6 +51,8 @@ void BuildGarage() {
     garagescreens::BuildCarPanels(g);
     garagescreens::BuildSeasonsScreen(g, m);
     garagescreens::BuildStoryChapters(g);
+    garagescreens::BuildBlackMarketScreens(g, m);
+    garagescreens::BuildSeriesScreens(g, m);
     garagescreens::BuildQuickRacePopUp(g, m);
     garagescreens::BuildWelcomeAndExit(g, m);
     garagescreens::Wire(g, m);

@@ -145,14 +145,12 @@ void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
     m.blueprintButton = MenuTile(market, "BluePrintButton", ui::At(24, 96, 552, 58), "BLUEPRINT SHOP",
                                  "Buy blueprints one at a time, for cash or gold", style::kGold)
                             ->gameObject();
-    garageui::ComingSoon(ui::MakeNode(market, "Drops", ui::Fill(0, 80, 0, 0)),
-                         "Supply drops with blueprints and parts arrive here.");
-    m.blackMarketSub =
-        StandInScreen(g.canvas, "BlackMarketSub", "SUPPLY DROP", "The drop's contents show here.", kScreen);
+    // The supply drops' tiles and screen: BuildBlackMarketScreens, once the shared pop-ups exist.
+    m.blackMarketSub = AnimatedPanel(g.canvas, "BlackMarketSub", kScreen);
     m.carSeriesMain = AnimatedPanel(g.canvas, "CarSeriesMain", kScreen);
     Sprite* series = Card(m.carSeriesMain, "Card", ui::Fill(), "CAR SERIES", "Lease a car, win its series");
     m.carSeriesCards = ui::MakeNode(series, "CarSeriesCards", ui::Fill());
-    garageui::ComingSoon(m.carSeriesCards, "Series of races in leased cars, with prestige, arrive here.");
+    series->color = style::kPanelRaised;  // the cards: BuildSeriesScreens
     m.multiplayerMain = StandInScreen(g.canvas, "MultiplayerMain", "MULTIPLAYER",
                                       "Online matches against other drivers arrive here.", kScreen);
     m.multiplayerSetup = ui::MakeNode(g.canvas, "MultiplayerSetup", ui::Fill());

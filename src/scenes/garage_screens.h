@@ -84,6 +84,10 @@ void BuildButtonEffect(GarageRefs& g);
 void BuildCarPanels(GarageRefs& g);
 // The season screen inside its panel; after the shops' pop-ups.
 void BuildSeasonsScreen(GarageRefs& g, GarageMenus& m);
+// The black market's supply drops (their tiles on the market's screen and the drop screen).
+void BuildBlackMarketScreens(GarageRefs& g, GarageMenus& m);
+// The car series' cards, mission lists, lease offer and prestige pop-up.
+void BuildSeriesScreens(GarageRefs& g, GarageMenus& m);
 // Every button's references and the Back button's panels, once all screens exist.
 void Wire(GarageRefs& g, GarageMenus& m);
 
