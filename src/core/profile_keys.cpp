@@ -58,6 +58,7 @@ constexpr std::array kProfileFixed{
     FixedKey{kPreviousDay, KeyType::String},
     FixedKey{kQuality, KeyType::String},
     FixedKey{kControls, KeyType::String},
+    FixedKey{kMasterVolume, KeyType::Float},
 };
 
 constexpr std::array kPlainFixed{

@@ -54,6 +54,8 @@ inline constexpr std::string_view kPreviousDay = "PreviousDay";    // string: de
 // ---- Settings ----
 inline constexpr std::string_view kQuality = "Quality";    // "High", "Medium", "Low"
 inline constexpr std::string_view kControls = "Controls";  // "Button", "Tilt"
+// The game's own addition: the master volume of the settings slider (float 0..1; absent means 1).
+inline constexpr std::string_view kMasterVolume = "MasterVolume";
 
 // ---- Per-car suffixes (car name + suffix); the bare car name holds "Locked" / "Unlocked" ----
 inline constexpr std::string_view kBuild = "Build";                      // "Built"

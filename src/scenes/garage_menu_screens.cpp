@@ -128,18 +128,13 @@ void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
     // The chapter pages go in here once the press effect exists (BuildStoryChapters).
     ui::MakeNode(story, "Chapters", ui::Fill(24, 304, 24, 24));
 
-    // Settings: the controls now, the graphics quality still to come.
+    // Settings: the controls above, the graphics quality and the volume below (filled in by the wiring,
+    // once the press effect exists).
     m.settingsMenu = AnimatedPanel(g.canvas, "SettingsMenu", kScreen);
-    Sprite* settings = Card(m.settingsMenu, "Card", ui::Fill(), "SETTINGS", "How the car drives");
+    Sprite* settings = Card(m.settingsMenu, "Card", ui::Fill(), "SETTINGS", "How the car drives and looks");
     settings->color = style::kPanelRaised;
-    BuildControlsSettings(ui::MakeNode(settings, "Controls", ui::Fill(12, 88, 12, 160)));
-    Sprite* quality = ui::MakeSprite(settings, "Quality", ui::Fill(24, 448, 24, 24), style::kTrack);
-    quality->cornerRadius = style::kButtonRadius;
-    ui::MakeLabel(quality, "Soon", ui::At(0, -16, 500, 30).Anchor({0.5f, 0.5f}), "GRAPHICS QUALITY COMING SOON",
-                  style::kBodySize - 2, style::kAccent)
-        ->bold = true;
-    ui::MakeLabel(quality, "What", ui::At(0, 18, 500, 26).Anchor({0.5f, 0.5f}), "High, Medium or Low, set here.",
-                  style::kSmallSize, style::kTextDim);
+    BuildControlsSettings(ui::MakeNode(settings, "Controls", ui::Fill(12, 80, 12, 168)));
+    m.qualitySlot = ui::MakeNode(settings, "Quality", ui::Fill(24, 436, 24, 20));
     m.blackMarketMain = AnimatedPanel(g.canvas, "BlackMarketMain", kScreen);
     Sprite* market = Card(m.blackMarketMain, "Card", ui::Fill(), "BLACK MARKET", "No questions asked");
     m.blueprintButton = MenuTile(market, "BluePrintButton", ui::At(24, 96, 552, 58), "BLUEPRINT SHOP",

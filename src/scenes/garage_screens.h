@@ -20,6 +20,7 @@ struct GarageMenus {
     GameObject* exitMenu = nullptr;
     GameObject* quickRacePopUp = nullptr;
     GameObject* settingsMenu = nullptr;
+    GameObject* qualitySlot = nullptr;  // the settings' graphics and volume part
     GameObject* blackMarketMain = nullptr;
     GameObject* blackMarketSub = nullptr;
     GameObject* carSeriesMain = nullptr;

@@ -8,6 +8,7 @@
 #include "menus/menu_manager.h"
 #include "menus/menu_panel_buttons.h"
 #include "menus/popup_buttons.h"
+#include "menus/quality_settings.h"
 #include "menus/show_selected_car.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -171,6 +172,7 @@ void Wire(GarageRefs& g, GarageMenus& m) {
     WireMainMenu(g, m);
     WireCustomization(g, m);
     WireMenuManager(g, m);
+    BuildQualitySettings(m.qualitySlot, g.buttonEffect);
 }
 
 }  // namespace sl::garagescreens

@@ -5,6 +5,8 @@
 #include "ads/app_open_ad_controller.h"
 #include "career/welcome_mission.h"
 #include "menus/controls_manager.h"
+#include "menus/master_volume.h"
+#include "menus/quality_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -65,6 +67,8 @@ void WelcomeRaceButton(GameObject* welcome) {
 void BuildSplash() {
     GameObject* ads = EnsureAdObject();
     EnsureControlsManager();
+    EnsureQualityManager();
+    ApplyStoredMasterVolume();
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");

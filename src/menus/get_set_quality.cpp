@@ -1,0 +1,46 @@
+#include "menus/get_set_quality.h"
+
+#include "fx/clip_control.h"
+#include "menus/quality_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflection.h"
+
+namespace sl {
+
+void GetSetQuality::Start() {
+    if (GameObject* manager = Engine::Current().FindRoot(QualityManager::kObjectName))
+        qualityManager = Ref<QualityManager>(manager->GetComponent<QualityManager>());
+    Quality = StoredQuality();
+    HideMarks();
+    ShowMark(Quality == "High" ? 2 : Quality == "Medium" ? 1 : 0);
+}
+
+void GetSetQuality::ChangeQuality(int level, const std::string& Setting) {
+    HideMarks();
+    ShowMark(level);
+    if (ApplyQuality(Setting)) {
+        Quality = Setting;
+        if (qualityManager) qualityManager->Quality = Setting;
+    }
+}
+
+void GetSetQuality::HideMarks() {
+    for (const auto& mark : Selections) fx::SetActive(mark, false);
+}
+
+void GetSetQuality::ShowMark(int index) {
+    if (index >= 0 && index < static_cast<int>(Selections.size()))
+        fx::SetActive(Selections[static_cast<size_t>(index)], true);
+}
+
+SL_REGISTER(GetSetQuality)
+void GetSetQuality::Reflect(ClassInfo<GetSetQuality>& c) {
+    using T = GetSetQuality;
+    c.Name("GetSetQuality")
+        .Field("Selections", &T::Selections)
+        .Field("Quality", &T::Quality)
+        .Field("qualityManager", &T::qualityManager);
+}
+
+}  // namespace sl
