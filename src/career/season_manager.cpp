@@ -35,7 +35,9 @@ void SeasonManager::ShowTier(int tier) { SetLabelText(TierLabel, "Tier " + std::
 
 void SeasonManager::ShowProgress() {
     SetLabelText(RankLabel, "RANK " + std::to_string(CurrentRank) + " / " + std::to_string(kLastRank));
-    if (SeasonPurchased)
+    if (isCompleted)
+        SetLabelText(PointsLabel, "ALL " + std::to_string(kLastRank) + " RANKS REACHED");
+    else if (SeasonPurchased)
         SetLabelText(PointsLabel, std::to_string(myLastPoints) + " / " + std::to_string(PointsToNextRank) + " POINTS");
 }
 

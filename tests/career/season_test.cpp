@@ -44,6 +44,7 @@ protected:
             objects[name]->SetActive(false);
         s->TierLabel = GameObject::Create("TierLabel", screen)->AddComponent<Label>();
         s->NextRankLabel = GameObject::Create("NextRankLabel", screen)->AddComponent<Label>();
+        s->PointsLabel = GameObject::Create("PointsLabel", screen)->AddComponent<Label>();
         s->mySlider = GameObject::Create("Bar", screen)->AddComponent<ProgressBar>();
         s->mySliderLast_XP = GameObject::Create("LastBar", screen)->AddComponent<ProgressBar>();
         for (int t = 1; t <= SeasonContent::kTierCount; ++t) {
@@ -212,6 +213,7 @@ TEST_F(SeasonTest, RankThirtyCompletesTheSeasonAndThePrizeCar) {
     EXPECT_FALSE(objects["ActivatedPanel"]->ActiveSelf());
     EXPECT_EQ(Int("HLXABluePrints"), 30);
     EXPECT_EQ(s->TierLabel->text, "Tier 30");
+    EXPECT_EQ(s->PointsLabel->text, "ALL 30 RANKS REACHED");
     // Past the top, points still run through the bar and change nothing else.
     const int money = Int(keys::kMoney);
     Reopen();
