@@ -54,6 +54,7 @@ void BuildGarage() {
     garagescreens::BuildBlackMarketScreens(g, m);
     garagescreens::BuildSeriesScreens(g, m);
     garagescreens::BuildQuickRacePopUp(g, m);
+    garagescreens::BuildRewardedOffers(g);
     garagescreens::BuildWelcomeAndExit(g, m);
     garagescreens::Wire(g, m);
     m.timeReward->Blocker = RewardMenuBlocker();

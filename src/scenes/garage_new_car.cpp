@@ -92,14 +92,11 @@ void BuildNewCarPanel(const CarPanelContext& c, CarPanels& out) {
     panel->SetActive(false);
     out.newCarEffect = panel;
 
-    GameObject* testDrive = InfoPopUp(c.canvas, "CarTestDrive", "TEST DRIVE",
-                                      "Test drives are coming soon. Collect this car's blueprints to build it.", "OK");
     GameObject* season =
         InfoPopUp(c.canvas, "SeasonPopUp", "SEASON PRIZE",
                   "This car is the prize of the season pass. Earn it by ranking up in the seasons.", "GOT IT");
     for (CarLocked* e : out.garageCars) {
         e->NewCarEffect = panel;
-        e->CarTestDrive = testDrive;
         e->SeasonPopUp = season;
     }
     Caption caption;

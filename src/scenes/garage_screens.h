@@ -90,6 +90,8 @@ void BuildBlackMarketScreens(GarageRefs& g, GarageMenus& m);
 // The car series' cards, mission lists, lease offer and prestige pop-up.
 void BuildSeriesScreens(GarageRefs& g, GarageMenus& m);
 // Every button's references and the Back button's panels, once all screens exist.
+// The rewarded-ad offers, their notices and button, and the test drive offer of the car list.
+void BuildRewardedOffers(GarageRefs& g);
 void Wire(GarageRefs& g, GarageMenus& m);
 
 }  // namespace garagescreens
