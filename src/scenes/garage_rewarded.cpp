@@ -115,7 +115,7 @@ void BuildRewardedOffers(GarageRefs& g) {
             locked->CarTestDrive = reward->TestDrivePopup;
 
     // Beside the game's name on the main menu, so it goes with the menu.
-    Button* open = garageui::MenuTile(g.mainMenu, "RewardedButton", ui::At(250, 2, 170, 58), "REWARDS", "Cash or gold",
+    Button* open = garageui::MenuTile(g.mainMenu, "RewardedButton", ui::At(230, 2, 190, 58), "REWARDS", "Cash or gold",
                                       style::kGold);
     auto* show = open->gameObject()->AddComponent<ShowRewardedPopUp>();
     show->RewardedMenu = offers;
