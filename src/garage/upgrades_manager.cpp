@@ -114,8 +114,8 @@ void UpgradesManager::ReadCar() {
     carCustomization = model ? model->GetComponent<CarCustomizationData>() : nullptr;
     carLocked = CarIndex >= 0 && CarIndex < static_cast<int>(GarageCars.size()) ? GarageCars[CarIndex] : nullptr;
     CarName = carManager ? carManager->CurrentName() : std::string();
-    const CarSpec* spec = CarRoster::Game().FindByName(CarName);
-    CarDisplayName = spec ? spec->DisplayName : CarName;
+    const CarSpec* carInfo = CarRoster::Game().FindByName(CarName);
+    CarDisplayName = carInfo ? carInfo->DisplayName : CarName;
     if (const CarCustomizationData* record = carCustomization.Get()) {
         CarName = record->CarName;
         CarDisplayName = record->DisplayName;
@@ -157,11 +157,11 @@ void UpgradesManager::ShowMarks(UpgradeLine line) {
 }
 
 void UpgradesManager::Upgrade(UpgradeLine line, int SpeedAdd, int Price) {
-    const UpgradeLineSpec& spec = UpgradeLineInfo(line);
-    int& stat = StatValue(spec.stat);
+    const UpgradeLineSpec& lineInfo = UpgradeLineInfo(line);
+    int& stat = StatValue(lineInfo.stat);
     stat += SpeedAdd;
-    SetLabelText(StatLabel(spec.stat), std::to_string(stat));
-    ProfileStore::SetInt(keys::CarKey(CarName, StatKey(spec.stat)), stat);
+    SetLabelText(StatLabel(lineInfo.stat), std::to_string(stat));
+    ProfileStore::SetInt(keys::CarKey(CarName, StatKey(lineInfo.stat)), stat);
     menu_link::SetState(backButton, menu_link::kAtUpgrades);
     ProfileStore::SetInt(keys::kToken, ProfileStore::GetInt(keys::kToken) - Price);
     menu_link::SetBackMenu(PurchaseContinue, Tiles);
@@ -169,7 +169,7 @@ void UpgradesManager::Upgrade(UpgradeLine line, int SpeedAdd, int Price) {
     int& level = LevelOf(line);
     if (level <= 1) {
         ++level;
-        ProfileStore::SetInt(keys::CarKey(CarName, spec.levelKey), level);
+        ProfileStore::SetInt(keys::CarKey(CarName, lineInfo.levelKey), level);
     }
     if (level == kUpgradeMaxLevel) {
         fx::SetActive(MaxedOf(line), true);

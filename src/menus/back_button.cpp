@@ -72,7 +72,7 @@ const Step kOriginState{Op::StateByOrigin};
 
 using Row = std::vector<Step>;
 
-// Back from a per-car mods panel reopens that car's specification panel.
+// Back from a per-car mods panel reopens that car's parts panel.
 Row CarModsRow(List menus, const char* clip) {
     return {To(myState::atCustomizationSub), HideEntry(menus), Rewind(clip),
             OpenEntry(&B::CarSpecs),         kRestoreCar,      CarButton(false)};

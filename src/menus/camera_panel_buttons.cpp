@@ -36,7 +36,7 @@ Sequence CameraPanelButton::Press() {
 void ShowUpgrades::Opens() { OpenPanel(UpgradesMain.Get()); }
 
 void ShowCustomization::Opens() {
-    for (const Ref<GameObject>& spec : Cars) fx::SetActive(spec, false);
+    for (const Ref<GameObject>& panel : Cars) fx::SetActive(panel, false);
     OpenPanel(CustomizationSub.Get());
     OpenPanel(EntryFor(Cars, carManager));
     OpenPanel(EntryFor(CarModsMenu, carManager));

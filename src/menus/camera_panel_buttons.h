@@ -52,7 +52,7 @@ class ShowCustomization : public CameraPanelButton {
     SL_COMPONENT(ShowCustomization)
 public:
     Ref<GameObject> CustomizationMain, CustomizationSub;
-    std::vector<Ref<GameObject>> Cars;         // the cars' specification panels, by car index
+    std::vector<Ref<GameObject>> Cars;         // the cars' parts panels, by car index
     std::vector<Ref<GameObject>> CarModsMenu;  // the cars' mods menus, by car index
     Ref<CarManager> carManager;
 

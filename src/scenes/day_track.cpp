@@ -90,10 +90,10 @@ void BuildDayTrack() {
     FillDefaultStreetRace();
     static TrackLook look;
     look = TrackLook{};
-    look.spec.sceneName = "DayTrack";
-    look.spec.displayName = "HARBOUR LOOP  -  PORTO VELA";
-    look.spec.controlPoints = HarbourLoop();
-    look.spec.sky = {0.45f, 0.66f, 0.93f, 1};
+    look.trackInfo.sceneName = "DayTrack";
+    look.trackInfo.displayName = "HARBOUR LOOP  -  PORTO VELA";
+    look.trackInfo.controlPoints = HarbourLoop();
+    look.trackInfo.sky = {0.45f, 0.66f, 0.93f, 1};
     look.skyTop = {0.26f, 0.52f, 0.92f, 1};
     look.skyHorizon = {0.8f, 0.88f, 0.96f, 1};
     look.ambient = {0.46f, 0.48f, 0.52f, 1};

@@ -21,11 +21,11 @@ namespace {
 void BuildCars(GarageRefs& g, GameObject* holder) {
     GameObject* managerObj = GameObject::Create("CarManager");
     g.carManager = managerObj->AddComponent<CarManager>();
-    for (const CarSpec& spec : CarRoster::Game().Cars()) {
-        GameObject* model = garage::BuildGarageCar(spec, holder);
+    for (const CarSpec& carInfo : CarRoster::Game().Cars()) {
+        GameObject* model = garage::BuildGarageCar(carInfo, holder);
         g.carModels.push_back(model);
         g.carManager->Cars.push_back(model);
-        g.carManager->CarNames.push_back(spec.CarName);
+        g.carManager->CarNames.push_back(carInfo.CarName);
     }
 }
 

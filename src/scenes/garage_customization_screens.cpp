@@ -87,12 +87,12 @@ void ModsScreens(GarageRefs& g, GarageMenus& m) {
     for (size_t i = 0; i < g.carModels.size(); ++i) {
         auto* car = g.carModels[i]->GetComponent<CarCustomizationData>();
         const std::string carName = car ? car->CarName : std::to_string(i);
-        GameObject* spec = ui::MakeNode(card, "CarSpecs_" + carName, ui::Fill(24, 158, 24, 16));
-        spec->SetActive(false);
-        GameObject* caption = ui::MakeNode(spec, "CarModsMenu", ui::At(0, 0, 392, 24));
+        GameObject* partsPanel = ui::MakeNode(card, "CarSpecs_" + carName, ui::Fill(24, 158, 24, 16));
+        partsPanel->SetActive(false);
+        GameObject* caption = ui::MakeNode(partsPanel, "CarModsMenu", ui::At(0, 0, 392, 24));
         ui::MakeLabel(caption, "Car", ui::Fill(), car ? car->DisplayName : "", style::kSmallSize - 1, style::kTextDim,
                       TextAlign::Left);
-        m.carSpecs.push_back(spec);
+        m.carSpecs.push_back(partsPanel);
         m.carModsMenus.push_back(caption);
         float y = 30;
         for (const Kind& k : kKinds) {
@@ -103,7 +103,7 @@ void ModsScreens(GarageRefs& g, GarageMenus& m) {
             (m.*k.menus).push_back(shop);
             if (!has) continue;
             car->*k.menu = shop;
-            MenuTile(spec, k.button, ui::At(0, y, 392, 50), k.caption, "", style::kAccentAlt);
+            MenuTile(partsPanel, k.button, ui::At(0, y, 392, 50), k.caption, "", style::kAccentAlt);
             y += 56;
         }
     }

@@ -131,11 +131,11 @@ void WireCustomization(GarageRefs& g, GarageMenus& m) {
     rims->ModsMenu = m.customizationSub;
     rims->RimModsMain = m.rimModsMenu;
     for (size_t i = 0; i < m.carSpecs.size(); ++i) {
-        GameObject* spec = m.carSpecs[i];
+        GameObject* partsPanel = m.carSpecs[i];
         auto kind = [&]<class T>(const char* button, Ref<GameObject> T::*shop, const std::vector<GameObject*>& menus) {
-            if (GameObject* obj = Child(spec, button)) {
+            if (GameObject* obj = Child(partsPanel, button)) {
                 T* b = Bind<T>(obj, g);
-                b->ModsMenu = spec;
+                b->ModsMenu = partsPanel;
                 b->*shop = menus[i];
             }
         };

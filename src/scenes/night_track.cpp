@@ -40,7 +40,7 @@ void Towers(Dresser& d, const StreetRace& race) {
 void Neon(Dresser& d, const StreetRace& race) {
     const Color neon[] = {{1, 0.2f, 0.6f, 1}, {0.1f, 0.9f, 1, 1}, {1, 0.55f, 0.1f, 1}, {0.55f, 0.3f, 1, 1}};
     const float length = RouteLength(race.route);
-    const float out = BarrierOffset(*race.spec) + 4.2f;
+    const float out = BarrierOffset(*race.trackInfo) + 4.2f;
     uint32_t k = 0;
     for (float a = 30; a < length; a += 47, ++k) {
         const TrackFrame& f = FrameAt(race.route, a);
@@ -59,7 +59,7 @@ void Bridge(Dresser& d, const StreetRace& race) {
     const TrackFrame& f = FrameAt(race.route, RouteLength(race.route) * 0.62f);
     const float yaw = std::atan2(f.right.x, f.right.z) * kRad2Deg;
     auto steel = Lit(Color{0.22f, 0.23f, 0.26f, 1});
-    const float span = BarrierOffset(*race.spec) + 2;
+    const float span = BarrierOffset(*race.trackInfo) + 2;
     d.Box(steel, f.pos + Vector3{0, 9.5f, 0}, {6, 1.6f, span * 2 + 60}, yaw);
     for (float side : {-1.0f, 1.0f})
         d.Solid(steel, f.pos + f.right * (side * span) + Vector3{0, 4.4f, 0}, {1.6f, 8.8f, 4}, yaw);
@@ -70,11 +70,11 @@ void BuildNightTrack() {
     FillDefaultStreetRace();
     static TrackLook look;
     look = TrackLook{};
-    look.spec.sceneName = "NightTrack";
-    look.spec.displayName = "DOWNTOWN NIGHTS  -  RAVENPORT";
-    look.spec.night = true;
-    look.spec.controlPoints = Downtown();
-    look.spec.sky = {0.03f, 0.04f, 0.08f, 1};
+    look.trackInfo.sceneName = "NightTrack";
+    look.trackInfo.displayName = "DOWNTOWN NIGHTS  -  RAVENPORT";
+    look.trackInfo.night = true;
+    look.trackInfo.controlPoints = Downtown();
+    look.trackInfo.sky = {0.03f, 0.04f, 0.08f, 1};
     look.skyTop = {0.01f, 0.015f, 0.05f, 1};
     look.skyHorizon = {0.12f, 0.1f, 0.16f, 1};
     look.ambient = {0.13f, 0.14f, 0.2f, 1};

@@ -78,7 +78,7 @@ bool AtJunction(const TrackLook& look, float along, float side, float halfWidth)
 }
 
 bool ClearOfRoad(const StreetRace& race, Vector3 p, float margin) {
-    return DistanceToRoute(race.route, p) > BarrierOffset(*race.spec) + margin;
+    return DistanceToRoute(race.route, p) > BarrierOffset(*race.trackInfo) + margin;
 }
 
 float Hash01(uint32_t a, uint32_t b, uint32_t c) {
@@ -94,7 +94,7 @@ float Hash01(uint32_t a, uint32_t b, uint32_t c) {
 void LineWithBuildings(Dresser& d, const StreetRace& race, const BuildingStyle& style, uint32_t seed) {
     std::vector<std::pair<Vector3, float>> placed;  // centre and radius
     const float length = RouteLength(race.route);
-    const float barrier = BarrierOffset(*race.spec);
+    const float barrier = BarrierOffset(*race.trackInfo);
     uint32_t k = 0;
     for (float a = 0; a < length; a += style.spacing) {
         const TrackFrame& f = FrameAt(race.route, a);
@@ -145,7 +145,7 @@ void Environment(const TrackLook& look) {
     RenderSettings::fogMode = FogMode::ExponentialSquared;
     RenderSettings::fogColor = look.fog;
     RenderSettings::fogDensity = look.fogDensity;
-    GameObject* sun = GameObject::Create(look.spec.night ? "Moon" : "Sun");
+    GameObject* sun = GameObject::Create(look.trackInfo.night ? "Moon" : "Sun");
     sun->transform()->SetEulerAngles(look.sunEuler);
     auto* l = sun->AddComponent<Light>();
     l->type = LightType::Directional;
@@ -186,7 +186,7 @@ void Road(const TrackLook& look, const StreetRace& race, GameObject* world) {
     c->friction = 1.0f;
     auto asphalt = Lit(Color::White());
     asphalt->SetTexture("_MainTex", Texture::FromImage(texgen::Asphalt(256, look.tarmac, 11)));
-    asphalt->SetFloat("_Glossiness", look.spec.night ? 0.35f : 0.15f);
+    asphalt->SetFloat("_Glossiness", look.trackInfo.night ? 0.35f : 0.15f);
     auto pavement = Lit(Color::White());
     pavement->SetTexture(
         "_MainTex",
@@ -216,8 +216,8 @@ void Edges(const TrackLook& look, const StreetRace& race, Dresser& d, MeshData& 
     const size_t n = route.size();
     auto white = Lit(Color{0.92f, 0.92f, 0.9f, 1}), red = Lit(Color{0.8f, 0.1f, 0.08f, 1});
     auto kerb = Lit(Color{0.62f, 0.62f, 0.6f, 1});
-    auto rail = Lit(look.spec.night ? Color{0.45f, 0.47f, 0.5f, 1} : Color{0.82f, 0.82f, 0.8f, 1});
-    const float barrier = BarrierOffset(race.spec[0]);
+    auto rail = Lit(look.trackInfo.night ? Color{0.45f, 0.47f, 0.5f, 1} : Color{0.82f, 0.82f, 0.8f, 1});
+    const float barrier = BarrierOffset(race.trackInfo[0]);
     for (size_t i = 0; i < n; ++i) {
         const TrackFrame& a = route[i];
         const TrackFrame& b = route[(i + 1) % n];
@@ -272,7 +272,7 @@ void Junctions(const TrackLook& look, const StreetRace& race, Dresser& d) {
 // Lamps on alternate sides along the pavements; at night each one lights the road beneath.
 void Lamps(const TrackLook& look, const StreetRace& race, Dresser& d) {
     auto metal = Lit(Color{0.2f, 0.21f, 0.23f, 1});
-    const Color warm = look.spec.night ? Color{1, 0.82f, 0.55f, 1} : Color{0.85f, 0.85f, 0.8f, 1};
+    const Color warm = look.trackInfo.night ? Color{1, 0.82f, 0.55f, 1} : Color{0.85f, 0.85f, 0.8f, 1};
     auto head = Glow(warm);
     const float length = RouteLength(race.route);
     int k = 0;
@@ -285,7 +285,7 @@ void Lamps(const TrackLook& look, const StreetRace& race, Dresser& d) {
         const Vector3 arm = base - f.right * (side * 1.4f) + Vector3{0, 7.0f, 0};
         d.Box(metal, (base + arm) * 0.5f + Vector3{0, 3.5f, 0}, {0.1f, 0.1f, 2.8f}, Yaw(f.right));
         d.Box(head, arm + Vector3{0, -0.12f, 0}, {0.5f, 0.12f, 0.9f}, Yaw(f.right));
-        if (look.spec.night) {
+        if (look.trackInfo.night) {
             GameObject* lamp = GameObject::Create("StreetLamp", d.root());
             lamp->transform()->SetPosition(arm + Vector3{0, -0.6f, 0});
             dragstrip::Lamp(lamp, warm, 1.6f, 22);
@@ -307,7 +307,7 @@ void StartFinish(const StreetRace& race, Dresser& d) {
                   f.pos + f.right * x + f.dir * ((row - 0.5f) * w / squares) + Vector3{0, 0.015f, 0},
                   {w / squares, 0.02f, w / squares}, yaw);
         }
-    const float span = BarrierOffset(*race.spec) + 0.8f;
+    const float span = BarrierOffset(*race.trackInfo) + 0.8f;
     for (float side : {-1.0f, 1.0f})
         d.Solid(frame, f.pos + f.right * (side * span) + Vector3{0, 3.5f, 0}, {0.6f, 7, 0.6f}, yaw);
     d.Box(frame, f.pos + Vector3{0, 7.2f, 0}, {span * 2 + 0.6f, 0.9f, 0.7f}, yaw);
@@ -338,7 +338,7 @@ StreetRace BuildTrack(const TrackLook& look) {
     EnsureAdObject();
     EnsureRewardSystem();
     Environment(look);
-    StreetRace race = BuildStreetRace(look.spec);
+    StreetRace race = BuildStreetRace(look.trackInfo);
     auto* go = race.raceStart->gameObject()->AddComponent<RaceContinue>();
     go->isDrag = false;
     go->myMain = race.introPanel;

@@ -43,7 +43,7 @@ struct Junction {
 };
 
 struct TrackLook {
-    StreetTrackSpec spec;
+    StreetTrackSpec trackInfo;
     Color skyTop, skyHorizon, ambient, fog, ground;
     float fogDensity = 0.003f;
     Vector3 sunEuler{45, 30, 0};
@@ -60,7 +60,9 @@ struct TrackLook {
 inline constexpr float kPavementWidth = 3.0f;
 
 // Distance from the centre line to the barrier's face.
-inline float BarrierOffset(const StreetTrackSpec& spec) { return spec.roadWidth * 0.5f + kPavementWidth + 0.3f; }
+inline float BarrierOffset(const StreetTrackSpec& trackInfo) {
+    return trackInfo.roadWidth * 0.5f + kPavementWidth + 0.3f;
+}
 
 // Buildings along the course: one every `spacing` metres on each side, `setback` beyond the barrier,
 // where `allowed` lets them stand and nothing else stands already. Varied by `seed` alone (never the

@@ -91,20 +91,20 @@ void AddRadio(Police& police, ShowNotification* notices) {
 void AddTriggers(Police& police, const PoliceLayout& layout) {
     GameObject* group = GameObject::Create("RadioTriggers", police.root);
     int i = 0;
-    for (const PoliceTriggerSpec& spec : layout.triggers) {
-        GameObject* go = Placed("RadioTrigger" + std::to_string(i++), group, spec.pose);
+    for (const PoliceTriggerSpec& where : layout.triggers) {
+        GameObject* go = Placed("RadioTrigger" + std::to_string(i++), group, where.pose);
         auto* col = go->AddComponent<Collider>();
-        col->SetBox(spec.size, {0, spec.size.y * 0.5f, 0});
+        col->SetBox(where.size, {0, where.size.y * 0.5f, 0});
         col->isTrigger = true;
         col->layer = Layer::Trigger;
         auto* trigger = go->AddComponent<msgToCopManager>();
         trigger->copManager = Ref<GameObject>(police.radio->gameObject());
-        trigger->Msg = spec.msg;
-        if (spec.hasChaser) {
+        trigger->Msg = where.msg;
+        if (where.hasChaser) {
             PoliceCarOptions car;
             car.name = "Chaser" + std::to_string(police.chasers.size());
-            car.position = spec.chaser.position;
-            car.rotation = spec.chaser.rotation;
+            car.position = where.chaser.position;
+            car.rotation = where.chaser.rotation;
             car.parked = true;
             car.visuals = layout.visuals;
             GameObject* chaser = BuildPoliceCar(car, police.root);

@@ -41,7 +41,7 @@ void BuildWaypoints(StreetRace& r) {
     r.waypointContainer->AddComponent<DrawWaypointGizmos_Script>();
     const float length = RouteLength(r.route);
     int n = 0;
-    for (float a = kGridAlong + kFirstWaypoint; a < length - kLastWaypointGap; a += r.spec->waypointSpacing) {
+    for (float a = kGridAlong + kFirstWaypoint; a < length - kLastWaypointGap; a += r.trackInfo->waypointSpacing) {
         const TrackFrame& f = FrameAt(r.route, a);
         GameObject* wp = GameObject::Create("WayPoint " + std::to_string(n++), r.waypointContainer);
         wp->transform()->SetPosition(f.pos);
@@ -88,20 +88,20 @@ GameObject* BuildRacer(StreetRace& r, const CarSpec& car, bool opponent, GameObj
     return root;
 }
 
-void AddPlayerLogic(StreetRace& r, GameObject* car, const CarSpec& spec, int waypointCount) {
+void AddPlayerLogic(StreetRace& r, GameObject* car, const CarSpec& trackInfo, int waypointCount) {
     car->GetComponent<CarController>()->SetEnabled(false);  // the start switches it on
     auto* tracking = car->AddComponent<CarResetAndWrongWay>();
-    tracking->dist = r.spec->waypointReach;
+    tracking->dist = r.trackInfo->waypointReach;
     car->AddComponent<DeliveryDamage>();
     auto* upgrades = car->AddComponent<GetUpgrades>();
-    upgrades->CarName = spec.CarName;
-    upgrades->StockPR = spec.StockPR;
+    upgrades->CarName = trackInfo.CarName;
+    upgrades->StockPR = trackInfo.StockPR;
     car->AddComponent<PercentageCalculate>()->TotalWayPoints = waypointCount;
 }
 
 void AddOpponentLogic(StreetRace& r, GameObject* car) {
     auto* recovery = car->AddComponent<AiCarReset>();
-    recovery->dist = r.spec->waypointReach;
+    recovery->dist = r.trackInfo->waypointReach;
     recovery->SetEnabled(false);  // the start switches it on with the cars
 }
 
@@ -134,8 +134,8 @@ void BuildCamera(StreetRace& r) {
     r.mainCamera->SetTag("MainCamera");
     auto* cam = r.mainCamera->AddComponent<Camera>();
     cam->clearFlags = CameraClear::Skybox;
-    cam->backgroundColor = r.spec->sky;
-    cam->farClipPlane = r.spec->cameraFar;
+    cam->backgroundColor = r.trackInfo->sky;
+    cam->farClipPlane = r.trackInfo->cameraFar;
     r.mainCamera->AddComponent<AudioListener>();
     r.mainCamera->AddComponent<AudioSource>();
     auto* chase = r.mainCamera->AddComponent<ChaseCamera>();
@@ -182,11 +182,11 @@ void FillDefaultStreetRace() {
     GameManager::EnemyPR = mine ? mine->StockPR - 10 : 0;
 }
 
-StreetRace BuildStreetRace(const StreetTrackSpec& spec, const CarRoster& roster) {
+StreetRace BuildStreetRace(const StreetTrackSpec& trackInfo, const CarRoster& roster) {
     StreetRace r;
-    r.spec = &spec;
-    r.route = SmoothRoute(spec.controlPoints);
-    r.roadWidth = spec.roadWidth;
+    r.trackInfo = &trackInfo;
+    r.route = SmoothRoute(trackInfo.controlPoints);
+    r.roadWidth = trackInfo.roadWidth;
     Engine::Current().BuildBatch([&] {
         r.world = GameObject::Create("Track");
         BuildWaypoints(r);
@@ -197,7 +197,7 @@ StreetRace BuildStreetRace(const StreetTrackSpec& spec, const CarRoster& roster)
         BuildFinishTrigger(r);
         r.starterObject = GameObject::Create("RaceStarter");
         r.starter = r.starterObject->AddComponent<RaceStarter>();
-        r.starter->countMax = spec.countMax;
+        r.starter->countMax = trackInfo.countMax;
         r.starter->FollowCamera = r.mainCamera;
         r.starter->UITimer = r.raceTimer;
         BuildStreetRaceScreen(r);

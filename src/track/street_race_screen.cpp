@@ -150,7 +150,7 @@ std::string RaceTypeLine() {
 
 void BuildIntro(StreetRace& r) {
     racecards::IntroText text;
-    text.place = r.spec->displayName + "  -  " + RaceTypeLine();
+    text.place = r.trackInfo->displayName + "  -  " + RaceTypeLine();
     text.title = GameManager::RaceTitle;
     text.detail = GameManager::RaceDetail;
     const CarRoster& roster = CarRoster::Game();
@@ -240,7 +240,7 @@ void BuildStreetRaceScreen(StreetRace& r) {
     BuildReadings(r);
     BuildDrivingButtons(r);
     BuildWrongWay(r);
-    r.countdownLabels = racecards::BuildCountdown(r.canvas, r.spec->countMax);
+    r.countdownLabels = racecards::BuildCountdown(r.canvas, r.trackInfo->countMax);
     BuildIntro(r);
     BuildChooser(r);
     BuildInstructions(r);

@@ -31,11 +31,11 @@ protected:
     }
     // The model of the roster's car `index`, switched off until the test switches it on.
     CarCustomizationData* Model(int index, CarRole role = CarRole::Garage) {
-        const CarSpec* spec = CarRoster::Game().Find(index);
-        EXPECT_NE(spec, nullptr);
+        const CarSpec* carInfo = CarRoster::Game().Find(index);
+        EXPECT_NE(carInfo, nullptr);
         GameObject* holder = GameObject::Create("Holder");
         holder->SetActive(false);
-        return garage::BuildCustomCarModel(*spec, holder, role).look;
+        return garage::BuildCustomCarModel(*carInfo, holder, role).look;
     }
     static void Enable(CarCustomizationData* c) {
         c->gameObject()->transform()->parent()->gameObject()->SetActive(true);
@@ -181,11 +181,11 @@ TEST_F(CarLookTest, PrizeCarKeepsItsFactoryLook) {
 // design of a kind built differently from the others.
 TEST_F(CarLookTest, EveryCarHasItsPartListsWithDistinctDesigns) {
     EXPECT_EQ(Log::Count("car_looks.json"), 0);
-    for (const CarSpec& spec : CarRoster::Game().Cars()) {
-        const CarLookSpec* look = CarLooks::Game().Find(spec.CarName);
-        ASSERT_NE(look, nullptr) << spec.CarName;
-        EXPECT_GE(look->Colors.size(), 21u) << spec.CarName;
-        CarCustomizationData* c = Model(spec.index);
+    for (const CarSpec& carInfo : CarRoster::Game().Cars()) {
+        const CarLookSpec* look = CarLooks::Game().Find(carInfo.CarName);
+        ASSERT_NE(look, nullptr) << carInfo.CarName;
+        EXPECT_GE(look->Colors.size(), 21u) << carInfo.CarName;
+        CarCustomizationData* c = Model(carInfo.index);
         auto shapes = [](const CarCustomizationData::PartList& parts) {
             std::set<size_t> distinct;
             for (const Ref<GameObject>& p : parts) {
@@ -198,7 +198,7 @@ TEST_F(CarLookTest, EveryCarHasItsPartListsWithDistinctDesigns) {
         };
         for (const auto* list :
              {&c->FL_Rims, &c->Hoods, &c->Headlights, &c->Scoops, &c->Spoilers, &c->RSpoilers, &c->FrontBumpers})
-            EXPECT_GE(shapes(*list), 3u) << spec.CarName;
+            EXPECT_GE(shapes(*list), 3u) << carInfo.CarName;
         EXPECT_EQ(c->KitSetup.size(), c->FrontBumpers.size());
         EXPECT_EQ(c->RimMaterials.size(), c->FL_Rims.size());
     }

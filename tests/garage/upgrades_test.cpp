@@ -174,50 +174,50 @@ TEST_F(UpgradesTest, EachLineTakesTwoPurchasesOfOneThenThreeTokens) {
         ProfileStore::SetInt(keys::kToken, 10);
         up->CarStars = 1;
         OpenScreen();
-        const UpgradeLineSpec& spec = UpgradeLineInfo(line);
-        const int statBefore = up->StatValue(spec.stat);
-        SCOPED_TRACE(std::string(spec.levelKey));
+        const UpgradeLineSpec& lineInfo = UpgradeLineInfo(line);
+        const int statBefore = up->StatValue(lineInfo.stat);
+        SCOPED_TRACE(std::string(lineInfo.levelKey));
 
         GetUpgradeData* p = Open(line);
         EXPECT_EQ(p->UpgradePrice, 1);
-        EXPECT_GE(p->AddUp, spec.firstMin);
-        EXPECT_LE(p->AddUp, spec.firstMax);
+        EXPECT_GE(p->AddUp, lineInfo.firstMin);
+        EXPECT_LE(p->AddUp, lineInfo.firstMax);
         EXPECT_EQ(p->PurcahseToken->text, "1");
         EXPECT_EQ(p->AddLabel->text, "+ " + std::to_string(p->AddUp));
         EXPECT_EQ(p->TokenLabel->text, "YOU HAVE[01841DFF] 10 [-]AVAILABLE TOKENS");
-        const Ref<Label>& statLabel = spec.stat == UpgradeStat::TopSpeed ? p->SpeedLabel
-                                      : spec.stat == UpgradeStat::Accel  ? p->AccelLabel
-                                                                         : p->NitroLabel;
+        const Ref<Label>& statLabel = lineInfo.stat == UpgradeStat::TopSpeed ? p->SpeedLabel
+                                      : lineInfo.stat == UpgradeStat::Accel  ? p->AccelLabel
+                                                                             : p->NitroLabel;
         EXPECT_EQ(statLabel->text, std::to_string(statBefore));
         const int first = p->AddUp;
         p->BuyUpgrade();
         EXPECT_FALSE(p->gameObject()->ActiveSelf());
         EXPECT_EQ(ProfileStore::GetInt(keys::kToken), 9);
-        EXPECT_EQ(ProfileStore::GetInt(Key(spec.levelKey)), 1);
-        EXPECT_EQ(ProfileStore::GetInt(Key(StatKey(spec.stat))), statBefore + first);
+        EXPECT_EQ(ProfileStore::GetInt(Key(lineInfo.levelKey)), 1);
+        EXPECT_EQ(ProfileStore::GetInt(Key(StatKey(lineInfo.stat))), statBefore + first);
         EXPECT_TRUE(up->PurchasePopUp->ActiveSelf());
         EXPECT_EQ(BackMenuOf(up->PurchaseContinue.Get()), up->Tiles.Get());
         EXPECT_EQ(backButton->state, menu_link::kAtUpgrades);
         const int ratingAfterOne = ProfileStore::GetInt(Key(keys::kCarPR));
-        EXPECT_GE(ratingAfterOne, 180 + spec.ratingMin);
-        EXPECT_LE(ratingAfterOne, 180 + spec.ratingMax);
+        EXPECT_GE(ratingAfterOne, 180 + lineInfo.ratingMin);
+        EXPECT_LE(ratingAfterOne, 180 + lineInfo.ratingMax);
         EXPECT_FALSE(ProfileStore::HasKey(Key(keys::kCarStars))) << "one purchase earns no star";
 
         p = Open(line);
         EXPECT_EQ(p->UpgradePrice, 3);
-        EXPECT_GE(p->AddUp, spec.laterMin);
-        EXPECT_LE(p->AddUp, spec.laterMax);
+        EXPECT_GE(p->AddUp, lineInfo.laterMin);
+        EXPECT_LE(p->AddUp, lineInfo.laterMax);
         const int second = p->AddUp;
         p->BuyUpgrade();
         EXPECT_EQ(ProfileStore::GetInt(keys::kToken), 6);
         EXPECT_EQ(wallet->TokenLabel->text, "6");
-        EXPECT_EQ(ProfileStore::GetInt(Key(spec.levelKey)), 2);
-        EXPECT_EQ(up->StatValue(spec.stat), statBefore + first + second);
+        EXPECT_EQ(ProfileStore::GetInt(Key(lineInfo.levelKey)), 2);
+        EXPECT_EQ(up->StatValue(lineInfo.stat), statBefore + first + second);
         EXPECT_EQ(ProfileStore::GetInt(Key(keys::kCarStars)), 2);
         EXPECT_EQ(up->Stars[1]->color, kEarned);
         const int rating = ProfileStore::GetInt(Key(keys::kCarPR));
-        EXPECT_GE(rating - ratingAfterOne, spec.ratingMin);
-        EXPECT_LE(rating - ratingAfterOne, spec.ratingMax);
+        EXPECT_GE(rating - ratingAfterOne, lineInfo.ratingMin);
+        EXPECT_LE(rating - ratingAfterOne, lineInfo.ratingMax);
         EXPECT_EQ(up->PRLabel->text, std::to_string(rating));
         OpenScreen();
         int maxed = 0;
