@@ -382,8 +382,8 @@ AudioClipPtr ButtonClick() {
 
 }  // namespace
 
-const std::vector<Recipe>& Recipes() {
-    static const std::vector<Recipe> recipes = {
+std::span<const Recipe> Recipes() {
+    static constexpr Recipe recipes[] = {
         {AudioClips::kEngineLoop, &EngineLoop},
         {AudioClips::kEngineLoopRival, &EngineLoopRival},
         {AudioClips::kShiftClunk, &ShiftClunk},

@@ -1,4 +1,5 @@
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_synth.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 
 namespace sl {
 namespace {
@@ -97,6 +101,20 @@ TEST(AudioClipsTest, EverySynthesizedClipIsAudibleAndOfItsLength) {
         EXPECT_GT(clip->Peak(), 0.3f) << c.name;
     }
     EXPECT_EQ(AudioClips::Get(AudioClips::kEngineLoop), AudioClips::Get(AudioClips::kEngineLoop)) << "made once";
+}
+
+// The game may quit while the start-up's synthesis is still running: the worker must never walk a
+// recipe list that is already gone.
+TEST(AudioClipsDeathTest, QuittingDuringBackgroundSynthesisExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            AudioClips::SynthesizeInBackground();
+            synth::Recipes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the worker is inside a clip
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AudioClipsTest, EngineTonesLoopWithoutASeam) {
