@@ -142,6 +142,7 @@ void FinishLineJS::StopPlayer() {
         if (auto* chase = MainCam->GetComponent<ChaseCamera>()) chase->SetEnabled(false);
         if (auto* audio = MainCam->GetComponent<AudioSource>()) audio->mute = true;
     }
+    fx::SetActive(PauseButton, false);
     fx::SetActive(FinishMenu, true);
 }
 
@@ -259,6 +260,7 @@ void FinishLineJS::Reflect(ClassInfo<FinishLineJS>& c) {
     using T = FinishLineJS;
     c.Name("FinishLineJS")
         .Field("MainCam", &T::MainCam)
+        .Field("PauseButton", &T::PauseButton)
         .Field("FinishMenu", &T::FinishMenu)
         .Field("FinishTitle", &T::FinishTitle)
         .Field("TitleMain", &T::TitleMain)

@@ -35,6 +35,9 @@ public:
     Ref<GameObject> CarHealthBase;
     AudioClipPtr WinClip, LoseClip;
     Ref<GameObject> rewardTimer;  // the object with the timed reward ("RewardSystem" when not set)
+    // The race's pause button, put away when the player crosses: pausing on the finish menu and
+    // restarting from there would leave the race unpaid.
+    Ref<GameObject> PauseButton;
 
     Ref<GameObject> PlayerCar, EnemyCar;
     bool Win = false;

@@ -267,6 +267,7 @@ void WireStreetRace(StreetRace& r) {
 
     FinishLineJS* f = r.finishLine;
     f->MainCam = r.mainCamera;
+    f->PauseButton = r.pauseButtonSlot;
     f->scoreManager = r.scoreManager;
     f->RewardScreen = r.rewardScreen;
     f->MissionTimeLabel = r.targetTimeLabel;
