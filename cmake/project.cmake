@@ -72,7 +72,7 @@ function(sl_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_RUNTIME} GTest::gtest GTest::gmock GTest::gtest_main)
   sl_check_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_DEPS} RUNTIME ${ARG_RUNTIME})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # sl_bench(NAME SOURCES... DEPS ... [RUNTIME ...]): one Google Benchmark program.
