@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
+#include "platform/net/web_client.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/prefs_system.h"
 #include "platform/prefs/profile_storage.h"
@@ -99,6 +100,8 @@ int RunGame(AppOptions options) {
     // The built-in house-ads network; its fill draws have their own generator.
     AdSdk::SetCurrent(&engine.Add<HouseAds>(GameSettings::Get().HouseAds, Random::CurrentSeed() ^ 0xad5eedULL));
     engine.Add<PrefsSystem>();
+    // Web pages fetched on a worker thread (the connectivity probe); answers arrive at a frame's start.
+    engine.Add<WebClient>();
 
     std::string scene = options.startScene.empty() ? kStartScene : options.startScene;
     if (SceneRegistry::Has(scene))
