@@ -1,7 +1,10 @@
 #include "core/profile_keys.h"
 #include "core/race_setup.h"
+#include "fx/material_effects.h"
+#include "fx/mirror_camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/render/renderer.h"
@@ -57,6 +60,43 @@ void BM_GarageFrame(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "with the widgets" : "logic and culling");
 }
 BENCHMARK(BM_GarageFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The material effects' own work in one garage frame on the main menu: the scrolling textures, the
+// flame's sprite sheet, every shown car's moving paint reflection, the floor's mirror camera following
+// the main one and its limiter's schedule, called directly so nothing else is counted.
+void BM_GarageEffectsLogic(benchmark::State& state) {
+    Quiet(false);
+    Engine engine;
+    Renderer renderer;
+    engine.AddSystem(&renderer);
+    engine.LoadSceneNow("Garage");
+    for (int i = 0; i < 10; ++i) engine.Frame(kFrame);
+    auto scrolls = engine.FindObjectsOfType<AnimatedUVs>();
+    auto sheets = engine.FindObjectsOfType<UVAnimation>();
+    auto paints = engine.FindObjectsOfType<ScrollCarEnv>();
+    auto limiters = engine.FindObjectsOfType<ReflectionCamLimiter>();
+    auto mirrors = engine.FindObjectsOfType<MirrorCamera>();
+    if (scrolls.empty() || sheets.empty() || paints.empty() || limiters.empty() || mirrors.empty()) {
+        state.SkipWithError("the garage lacks one of its effects");
+        return;
+    }
+    Time::deltaTime = kFrame;
+    for (auto _ : state) {
+        Time::time += kFrame;
+        for (auto* c : scrolls) c->LateUpdate();
+        for (auto* c : sheets) c->LateUpdate();
+        for (auto* c : paints) c->FixedUpdate();
+        for (auto* c : limiters) {
+            c->Update();
+            c->OnPostRender();
+        }
+        for (auto* c : mirrors) c->LateUpdate();
+    }
+    engine.RemoveSystem(&renderer);
+    state.counters["components"] =
+        static_cast<double>(scrolls.size() + sheets.size() + paints.size() + limiters.size() + mirrors.size());
+}
+BENCHMARK(BM_GarageEffectsLogic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sl

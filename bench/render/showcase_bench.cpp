@@ -2,11 +2,15 @@
 // and swaps the same window. Prints both and their ratio per quality preset.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/render/bench_render
 
+#include "core/profile_keys.h"
+#include "core/race_setup.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input_system.h"
+#include "platform/prefs/profile_store.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
@@ -119,6 +123,59 @@ BENCHMARK(BM_Showcase)
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
 
+// The garage's main menu as a player sees it, in the same window: the room with the floor's
+// reflection camera, the moving paint reflection, and the shown car with a design of every part kind
+// fitted (the second design of each, stored as owned), at Medium.
+void BM_GarageRendered(benchmark::State& state) {
+    SdlWindow* w = SharedWindow();
+    if (!w) {
+        state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen without a display)");
+        return;
+    }
+    Time::targetFrameRate = -1;
+    Log::SetConsoleLevel(LogLevel::Error);
+    ProfileStore::UseInMemory();
+    ResetRaceSetup();
+    ProfileStore::SetString(keys::kFirstRun, "Done");
+    const std::string car(keys::kStarterCar);
+    ProfileStore::SetString(car, std::string(keys::kUnlocked));
+    ProfileStore::SetString(keys::CarKey(car, "Build"), "Built");
+    for (const char* kind : {"Rim", "Hood", "Headlight", "Scoop", "Spoiler", "RSpoiler", "BodyKit"}) {
+        ProfileStore::SetString(keys::PartKey(car, kind, 1), std::string(keys::kUnlocked));
+        ProfileStore::SetInt(keys::CarKey(car, std::string(kind) + "Index"), 1);
+    }
+    ProfileStore::SetString(keys::CarKey(car, "HasBodyKit"), "Yes");
+    QualitySettings::SetQualityLevel(1);
+    Engine engine;
+    InputSystem input;
+    UiSystem ui;
+    Renderer renderer(&w->Backend());
+    engine.AddSystem(&input);
+    engine.AddSystem(&ui);
+    engine.AddSystem(&AnimationSystem::Instance());
+    engine.AddSystem(&renderer);
+    engine.LoadSceneNow("Garage");
+    for (int i = 0; i < 30; ++i) {  // uploads, the reward screen's entry
+        w->PumpEvents();
+        engine.Frame(1 / 60.f);
+        w->Present();
+    }
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        w->PumpEvents();
+        engine.Frame(1 / 60.f);
+        w->Present();
+        glFinish();
+    }
+    state.counters["draw_calls"] = static_cast<double>(w->Backend().LastFrameStats().drawCalls);
+    Record(state, "garage q1", start);
+    engine.RemoveSystem(&renderer);
+    engine.RemoveSystem(&AnimationSystem::Instance());
+    engine.RemoveSystem(&ui);
+    engine.RemoveSystem(&input);
+}
+BENCHMARK(BM_GarageRendered)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace sl
 
@@ -134,5 +191,7 @@ int main(int argc, char** argv) {
         for (auto& [name, fps] : r)
             if (name != "clear") std::printf("%s: %.1f fps (%.2f of the floor)\n", name.c_str(), fps, fps / r["clear"]);
     }
+    if (r.count("garage q1") && r.count("showcase q1") && r["garage q1"] > 0)
+        std::printf("garage frame: %.2f times the Showcase's at Medium\n", r["showcase q1"] / r["garage q1"]);
     return 0;
 }

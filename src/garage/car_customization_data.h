@@ -92,6 +92,8 @@ public:
     void ApplyPart(PartKind kind, int index);
     int FittedPart(PartKind kind) const;
     int PartCount(PartKind kind) const;
+    // The designs of a kind (the front left wheel's for rims); null for body kits, which are KitSetup.
+    const PartList* PartsOf(PartKind kind) const;
     bool HasPart(PartKind kind) const;
     Ref<GameObject> PartMenu(PartKind kind) const;
 
@@ -137,7 +139,6 @@ private:
     // Writes the rim finish and colour on the fitted rim design's material.
     void PaintFittedRim();
     // Loads the chosen part of one kind (stored or 0), marks its part 0 owned and shows it.
-    const PartList* PartsOf(PartKind kind) const;
     int* FittedField(PartKind kind);
     int ReadPart(std::string_view kind, std::string_view indexKey, const PartList& parts);
 };

@@ -1,19 +1,47 @@
 // "Tunnel": a long tunnel under the city at night, lit by its ceiling lamps and the glow strips.
+#include "fx/material_effects.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/image.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
 #include "scenes/drag_strip_common.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sl {
 namespace {
 using namespace dragstrip;
+
+// The glow strips' texture: a bright dash and a dim gap along v, repeated every few metres.
+std::shared_ptr<Material> GlowStripMaterial(float length) {
+    auto img = Image::Create(2, 32, 0xFFFFFFFFu);
+    for (int y = 0; y < 32; ++y) {
+        const float t = static_cast<float>(y) / 31.0f;
+        const float glow = t < 0.55f ? 1.0f : 0.18f + 0.1f * std::sin(t * 9.0f);
+        const auto level = static_cast<uint8_t>(std::lround(255 * std::clamp(glow, 0.0f, 1.0f)));
+        for (int x = 0; x < 2; ++x) img->SetPixel(x, y, level, level, level, 255);
+    }
+    img->repeat = true;
+    auto m = Glow(Color{0.3f, 0.8f, 1, 1});
+    m->SetTexture("_MainTex", Texture::FromImage(img));
+    m->SetTextureScale("_MainTex", {1, length / 4.0f});  // a dash every 4 m
+    return m;
+}
 
 void TunnelBore(GameObject* world) {
     const float len = 640, mid = 260;
     auto wall = Lit(Color{0.7f, 0.68f, 0.62f, 1});
     // The lower wall is glazed tile that throws the lamps' light back: drawn bright, as lit.
     auto tiles = Glow(Color{0.5f, 0.49f, 0.45f, 1});
-    auto cyan = Glow(Color{0.3f, 0.8f, 1, 1});
+    // The glow strips run towards the finish, 12 m a second.
+    auto cyan = GlowStripMaterial(len);
+    auto* chase = world->AddComponent<AnimatedUVs>();
+    chase->material = cyan;
+    chase->textureName = "_MainTex";
+    chase->uvAnimationRate = {0, -3};
     for (float side : {-1.0f, 1.0f}) {
         Block("Wall", world, {side * 11, 3.5f, mid}, {0.6f, 7, len}, wall);
         Block("Tiles", world, {side * 10.68f, 1.6f, mid}, {0.05f, 2.2f, len}, tiles);

@@ -5,6 +5,7 @@
 #include "garage/car_manager.h"
 #include "garage/current_car_entry.h"
 #include "garage/part_shop_buttons.h"
+#include "garage/part_thumbnails.h"
 #include "menus/garage_refs.h"
 #include "menus/popup_buttons.h"
 #include "platform/core/game_object.h"
@@ -89,8 +90,8 @@ ShopButtons MakeShopButtons(GarageRefs& g, GameObject* card, PartKind kind) {
     return out;
 }
 
-GameObject* MakeTile(GarageRefs& g, GameObject* list, PartKind kind, int index, const std::string& name,
-                     const ShopButtons& buttons) {
+GameObject* MakeTile(GarageRefs& g, GameObject* list, CarCustomizationData& car, PartKind kind, int index,
+                     const std::string& name, const ShopButtons& buttons) {
     Button* b = ui::MakeButton(list, "Tile_" + std::to_string(index), ui::At(0, index * kTileStep, 392, kTileH), "",
                                style::kPanel);
     GameObject* obj = b->gameObject();
@@ -100,11 +101,20 @@ GameObject* MakeTile(GarageRefs& g, GameObject* list, PartKind kind, int index, 
     tile->carManager = g.carManager;
     tile->PurchaseButton = buttons.purchase;
     tile->ApplyButton = buttons.apply;
-    Sprite* icon = ui::MakeSprite(obj, "Icon", ui::At(8, 8, 48, 48), style::kPanelRaised);
+    // A light backdrop, so that black trim and carbon parts read.
+    Sprite* icon = ui::MakeSprite(obj, "Icon", ui::At(6, 4, 56, 56), Color{0.42f, 0.44f, 0.5f, 1});
     icon->cornerRadius = 10;
+    icon->gradient = 0.45f;
+    // The design drawn from the car's own parts; its number where there is nothing to draw.
     Label* number =
         ui::MakeLabel(icon, "Number", ui::Fill(), std::to_string(index + 1), style::kBodySize, style::kAccent);
     number->bold = true;
+    auto* thumbnail = icon->gameObject()->AddComponent<PartThumbnailIcon>();
+    thumbnail->car = &car;
+    thumbnail->kind = kind;
+    thumbnail->index = index;
+    thumbnail->picture = ui::MakeSprite(icon, "Picture", ui::Fill(2, 2, 2, 2), Color::Clear());
+    thumbnail->standIn = number;
     Label* title = ui::MakeLabel(obj, "Name", ui::At(68, 8, 200, 28), Upper(name), style::kBodySize - 2, style::kText,
                                  TextAlign::Left);
     title->bold = true;
@@ -132,7 +142,7 @@ void FillShop(GarageRefs& g, GameObject* parent, PartKind kind, const std::strin
     for (int i = 0; i < count; ++i) {
         std::string name = names && i < static_cast<int>(names->size()) ? (*names)[static_cast<size_t>(i)]
                                                                         : "Design " + std::to_string(i + 1);
-        buttons.buy->Buttons.emplace_back(MakeTile(g, list, kind, i, name, buttons));
+        buttons.buy->Buttons.emplace_back(MakeTile(g, list, car, kind, i, name, buttons));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/texture.h"
 #include "scenes/garage_camera.h"
+#include "scenes/garage_effects.h"
 
 #include <cmath>
 #include <memory>
@@ -208,6 +209,7 @@ GarageRoom BuildGarageRoom() {
     Lights(room);
     Props(room);
     GameObject* table = Turntable(room);
+    BuildGarageEffects(room);
     g.cars = GameObject::Create("Cars", table);
     g.cars->transform()->SetLocalPosition({0, 0.07f, 0});
     g.camTarget = GameObject::Create("Cam Target", room);

@@ -4,6 +4,7 @@
 #include "garage/car_manager.h"
 #include "garage/garage_car_model.h"
 #include "garage/part_shop_buttons.h"
+#include "garage/part_thumbnails.h"
 #include "menus/garage_refs.h"
 #include "menus/popup_buttons.h"
 #include "platform/core/engine.h"
@@ -11,13 +12,18 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
 #include "scenes/garage_screens.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace sl {
 namespace {
@@ -175,6 +181,27 @@ TEST_P(ModShopTest, AnUnknownStoredValueOnlyHidesTheButtons) {
     EXPECT_FALSE(Buy()->ActiveSelf());
     EXPECT_FALSE(Apply()->ActiveSelf());
     EXPECT_EQ(Shown(), 0);
+}
+
+// Each tile shows its design drawn from the model's own parts: the designs differ, so do their
+// pictures; a design with nothing to draw keeps its number instead; and a reopened garage reuses them.
+TEST_P(ModShopTest, TilesShowAPictureOfTheirDesign) {
+    std::vector<std::shared_ptr<Image>> pictures;
+    for (int i = 0; i < std::min(car->PartCount(kind), 5); ++i) {
+        GameObject* icon = Find("Tiles/Tile_" + std::to_string(i) + "/Icon");
+        Sprite* picture = icon->transform()->Find("Picture")->gameObject()->GetComponent<Sprite>();
+        GameObject* number = icon->transform()->Find("Number")->gameObject();
+        const std::shared_ptr<Image> drawn = PartThumbnail(*car, kind, i);
+        EXPECT_EQ(picture->image, drawn) << i;
+        EXPECT_EQ(number->ActiveSelf(), drawn == nullptr) << i;
+        if (!drawn) continue;
+        int covered = 0;
+        for (size_t p = 3; p < drawn->pixels.size(); p += 4) covered += drawn->pixels[p] > 0;
+        EXPECT_GT(covered, drawn->width * drawn->height / 20) << i << ": the part fills some of the picture";
+        for (const auto& other : pictures) EXPECT_NE(other->pixels, drawn->pixels) << i;
+        pictures.push_back(drawn);
+    }
+    EXPECT_GE(pictures.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ModShopTest, ::testing::ValuesIn(kPartKinds),

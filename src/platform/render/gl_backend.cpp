@@ -16,7 +16,7 @@
 namespace sl {
 namespace {
 
-constexpr int kUnitMain = 0, kUnitCube = 1, kUnitEnvSide = 2, kUnitEnvTop = 3, kUnitShadow = 4;
+constexpr int kUnitMain = 0, kUnitCube = 1, kUnitEnvSide = 2, kUnitEnvTop = 3, kUnitShadow = 4, kUnitMirror = 5;
 
 struct Program {
     GLuint id = 0;
@@ -532,10 +532,16 @@ struct GlRenderBackend::Impl {
                 p.Float("uReflection", m.GetFloat("_Reflection"));
                 p.Float("uFrezPow", m.GetFloat("_FrezPow"));
                 break;
-            case ShaderKind::Lit:
+            case ShaderKind::Lit: {
                 p.Float("uGlossiness", m.GetFloat("_Glossiness"));
                 p.Rgb("uEmission", m.HasColor("_Emission") ? m.GetColor("_Emission") : Color::Black());
+                GLuint mirror = FlatTexture(m.FindTexture("_MirrorTex"));
+                glActiveTexture(GL_TEXTURE0 + kUnitMirror);
+                glBindTexture(GL_TEXTURE_2D, mirror ? mirror : whiteTex);
+                p.Float("uHasMirrorTex", mirror ? 1.0f : 0.0f);
+                p.Float("uMirror", m.GetFloat("_Mirror"));
                 break;
+            }
             case ShaderKind::Unlit:
                 p.Rgb("uEmission", m.HasColor("_Emission") ? m.GetColor("_Emission") : Color::Black());
                 break;
@@ -620,6 +626,7 @@ bool GlRenderBackend::Init(ShaderDialect dialect, std::string& error) {
         p.Int("uEnvSide", kUnitEnvSide);
         p.Int("uEnvTop", kUnitEnvTop);
         p.Int("uShadowMap", kUnitShadow);
+        p.Int("uMirrorTex", kUnitMirror);
         p.Int("uTex", kUnitMain);
         s.programs.emplace(src.program, std::move(p));
     }
@@ -800,6 +807,8 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
                 lastMaterial = nullptr;
                 if (!prepared[&p]) {
                     s.SetSceneUniforms(p, v, viewProj, lightViewProj, useShadows);
+                    glUniform4f(p.Loc("uViewRect"), static_cast<float>(vx), static_cast<float>(vy),
+                                static_cast<float>(vw), static_cast<float>(vh));
                     prepared[&p] = true;
                 }
             }

@@ -162,9 +162,16 @@ vec4 BaseColor() {
 }
 )";
 
+// Lit surfaces. With "_MirrorTex" (what a camera mirrored in the surface's plane rendered, left and
+// right swapped) the surface shows that picture where it lies on the screen, "_Mirror" strong head on
+// and more so at grazing angles: a polished floor or a wet road.
 const char* kLitFragment = R"(
 uniform float uGlossiness;
 uniform vec3 uEmission;
+uniform sampler2D uMirrorTex;
+uniform float uHasMirrorTex;
+uniform float uMirror;
+uniform vec4 uViewRect;  // the camera's viewport in pixels: x, y, width, height
 
 void main() {
     vec3 n = SurfaceNormal();
@@ -173,6 +180,12 @@ void main() {
     vec3 diffuse, specular;
     Lighting(n, v, mix(8.0, 128.0, uGlossiness), diffuse, specular);
     vec3 color = base.rgb * diffuse + specular * uGlossiness * 0.6 + uEmission;
+    if (uHasMirrorTex > 0.5) {
+        vec2 s = (gl_FragCoord.xy - uViewRect.xy) / max(uViewRect.zw, vec2(1.0));
+        vec3 mirrored = texture(uMirrorTex, vec2(1.0 - s.x, s.y)).rgb;
+        float fresnel = 0.3 + 0.7 * pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 4.0);
+        color = mix(color, mirrored, clamp(uMirror * fresnel, 0.0, 1.0));
+    }
     fragColor = vec4(ApplyFog(color), base.a);
 }
 )";

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/render/image.h"
+
+#include <memory>
+
+namespace sl {
+
+// A sprite sheet of a flickering flame for UVAnimation: `tilesX` × `tilesY` frames of `frameSize`
+// pixels, row by row from the top of the texture (v = 1), looping from the last frame back to the first. White-hot at
+// the base, orange, then red and clear at the tips.
+std::shared_ptr<Image> FlameSheet(int tilesX = 4, int tilesY = 4, int frameSize = 64);
+
+}  // namespace sl
