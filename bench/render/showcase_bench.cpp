@@ -7,6 +7,7 @@
 #include "platform/anim/animation_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input_system.h"
@@ -125,7 +126,8 @@ BENCHMARK(BM_Showcase)
 
 // The garage's main menu as a player sees it, in the same window: the room with the floor's
 // reflection camera, the moving paint reflection, and the shown car with a design of every part kind
-// fitted (the second design of each, stored as owned), at Medium.
+// fitted (the second design of each, stored as owned), at Medium; argument 0 switches the reflection
+// camera off, for its share.
 void BM_GarageRendered(benchmark::State& state) {
     SdlWindow* w = SharedWindow();
     if (!w) {
@@ -155,6 +157,9 @@ void BM_GarageRendered(benchmark::State& state) {
     engine.AddSystem(&AnimationSystem::Instance());
     engine.AddSystem(&renderer);
     engine.LoadSceneNow("Garage");
+    const bool mirror = state.range(0) != 0;
+    if (!mirror)
+        if (GameObject* eye = engine.Find("FloorReflection")) eye->SetActive(false);
     for (int i = 0; i < 30; ++i) {  // uploads, the reward screen's entry
         w->PumpEvents();
         engine.Frame(1 / 60.f);
@@ -168,13 +173,13 @@ void BM_GarageRendered(benchmark::State& state) {
         glFinish();
     }
     state.counters["draw_calls"] = static_cast<double>(w->Backend().LastFrameStats().drawCalls);
-    Record(state, "garage q1", start);
+    Record(state, mirror ? "garage q1" : "garage q1 without the reflection", start);
     engine.RemoveSystem(&renderer);
     engine.RemoveSystem(&AnimationSystem::Instance());
     engine.RemoveSystem(&ui);
     engine.RemoveSystem(&input);
 }
-BENCHMARK(BM_GarageRendered)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GarageRendered)->Arg(1)->Arg(0)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sl
@@ -192,6 +197,7 @@ int main(int argc, char** argv) {
             if (name != "clear") std::printf("%s: %.1f fps (%.2f of the floor)\n", name.c_str(), fps, fps / r["clear"]);
     }
     if (r.count("garage q1") && r.count("showcase q1") && r["garage q1"] > 0)
-        std::printf("garage frame: %.2f times the Showcase's at Medium\n", r["showcase q1"] / r["garage q1"]);
+        std::printf("a garage frame takes %.2f times as long as a Showcase frame at Medium\n",
+                    r["showcase q1"] / r["garage q1"]);
     return 0;
 }
