@@ -1,10 +1,12 @@
 #include "app/subcommand.h"
 #include "platform/core/log.h"
+#include "scenes/career_sim.h"
 #include "scenes/drag_sim.h"
 #include "scenes/street_sim.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace sl {
@@ -18,7 +20,10 @@ const char* const kUsage =
     "       shiftlight sim street --track DayTrack|NightTrack --type Mission|TimeTrial|Delivery --car N\n"
     "                             [--enemy M] [--enemy-pr P] [--limit MS] [--health H] [--grip G]\n"
     "                             --runs K --seed S\n"
-    "Races a street track K times headless with a scripted driver and prints each race.\n";
+    "Races a street track K times headless with a scripted driver and prints each race.\n"
+    "       shiftlight sim career --skill perfect|good|sloppy --seed S [--max-races N]\n"
+    "Plays a new player's story career headless through the garage and the races and prints, per\n"
+    "chapter, the races, the win rate, the wallet and the cars built; it stops at a soft-lock.\n";
 
 bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
     if (text.empty()) return false;
@@ -34,9 +39,10 @@ int Fail(const std::string& why) {
     return 2;
 }
 
-int RunStreetSim(const std::vector<std::string>& args) {
-    StreetSimOptions o;
-    bool haveCar = false;
+// Walks the "--flag value" pairs after the command word; --help prints the usage. `take` returns an
+// exit code to stop with, or -1 to go on. The result is -1 when every pair was taken.
+int ReadOptions(const std::vector<std::string>& args,
+                const std::function<int(const std::string& flag, const std::string& value)>& take) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (flag == "--help" || flag == "-h") {
@@ -44,7 +50,16 @@ int RunStreetSim(const std::vector<std::string>& args) {
             return 0;
         }
         if (i + 1 >= args.size()) return Fail(flag + " needs a value");
-        const std::string& value = args[++i];
+        if (int rc = take(flag, args[i + 1]); rc >= 0) return rc;
+        ++i;
+    }
+    return -1;
+}
+
+int RunStreetSim(const std::vector<std::string>& args) {
+    StreetSimOptions o;
+    bool haveCar = false;
+    const int rc = ReadOptions(args, [&](const std::string& flag, const std::string& value) -> int {
         long long n = 0;
         if (flag == "--track") {
             o.track = value;
@@ -75,7 +90,9 @@ int RunStreetSim(const std::vector<std::string>& args) {
             else
                 return Fail("unknown option \"" + flag + "\"");
         }
-    }
+        return -1;
+    });
+    if (rc >= 0) return rc;
     if (!haveCar) return Fail("--car is needed");
     if (std::string why = ValidateStreetSim(o); !why.empty()) return Fail(why);
     Log::SetConsoleLevel(LogLevel::Error);
@@ -89,21 +106,43 @@ int RunStreetSim(const std::vector<std::string>& args) {
     return 0;
 }
 
-// `shiftlight sim drag ...` and `shiftlight sim street ...`: the balancing simulators.
+int RunCareerSim(const std::vector<std::string>& args) {
+    CareerSimOptions o;
+    const int rc = ReadOptions(args, [&](const std::string& flag, const std::string& value) -> int {
+        long long n = 0;
+        if (flag == "--skill") {
+            o.skill = value;
+        } else if (flag == "--seed") {
+            if (!ParseInt(value, 0, (1LL << 62), n)) return Fail("--seed wants a whole number, not \"" + value + "\"");
+            o.seed = static_cast<uint64_t>(n);
+        } else if (flag == "--max-races") {
+            if (!ParseInt(value, 0, 100000, n)) return Fail("--max-races wants a whole number, not \"" + value + "\"");
+            o.maxRaces = static_cast<int>(n);
+        } else {
+            return Fail("unknown option \"" + flag + "\"");
+        }
+        return -1;
+    });
+    if (rc >= 0) return rc;
+    if (std::string why = ValidateCareerSim(o); !why.empty()) return Fail(why);
+    Log::SetConsoleLevel(LogLevel::Error);
+    CareerSimResult result = RunCareerSim(o);
+    std::fputs(FormatCareerSim(o, result).c_str(), stdout);
+    // A soft-lock is a finding; a player stuck on a screen is a fault of the game.
+    return result.stuck ? 1 : 0;
+}
+
+// `shiftlight sim drag ...`, `shiftlight sim street ...` and `shiftlight sim career ...`: the
+// balancing simulators.
 int RunSimTool(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "street") return RunStreetSim(args);
+    if (!args.empty() && args[0] == "career") return RunCareerSim(args);
     if (args.empty() || args[0] != "drag")
-        return Fail(args.empty() ? "which race? \"drag\" or \"street\"" : "unknown race \"" + args[0] + "\"");
+        return Fail(args.empty() ? "which race? \"drag\", \"street\" or \"career\""
+                                 : "unknown race \"" + args[0] + "\"");
     DragSimOptions o;
     bool haveCar = false, haveEnemy = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        if (flag == "--help" || flag == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (i + 1 >= args.size()) return Fail(flag + " needs a value");
-        const std::string& value = args[++i];
+    const int rc = ReadOptions(args, [&](const std::string& flag, const std::string& value) -> int {
         long long n = 0;
         if (flag == "--car" || flag == "--enemy" || flag == "--enemy-pr" || flag == "--runs" ||
             flag == "--nitro-gear") {
@@ -128,7 +167,9 @@ int RunSimTool(const std::vector<std::string>& args) {
         } else {
             return Fail("unknown option \"" + flag + "\"");
         }
-    }
+        return -1;
+    });
+    if (rc >= 0) return rc;
     if (!haveCar || !haveEnemy) return Fail("--car and --enemy are needed");
     if (std::string why = ValidateDragSim(o); !why.empty()) return Fail(why);
     Log::SetConsoleLevel(LogLevel::Error);

@@ -11,6 +11,18 @@ namespace sl {
 class Label;
 class Sprite;
 
+// What the shop asks for one blueprint of a car: the first cars sell for money, the rarer ones for a
+// few gold each, so that the story's gold pays for the gold cars as their chapters come.
+struct BluePrintPrice {
+    int amount = 0;
+    bool inGold = false;
+};
+inline constexpr int kFirstGoldCar = 7;
+constexpr BluePrintPrice ShopBluePrintPrice(int carIndex) {
+    if (carIndex < kFirstGoldCar) return {400 + 200 * carIndex, false};
+    return {carIndex - 5, true};
+}
+
 // One tile of the blueprint shop: a car's blueprint count, and one blueprint for sale at a time, for
 // money or (on pro tiles) gold, through the shop's one buy button.
 class BuyBluePrints : public Component {

@@ -16,10 +16,6 @@ namespace style = ui::style;
 constexpr float kTileH = 118.0f;
 constexpr float kTileW = carlook::kTileWidth;
 
-// The first cars sell for money, the rarer ones for gold.
-constexpr int kFirstGoldCar = 7;
-int PriceOf(const CarSpec& car) { return car.index < kFirstGoldCar ? 400 + 200 * car.index : 4 + car.index; }
-
 struct BuyBar {
     GameObject* button = nullptr;
     Label* price = nullptr;
@@ -60,8 +56,8 @@ void MakeTile(GameObject* grid, const CarSpec& car, const BuyBar& bar, const Car
     t->CarName = car.CarName;
     t->CarIndex = car.index;
     t->TotalBluePrints = car.TotalBluePrints;
-    t->Price = PriceOf(car);
-    t->isPro = car.index >= kFirstGoldCar;
+    t->Price = ShopBluePrintPrice(car.index).amount;
+    t->isPro = ShopBluePrintPrice(car.index).inGold;
     t->Base = base;
     t->FoundColor = carlook::kFound;
     t->DefaultColor = carlook::kBuilt;

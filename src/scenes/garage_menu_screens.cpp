@@ -111,6 +111,8 @@ void BuildMainMenu(GarageRefs& g, GarageMenus& m) {
         *t.slot = MenuTile(g.mainMenu, t.name, ui::At(0, y, 420, 58), t.caption, t.line, t.accent)->gameObject();
         y += 65;
     }
+    // Keys and pads start on STORY, the way into the career, rather than on the top bar's BACK.
+    m.storyButton->GetComponent<Button>()->preferredFocus = true;
 }
 
 void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
