@@ -44,11 +44,7 @@ struct HeadlessRace {
         engine->BuildBatch([&] {
             DragStripSpec strip;
             race = BuildDragRace(strip);
-            pilot = race.canvas->AddComponent<DragPilot>();
-            pilot->meter = race.meter;
-            pilot->pedal = race.gasPedal;
-            pilot->gearButton = race.gearButton->GetComponent<Button>();
-            pilot->nosButton = race.nosButton->GetComponent<Button>();
+            pilot = DragPilot::Seat(race);
         });
         engine->Frame(kFrame);
         AudioListener::SetPause(!mixAudio);

@@ -91,6 +91,11 @@ inline constexpr std::string_view kBodyKitIndex = "BodyKitIndex";
 inline constexpr std::string_view kSpoilerIndex = "SpoilerIndex";
 inline constexpr std::string_view kHoodIndex = "HoodIndex";
 inline constexpr std::string_view kHasBodyKit = "HasBodyKit";  // "Yes" / "No"
+// The game's own additions, per car: the last ten drag time slips (string: a JSON array of slip
+// objects, newest first; what a slip holds is in src/drag/time_slip.h), and the best quarter-mile
+// elapsed time on each strip (car + "BestQuarter" + the strip's scene name, float seconds).
+inline constexpr std::string_view kTimeSlips = "TimeSlips";
+inline constexpr std::string_view kBestQuarter = "BestQuarter";
 
 // ---- Part kinds (car name + kind + index holds "Locked" / "Unlocked") ----
 inline constexpr std::string_view kRim = "Rim";

@@ -1,5 +1,8 @@
 #include "drag/drag_pilot.h"
 
+#include "drag/drag_race_rig.h"
+#include "drag/ff_nos_button.h"
+#include "drag/ff_shift_gear.h"
 #include "drag/gas_pedal.h"
 #include "drag/meter_script.h"
 #include "platform/core/game_object.h"
@@ -9,6 +12,16 @@
 #include "platform/ui/sprite.h"
 
 namespace sl {
+
+DragPilot* DragPilot::Seat(const DragRace& race, const std::string& skill) {
+    auto* pilot = race.canvas->AddComponent<DragPilot>();
+    pilot->skill = skill;
+    pilot->meter = race.meter;
+    pilot->pedal = race.gasPedal;
+    pilot->gearButton = race.gearButton->GetComponent<Button>();
+    pilot->nosButton = race.nosButton->GetComponent<Button>();
+    return pilot;
+}
 
 void DragPilot::Start() {
     launchPoint_ = skill == "perfect" ? 0.554f

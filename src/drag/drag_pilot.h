@@ -10,6 +10,7 @@ namespace sl {
 class MeterScript;
 class GasPedal;
 class Button;
+struct DragRace;
 
 // A scripted driver for headless races (the balancing simulator, benchmarks, scenario tests). It works
 // the race's own controls as a player would: holds and lets go of the gas pedal to keep the needle in
@@ -26,6 +27,9 @@ public:
     Ref<Button> nosButton;
     int nitroGear = 2;  // 0: never
     int shifts = 0;
+
+    // A pilot on the race's canvas, working that race's pedal, gear and nitro buttons.
+    static DragPilot* Seat(const DragRace& race, const std::string& skill = "perfect");
 
     void Start() override;
     void Update() override;

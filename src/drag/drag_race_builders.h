@@ -61,6 +61,10 @@ void BuildIntro(DragRace& r, const DragStripSpec& strip, const CarRoster& roster
 // The finish line and the finish camera's trigger, with the finish menu and the reward card.
 void BuildFinish(DragRace& r, const DragStripSpec& strip);
 
+// The run's time slip: its recorder, the finish menu's "TIME SLIP" view and reason for a loss, and the
+// intro card's best time. Built last, so nothing it adds comes between the race's other objects.
+void BuildTimeSlip(DragRace& r, const DragStripSpec& strip, const CarRoster& roster);
+
 // The band colours of the dial, the bar and the banners: early, perfect, late.
 const Color (&BandColors())[3];
 

@@ -127,6 +127,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         BuildCutSceneSkip(r);
         BuildFinish(r, strip);
         WireCars(r, cars, playerBar, rivalBar);
+        BuildTimeSlip(r, strip, roster);
     });
     return r;
 }

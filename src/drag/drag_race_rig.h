@@ -31,6 +31,8 @@ class MissionReward;
 class AnimSpeed;
 class Speedometer;
 class Button;
+class TimeSlipRecorder;
+class TimeSlipView;
 
 // What a drag strip scene adds to the race: its length and lanes, the look of its cars and the place
 // around the strip.
@@ -83,6 +85,8 @@ struct DragRace {
     GameObject* finishMenu = nullptr;
     GameObject* rewardScreen = nullptr;
     MissionReward* missionReward = nullptr;
+    TimeSlipRecorder* slipRecorder = nullptr;  // the run's time slip
+    TimeSlipView* slipView = nullptr;          // "TimeSlipCard", opened from the finish menu
 
     // The active cars (null before activation or when the race has no opponent).
     FF_DragCarController* Player() const;

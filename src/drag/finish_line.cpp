@@ -49,8 +49,13 @@ void FinishLine::OnTriggerEnter(const Collider& other) {
     const std::string& tag = other.tag();
     if (tag == "EnemyCar") {
         if (camTrigger) return;
-        if (GameObject* root = other.root())
-            if (auto* enemy = root->GetComponent<FF_DragAIController>()) enemy->StopCar();
+        // The collider sits on the car's body; the car is the ancestor carrying its controller (the
+        // topmost object is the roll-in holder, which carries none).
+        for (GameObject* o = other.gameObject(); o; o = o->Parent())
+            if (auto* enemy = o->GetComponent<FF_DragAIController>()) {
+                enemy->StopCar();
+                break;
+            }
         if (RaceResult == "NoResult") {
             win = false;
             RaceResult = "Lose";

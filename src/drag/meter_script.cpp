@@ -3,6 +3,7 @@
 #include "drag/ff_drag_car_controller.h"
 #include "drag/ff_shift_gear.h"
 #include "drag/meter_dial.h"
+#include "drag/time_slip_recorder.h"
 #include "fx/clip_control.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -129,6 +130,7 @@ Sequence MeterScript::RevLimiter() {
 }
 
 void MeterScript::StarterLaunched() {
+    if (Slip) Slip->Green();
     currentGear = 1;
     padelShift = false;
     fx::SetActive(Launch_Zone, false);
@@ -186,6 +188,7 @@ Sequence MeterScript::Grading(bool launch) {
     int i = static_cast<int>(band);
     const GradeRule& rule = (launch ? kLaunchRules : kShiftRules)[i];
     CarTakesGrade(band);
+    if (Slip) Slip->NoteGrade(launch, band, Value());
     Ref<GameObject> banner = Banner(launch, i);
     fx::SetActive(banner, true);
     int id = ++lastGradeId_;
@@ -282,6 +285,7 @@ void MeterScript::Reflect(ClassInfo<MeterScript>& c) {
         .Field("Top_Glow", &T::Top_Glow)
         .Field("HandbrakeGlow", &T::HandbrakeGlow)
         .Field("ScoreManager_", &T::ScoreManager_)
+        .Field("Slip", &T::Slip)
         .Message("StarterLaunched", &T::StarterLaunched)
         .Message("ShiftNow", &T::ShiftNow)
         .Message("NOS_Effect", &T::NOS_Effect)

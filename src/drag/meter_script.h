@@ -14,6 +14,7 @@ namespace sl {
 class Sprite;
 class Label;
 class FF_DragCarController;
+class TimeSlipRecorder;
 
 // The player's tachometer: a needle and a bar that follow the gas, colour bands that say when to shift,
 // a rev limiter, and the grading of the launch and of every upshift as early, perfect or late.
@@ -52,6 +53,7 @@ public:
     Ref<Sprite> Top_Glow;
     Ref<GameObject> HandbrakeGlow;
     Ref<GameObject> ScoreManager_;
+    Ref<TimeSlipRecorder> Slip;  // told of the green and of every grade; it only reads
 
     // Which band a meter value lies in, before or after the launch.
     static Band BandAt(float v, bool launched);

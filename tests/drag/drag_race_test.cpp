@@ -50,12 +50,7 @@ protected:
         NewEngine(seed);
         engine->BuildBatch([&] {
             race = BuildDragRace(DragStripSpec{});
-            pilot = race.canvas->AddComponent<DragPilot>();
-            pilot->skill = skill;
-            pilot->meter = race.meter;
-            pilot->pedal = race.gasPedal;
-            pilot->gearButton = race.gearButton->GetComponent<Button>();
-            pilot->nosButton = race.nosButton->GetComponent<Button>();
+            pilot = DragPilot::Seat(race, skill);
         });
         engine->Frame(kFrame);
         race.raceContinue->OnClick();
