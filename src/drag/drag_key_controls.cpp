@@ -1,9 +1,11 @@
 #include "drag/drag_key_controls.h"
 
 #include "drag/gas_pedal.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input.h"
+#include "platform/input/input_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 
@@ -17,6 +19,19 @@ bool Claimable(const Button* b) {
 }
 
 bool Usable(const Ref<Button>& b) { return Claimable(b.Get()); }
+
+// Whether the next frame's Update may see a press that works a control. Only the input system moves
+// the keys and pads on between frames; without one (the balancing simulator races without) they stay
+// as they are now, so only a press already showing can come again.
+bool PressMayCome() {
+    if (Engine* e = Engine::CurrentOrNull(); e && e->Get<InputSystem>()) return true;
+    for (Key k : {Key::Up, Key::Enter, Key::N})
+        if (Input::GetKeyDown(k)) return true;
+    for (PadButton b :
+         {PadButton::RightShoulder, PadButton::X, PadButton::Y, PadButton::LeftShoulder, PadButton::Start})
+        if (Input::GetPadButtonDown(b)) return true;
+    return Input::GetPadAxis(PadAxis::LeftTrigger) > 0.5f;
+}
 
 }  // namespace
 
@@ -59,15 +74,18 @@ bool DragKeyControls::ClaimsPadButton(PadButton button) const {
 }
 
 void DragKeyControls::Update() {
-    // A key held while the pedal is covered counts from the moment the pedal can be reached.
-    bool pedalThere = pedal && Claimable(pedal->GetComponent<Button>());
+    // A key held while the pedal is covered counts from the moment the pedal can be reached. With
+    // nothing held there is nothing to press or let go, so the pedal need not be looked for.
     bool want = Input::GetKey(Key::Space) || Input::GetPadButton(PadButton::A) ||
                 Input::GetPadAxis(PadAxis::RightTrigger) > 0.5f;
-    if (!pedalThere) {
-        held_ = false;  // the pedal went away at the launch; a key still held means nothing now
-    } else if (want != held_) {
-        held_ = want;
-        pedal->OnPress(want);
+    if (want || held_) {
+        bool pedalThere = pedal && Claimable(pedal->GetComponent<Button>());
+        if (!pedalThere) {
+            held_ = false;  // the pedal went away at the launch; a key still held means nothing now
+        } else if (want != held_) {
+            held_ = want;
+            pedal->OnPress(want);
+        }
     }
 
     bool trigger = Input::GetPadAxis(PadAxis::LeftTrigger) > 0.5f;
@@ -90,9 +108,21 @@ void DragKeyControls::Update() {
 
 // After the frame's sequences, which show and hide tutorial pages.
 void DragKeyControls::LateUpdate() {
-    gearReady_ = Usable(gearButton);
-    nosReady_ = Usable(nosButton);
-    skipReady_ = Usable(skipButton);
+    if (!PressMayCome()) {
+        gearReady_ = nosReady_ = skipReady_ = false;
+        return;
+    }
+    // One look at what covers the screen for all three controls.
+    auto reachable = [](const Ref<Button>& b) -> const Widget* {
+        const Button* button = b.Get();
+        return button && button->gameObject()->ActiveInHierarchy() && button->touchEnabled ? button : nullptr;
+    };
+    const Widget* controls[] = {reachable(gearButton), reachable(nosButton), reachable(skipButton)};
+    bool ready[] = {false, false, false};
+    UiSystem::AreTopmost(controls, ready);
+    gearReady_ = ready[0];
+    nosReady_ = ready[1];
+    skipReady_ = ready[2];
 }
 
 SL_REGISTER(DragKeyControls)

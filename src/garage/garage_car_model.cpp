@@ -7,6 +7,7 @@
 #include "garage/car_parts.h"
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_cache.h"
 #include "platform/render/procedural_texture.h"
 #include "platform/render/texture.h"
 
@@ -131,6 +132,7 @@ CarModelStyle StyleFor(const CarSpec& car) {
 }
 
 CustomCar BuildCustomCarModel(const CarSpec& car, GameObject* parent, CarRole role, const std::string& name) {
+    MeshCache shared;  // every wheel's rims and both sides' pieces share their meshes
     CarModelStyle style = StyleFor(car);
     style.bareBody = true;
     CustomCar out;

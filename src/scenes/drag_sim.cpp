@@ -22,6 +22,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/render/mesh_cache.h"
 #include "platform/ui/button.h"
 #include "track/race_timer.h"
 
@@ -171,6 +172,8 @@ std::string ValidateDragSim(const DragSimOptions& o) {
 }
 
 DragSimResult RunDragSim(const DragSimOptions& o) {
+    // The cars' meshes are made once for the whole run and shared by every race's cars.
+    MeshCache shared;
     DragSimResult result;
     for (int k = 0; k < o.runs; ++k) result.runs.push_back(RaceOnce(o, o.seed + static_cast<uint64_t>(k)));
     return result;

@@ -15,6 +15,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/render/mesh_cache.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/car_input.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -171,6 +172,8 @@ std::string ValidateStreetSim(const StreetSimOptions& o) {
 }
 
 StreetSimResult RunStreetSim(const StreetSimOptions& o) {
+    // The cars' meshes are made once for the whole run and shared by every race's cars.
+    MeshCache shared;
     StreetSimResult result;
     for (int k = 0; k < o.runs; ++k) result.runs.push_back(RaceStreetOnce(o, o.seed + static_cast<uint64_t>(k)));
     return result;

@@ -182,6 +182,29 @@ TEST(DragSimTest, SkillsSpreadAndSeedsRepeat) {
     EXPECT_NE(report.find(CarRoster::Game().Find(5)->DisplayName), std::string::npos);
 }
 
+// A run of several races shares what it can between them (the cars' meshes): each race still comes
+// out exactly as it does raced on its own.
+TEST(DragSimTest, RacesInOneRunMatchTheSameRacesRunAlone) {
+    DragSimOptions o;
+    o.car = 3;
+    o.enemy = 7;
+    o.skill = "good";
+    o.runs = 2;
+    o.seed = 21;
+    const DragSimResult together = RunDragSim(o);
+    o.runs = 1;
+    for (int k = 0; k < 2; ++k) {
+        o.seed = 21 + static_cast<uint64_t>(k);
+        const DragSimRun alone = RunDragSim(o).runs.at(0);
+        const DragSimRun& shared = together.runs.at(static_cast<size_t>(k));
+        EXPECT_EQ(shared.playerTime, alone.playerTime) << k;
+        EXPECT_EQ(shared.enemyTime, alone.enemyTime) << k;
+        EXPECT_EQ(shared.won, alone.won) << k;
+        EXPECT_EQ(shared.shiftBonus, alone.shiftBonus) << k;
+        EXPECT_EQ(shared.simulated, alone.simulated) << k;
+    }
+}
+
 TEST(DragSimTest, RejectsOptionsOutsideTheGame) {
     struct Case {
         int car, enemy, runs;

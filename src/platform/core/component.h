@@ -62,6 +62,10 @@ public:
     void StopSequence(const std::string& name);
     void StopAllSequences();
 
+    // Whether this component belongs to the 2D interface (a widget, a layout rectangle, a canvas).
+    // The interface walks only the objects that carry one, so the answer must be cheap.
+    virtual bool IsUiPart() const { return false; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

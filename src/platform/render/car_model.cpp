@@ -1,6 +1,7 @@
 #include "platform/render/car_model.h"
 
 #include "platform/core/game_object.h"
+#include "platform/render/mesh_cache.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
 
@@ -8,6 +9,7 @@
 
 namespace sl {
 CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarModelStyle& s) {
+    MeshCache shared;  // the four wheels, mirrors and lights share their meshes
     CarModel car;
     car.root = GameObject::Create(name, parent);
     car.bodyMaterial = Material::Create(ShaderKind::CarPaint, s.paint);
@@ -39,63 +41,66 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
                                  {-hz + 0.02f, belt - 0.08f},
                                  {-hz, c + 0.2f},
                                  {-hz + 0.16f, c}};
-    CreateMeshObject("Shell", car.body, meshgen::Prism(body, W, W * 0.93f, 0.14f, 4), car.bodyMaterial, {});
+    CreateMeshObject("Shell", car.body, SharedMesh(meshgen::Prism, body, W, W * 0.93f, 0.14f, 4), car.bodyMaterial, {});
     // Glass house with a painted roof over it, narrowing towards the top.
     const float cabinFront = hz * 0.3f, cabinBack = -hz * 0.78f;
     std::vector<Vector2> glassHouse = {{cabinFront, belt - 0.02f},
                                        {cabinFront - (H - belt) * 1.6f, H - 0.02f},
                                        {cabinBack + (H - belt) * 0.9f, H - 0.03f},
                                        {cabinBack, belt - 0.02f}};
-    CreateMeshObject("Glass", car.body, meshgen::Prism(glassHouse, W * 0.86f, W * 0.7f, 0.06f, 3), glass, {});
+    CreateMeshObject("Glass", car.body, SharedMesh(meshgen::Prism, glassHouse, W * 0.86f, W * 0.7f, 0.06f, 3), glass,
+                     {});
     std::vector<Vector2> roof = {{cabinFront - (H - belt) * 1.6f + 0.02f, H - 0.03f},
                                  {cabinFront - (H - belt) * 1.6f - 0.06f, H + 0.015f},
                                  {cabinBack + (H - belt) * 0.9f + 0.08f, H + 0.01f},
                                  {cabinBack + (H - belt) * 0.9f, H - 0.04f}};
-    CreateMeshObject("Roof", car.body, meshgen::Prism(roof, W * 0.72f, W * 0.68f, 0.02f, 2), car.bodyMaterial, {});
+    CreateMeshObject("Roof", car.body, SharedMesh(meshgen::Prism, roof, W * 0.72f, W * 0.68f, 0.02f, 2),
+                     car.bodyMaterial, {});
     // Pillars between the side windows.
-    CreateMeshObject("PillarL", car.body, meshgen::Box({0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
+    CreateMeshObject("PillarL", car.body, SharedMesh(meshgen::Box, {0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
                      {-W * 0.39f, (belt + H) * 0.5f, (cabinFront + cabinBack) * 0.5f - 0.1f}, {0, 0, -9});
-    CreateMeshObject("PillarR", car.body, meshgen::Box({0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
+    CreateMeshObject("PillarR", car.body, SharedMesh(meshgen::Box, {0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
                      {W * 0.39f, (belt + H) * 0.5f, (cabinFront + cabinBack) * 0.5f - 0.1f}, {0, 0, 9});
     // Bumpers, grille and lights, and the rest a bare body leaves to its fitter.
     for (float side : {-1.0f, 1.0f}) {
         bool left = side < 0;
         CreateMeshObject(left ? "TaillightL" : "TaillightR", car.body,
-                         meshgen::RoundedBox({W * 0.3f, 0.09f, 0.06f}, 0.03f, 2), taillight,
+                         SharedMesh(meshgen::RoundedBox, {W * 0.3f, 0.09f, 0.06f}, 0.03f, 2), taillight,
                          {side * W * 0.3f, belt - 0.12f, -hz + 0.01f});
-        CreateMeshObject(left ? "MirrorL" : "MirrorR", car.body, meshgen::RoundedBox({0.18f, 0.1f, 0.14f}, 0.04f, 2),
-                         car.bodyMaterial, {side * W * 0.49f, belt + 0.08f, cabinFront - 0.2f});
+        CreateMeshObject(left ? "MirrorL" : "MirrorR", car.body,
+                         SharedMesh(meshgen::RoundedBox, {0.18f, 0.1f, 0.14f}, 0.04f, 2), car.bodyMaterial,
+                         {side * W * 0.49f, belt + 0.08f, cabinFront - 0.2f});
     }
     if (!s.bareBody) {
-        CreateMeshObject("FrontBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim,
-                         {0, c + 0.1f, hz - 0.1f});
-        CreateMeshObject("RearBumper", car.body, meshgen::RoundedBox({W * 1.0f, 0.2f, 0.2f}, 0.07f, 3), trim,
-                         {0, c + 0.1f, -hz + 0.1f});
-        CreateMeshObject("Grille", car.body, meshgen::RoundedBox({W * 0.4f, 0.12f, 0.06f}, 0.02f, 2), trim,
+        CreateMeshObject("FrontBumper", car.body, SharedMesh(meshgen::RoundedBox, {W * 1.0f, 0.2f, 0.2f}, 0.07f, 3),
+                         trim, {0, c + 0.1f, hz - 0.1f});
+        CreateMeshObject("RearBumper", car.body, SharedMesh(meshgen::RoundedBox, {W * 1.0f, 0.2f, 0.2f}, 0.07f, 3),
+                         trim, {0, c + 0.1f, -hz + 0.1f});
+        CreateMeshObject("Grille", car.body, SharedMesh(meshgen::RoundedBox, {W * 0.4f, 0.12f, 0.06f}, 0.02f, 2), trim,
                          {0, c + 0.3f, hz - 0.02f});
         for (float side : {-1.0f, 1.0f}) {
             bool left = side < 0;
             CreateMeshObject(left ? "HeadlightL" : "HeadlightR", car.body,
-                             meshgen::RoundedBox({W * 0.24f, 0.08f, 0.1f}, 0.03f, 2), headlight,
+                             SharedMesh(meshgen::RoundedBox, {W * 0.24f, 0.08f, 0.1f}, 0.03f, 2), headlight,
                              {side * W * 0.33f, belt - 0.2f, hz - 0.07f}, {-20, 0, 0});
             CreateMeshObject(left ? "SkirtL" : "SkirtR", car.body,
-                             meshgen::RoundedBox({0.06f, 0.12f, L * 0.42f}, 0.03f, 2), trim,
+                             SharedMesh(meshgen::RoundedBox, {0.06f, 0.12f, L * 0.42f}, 0.03f, 2), trim,
                              {side * W * 0.5f, c + 0.05f, 0});
         }
     }
     if (s.spoiler && !s.bareBody) {
-        CreateMeshObject("Spoiler", car.body, meshgen::RoundedBox({W * 0.9f, 0.05f, 0.3f}, 0.02f, 2), car.bodyMaterial,
-                         {0, belt + 0.26f, -hz + 0.2f}, {-6, 0, 0});
+        CreateMeshObject("Spoiler", car.body, SharedMesh(meshgen::RoundedBox, {W * 0.9f, 0.05f, 0.3f}, 0.02f, 2),
+                         car.bodyMaterial, {0, belt + 0.26f, -hz + 0.2f}, {-6, 0, 0});
         for (float side : {-1.0f, 1.0f})
-            CreateMeshObject("SpoilerStand", car.body, meshgen::Box({0.05f, 0.26f, 0.1f}), trim,
+            CreateMeshObject("SpoilerStand", car.body, SharedMesh(meshgen::Box, {0.05f, 0.26f, 0.1f}), trim,
                              {side * W * 0.3f, belt + 0.12f, -hz + 0.22f});
     }
     const float wheelBase = L * 0.62f;
     const float tyreWidth = R * 0.68f;
 
     // Wheels: tyre and rim on one object that spins about its x axis.
-    MeshData tyreMesh = meshgen::Wheel(R, tyreWidth, R * 0.68f);
-    MeshData rimMesh = meshgen::Rim(R * 0.68f, tyreWidth * 0.8f, s.rimSpokes);
+    std::shared_ptr<Mesh> tyreMesh = SharedMesh(meshgen::Wheel, R, tyreWidth, R * 0.68f, 28);
+    std::shared_ptr<Mesh> rimMesh = SharedMesh(meshgen::Rim, R * 0.68f, tyreWidth * 0.8f, s.rimSpokes);
     const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
         float side = (i % 2 == 0) ? -1.0f : 1.0f;
@@ -105,7 +110,7 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
         // The rim's face looks outwards on both sides.
         if (side < 0) wheel->transform()->SetLocalEulerAngles({0, 180, 0});
         GameObject* spin = GameObject::Create("Spin", wheel);
-        AddMeshRenderer(spin, Mesh::Create(tyreMesh), tyre);
+        AddMeshRenderer(spin, tyreMesh, tyre);
         if (!s.bareBody) CreateMeshObject("Rim", spin, rimMesh, car.rimMaterial, {R * 0.02f, 0, 0});
         car.wheels.push_back(wheel);
         car.wheelSpins.push_back(spin);

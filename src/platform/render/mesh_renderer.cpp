@@ -27,10 +27,15 @@ MeshRenderer* AddMeshRenderer(GameObject* object, std::shared_ptr<Mesh> mesh, st
 
 GameObject* CreateMeshObject(const std::string& name, GameObject* parent, const MeshData& mesh,
                              const std::shared_ptr<Material>& material, Vector3 localPosition, Vector3 localEuler) {
+    return CreateMeshObject(name, parent, Mesh::Create(mesh), material, localPosition, localEuler);
+}
+
+GameObject* CreateMeshObject(const std::string& name, GameObject* parent, std::shared_ptr<Mesh> mesh,
+                             const std::shared_ptr<Material>& material, Vector3 localPosition, Vector3 localEuler) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(localPosition);
     go->transform()->SetLocalEulerAngles(localEuler);
-    AddMeshRenderer(go, Mesh::Create(mesh), material);
+    AddMeshRenderer(go, std::move(mesh), material);
     return go;
 }
 

@@ -36,5 +36,9 @@ MeshRenderer* AddMeshRenderer(GameObject* object, std::shared_ptr<Mesh> mesh, st
 GameObject* CreateMeshObject(const std::string& name, GameObject* parent, const MeshData& mesh,
                              const std::shared_ptr<Material>& material, Vector3 localPosition = {},
                              Vector3 localEuler = {});
+// The same with a mesh made elsewhere (one shared by several pieces, say).
+GameObject* CreateMeshObject(const std::string& name, GameObject* parent, std::shared_ptr<Mesh> mesh,
+                             const std::shared_ptr<Material>& material, Vector3 localPosition = {},
+                             Vector3 localEuler = {});
 
 }  // namespace sl

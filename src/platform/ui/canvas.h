@@ -11,6 +11,7 @@ namespace sl {
 class Canvas : public Component {
     SL_COMPONENT(Canvas)
 public:
+    bool IsUiPart() const override { return true; }
     int sortingOrder = 0;
 };
 

@@ -54,6 +54,7 @@ struct Affine2 {
 class RectTransform : public Component {
     SL_COMPONENT(RectTransform)
 public:
+    bool IsUiPart() const override { return true; }
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

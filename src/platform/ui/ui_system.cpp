@@ -42,9 +42,7 @@ void CollectFrom(GameObject* o, const RectTransform::Layout& parent, std::vector
 // Whether an object is part of the UI at all: only such trees are walked.
 bool HasUi(const GameObject* o) {
     for (const auto& c : o->Components())
-        if (dynamic_cast<const Widget*>(c.get()) || dynamic_cast<const RectTransform*>(c.get()) ||
-            dynamic_cast<const Canvas*>(c.get()))
-            return true;
+        if (c->IsUiPart()) return true;
     return false;
 }
 
@@ -101,12 +99,26 @@ Widget* UiSystem::WidgetAt(Vector2 p) {
 }
 
 bool UiSystem::IsTopmost(const Widget& widget) {
-    if (!widget.IsActiveAndEnabled() || !widget.gameObject()) return false;
+    const Widget* one[] = {&widget};
+    bool reached[] = {false};
+    AreTopmost(one, reached);
+    return reached[0];
+}
+
+void UiSystem::AreTopmost(std::span<const Widget* const> widgets, std::span<bool> out) {
+    std::fill(out.begin(), out.end(), false);
+    auto candidate = [](const Widget* w) { return w && w->IsActiveAndEnabled() && w->gameObject(); };
+    if (std::none_of(widgets.begin(), widgets.end(), candidate)) return;
     std::vector<Entry> entries;
     Collect(entries);
-    for (const Entry& e : entries)
-        if (e.widget == &widget) return ReachesObject(entries, *widget.gameObject(), e.layout);
-    return false;
+    for (size_t i = 0; i < widgets.size() && i < out.size(); ++i) {
+        if (!candidate(widgets[i])) continue;
+        for (const Entry& e : entries)
+            if (e.widget == widgets[i]) {
+                out[i] = ReachesObject(entries, *widgets[i]->gameObject(), e.layout);
+                break;
+            }
+    }
 }
 
 void UiSystem::BeginFrame() {

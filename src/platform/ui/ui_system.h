@@ -7,6 +7,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widget.h"
 
+#include <span>
 #include <vector>
 
 namespace sl {
@@ -49,6 +50,9 @@ public:
     // Whether a touch at the centre of this widget's rectangle reaches it (nothing covers it): what
     // desktop keys for an on-screen control check, so that they respect pop-ups as fingers do.
     static bool IsTopmost(const Widget& widget);
+    // The same for several widgets against one walk of the scene: `out[i]` for `widgets[i]` (false for
+    // a null one). A control that checks a few buttons every frame pays for one walk.
+    static void AreTopmost(std::span<const Widget* const> widgets, std::span<bool> out);
 
     FocusNavigator& Focus() { return focus_; }
 

@@ -21,6 +21,7 @@ struct UiPointer {
 class Widget : public Component {
     SL_COMPONENT(Widget)
 public:
+    bool IsUiPart() const override { return true; }
     // This object's layout now.
     RectTransform::Layout Layout() const;
 

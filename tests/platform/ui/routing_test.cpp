@@ -1,3 +1,4 @@
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/ui/canvas.h"
@@ -269,6 +270,28 @@ TEST_F(RoutingTest, TextInputTakesTypedTextWhileSelected) {
     EXPECT_TRUE(name->isSelected());
     Tap(kBackOnly);  // a press elsewhere leaves the field
     EXPECT_FALSE(name->isSelected());
+}
+
+// What the desktop keys ask before working an on-screen control: one walk answers for several
+// controls, each as a finger on its centre would find it, and a widget held under a 3D object (a
+// name tag on a car) is found as well.
+TEST_F(RoutingTest, TopmostAnswersForSeveralWidgetsAtOnce) {
+    GameObject* car = GameObject::Create("Car");
+    GameObject* body = GameObject::Create("Body", car);
+    Button* tag = ui::MakeButton(body, "Tag", ui::At(700, 400, 120, 60), "TAG");
+    Button* hidden = ui::MakeButton(nullptr, "Hidden", ui::At(900, 100, 100, 60), "HIDDEN");
+    hidden->gameObject()->SetActive(false);
+    Frame();
+    const Widget* asked[] = {back, front, nullptr, tag, hidden};
+    bool reached[] = {true, false, true, false, true};
+    UiSystem::AreTopmost(asked, reached);
+    // Back's centre lies under Front, which is drawn later and takes the touch.
+    EXPECT_EQ(std::vector<bool>(std::begin(reached), std::end(reached)),
+              (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_FALSE(UiSystem::IsTopmost(*back));
+    EXPECT_TRUE(UiSystem::IsTopmost(*tag));
+    front->touchEnabled = false;
+    EXPECT_TRUE(UiSystem::IsTopmost(*back));
 }
 
 }  // namespace
