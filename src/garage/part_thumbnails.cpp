@@ -21,6 +21,8 @@ namespace {
 constexpr int kThumbnailSize = 96;
 constexpr Color kPrimer{0.66f, 0.68f, 0.72f, 1};
 constexpr Color kBareMetal{0.8f, 0.81f, 0.84f, 1};
+constexpr Color kKitAccent{1.0f, 0.55f, 0.15f, 1};
+constexpr Color kSilhouette{0.2f, 0.21f, 0.24f, 1};
 
 // The objects that make design `index` of a kind.
 std::vector<GameObject*> DesignObjects(const CarCustomizationData& car, PartKind kind, int index) {
@@ -65,6 +67,32 @@ Color PieceColor(const CarCustomizationData& car, const Material* m) {
     return m->color();
 }
 
+// Whether `t` is `part` or lies under it.
+bool Under(const Transform* t, const Transform* part) {
+    for (; t; t = t->parent())
+        if (t == part) return true;
+    return false;
+}
+
+// The car without any of its fitted parts (body, glass, tyres), in a dark tone.
+void AddSilhouette(const CarCustomizationData& car, const Matrix4x4& toCar, std::vector<ThumbnailPiece>& pieces) {
+    std::vector<const Transform*> parts;
+    auto add = [&parts](const CarCustomizationData::PartList& list) {
+        for (const Ref<GameObject>& p : list)
+            if (p) parts.push_back(p->transform());
+    };
+    for (const auto* list : {&car.FL_Rims, &car.FR_Rims, &car.BL_Rims, &car.BR_Rims, &car.Hoods, &car.Headlights,
+                             &car.Scoops, &car.Spoilers, &car.RSpoilers})
+        add(*list);
+    for (const BodyKits& kit : car.KitSetup) add(kit.Kits);
+    for (MeshRenderer* r : car.gameObject()->GetComponentsInChildren<MeshRenderer>(false)) {
+        if (!r->mesh) continue;
+        const Transform* t = r->transform();
+        if (std::any_of(parts.begin(), parts.end(), [t](const Transform* p) { return Under(t, p); })) continue;
+        pieces.push_back({&r->mesh->data(), toCar * t->LocalToWorldMatrix(), kSilhouette});
+    }
+}
+
 std::shared_ptr<Image> Draw(const CarCustomizationData& car, PartKind kind, int index) {
     const Matrix4x4 toCar = car.transform()->WorldToLocalMatrix();
     std::vector<ThumbnailPiece> pieces;
@@ -75,11 +103,12 @@ std::shared_ptr<Image> Draw(const CarCustomizationData& car, PartKind kind, int 
             // A pair of lamps is far apart for one small picture: the right-hand one shows the design.
             const Vector3 centre = model.MultiplyPoint(r->mesh->bounds().Center());
             if (kind == PartKind::Headlight && centre.x < -0.05f) continue;
-            // A whole kit is too long for it: its front half (bumper, arches, skirts' ends) tells them apart.
-            if (kind == PartKind::BodyKit && centre.z < 0) continue;
-            pieces.push_back({&r->mesh->data(), model, PieceColor(car, r->material.get())});
+            // A kit's pieces are thin: they show in the accent colour on the car's own silhouette.
+            const Color color = kind == PartKind::BodyKit ? kKitAccent : PieceColor(car, r->material.get());
+            pieces.push_back({&r->mesh->data(), model, color});
         }
     if (pieces.empty()) return nullptr;
+    if (kind == PartKind::BodyKit) AddSilhouette(car, toCar, pieces);
     ThumbnailView view;
     view.direction = ViewDirection(kind);
     view.size = kThumbnailSize;
