@@ -84,6 +84,18 @@ void BM_FrameHandOver(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameHandOver)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A pause or quit: the last write, the journal folded in, every one of the ~300 rows stamped with a new
+// commit counter in one transaction, and the counter recorded in its own synced file.
+void BM_PauseCommit(benchmark::State& state) {
+    OpenProfile p("pause");
+    int n = 0;
+    for (auto _ : state) {
+        ProfileStore::SetInt("Money", ++n);
+        ProfileStorage::CommitForPause();
+    }
+}
+BENCHMARK(BM_PauseCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The floor: the same number of upserts in one transaction, same journal and sync settings, no sealing.
 void BM_RawSqlite(benchmark::State& state) {
     const std::string folder = BenchFolder("raw");
@@ -178,6 +190,8 @@ int main(int argc, char** argv) {
     ratio("50-write frame / raw SQLite", "BM_FrameWrites/50/real_time", "BM_RawSqlite/50/real_time");
     ratio("frame waiting for the disk / frame handing over", "BM_FrameWrites/1/real_time",
           "BM_FrameHandOver/1/real_time");
+    ratio("pause (every row stamped, counter recorded) / one-write frame", "BM_PauseCommit/real_time",
+          "BM_FrameWrites/1/real_time");
     ratio("naive JSON, one write / one-write frame", "BM_NaiveJsonFile/1/real_time", "BM_FrameWrites/1/real_time");
     ratio("naive JSON, 50 writes / 50-write frame", "BM_NaiveJsonFile/50/real_time", "BM_FrameWrites/50/real_time");
     return 0;

@@ -65,3 +65,14 @@ if(NOT after STREQUAL listed)
 endif()
 
 tool(2 _ frobnicate --profile-dir ${B})
+
+# A profile.db copied back over a later one is an older copy: the tool keeps it aside and says so,
+# while its own edits between runs are accepted (every set above was read back by a later run).
+set(C ${WORK}/rolled)
+tool(0 _ set Money int 90000 --profile-dir ${C})
+file(COPY_FILE ${C}/profile.db ${WORK}/rich.db)
+tool(0 _ set Money int 10 --profile-dir ${C})
+file(COPY_FILE ${WORK}/rich.db ${C}/profile.db)
+tool(1 _ get Money --profile-dir ${C})
+expect_contains("${__err}" "was rolled back")
+expect_contains("${__err}" "has no key Money")

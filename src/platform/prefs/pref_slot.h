@@ -21,6 +21,13 @@ public:
     virtual void Checkpoint() {}
     // False while commits cannot go through yet (a save opened for reading only).
     virtual bool Writable() const { return true; }
+    // Marks `all` (the store's whole content, nothing pending) as the progress reached at a pause or quit,
+    // where the store keeps such a mark.
+    virtual bool RecordProgress(const std::vector<PrefEntry>& all, std::string& error) {
+        (void)all;
+        (void)error;
+        return true;
+    }
 };
 
 class PrefWriter;

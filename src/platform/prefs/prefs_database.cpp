@@ -17,7 +17,10 @@ namespace {
 // Marks our files so that some other SQLite database in the folder is never taken for a save.
 constexpr int kSealedAppId = 0x534c5046;  // "SLPF"
 constexpr int kPlainAppId = 0x534c5050;   // "SLPP"
-constexpr int kSchemaVersion = 1;
+// Format 2 seals each profile row's commit counter; format 1 saves are still read and are upgraded in
+// place on their first write.
+constexpr int kSchemaVersion = 2;
+constexpr int kOldestSchemaVersion = 1;
 constexpr int kCheckpointPages = 16;
 constexpr int kJournalLimitBytes = 64 * 1024;
 
@@ -188,6 +191,7 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout la
     }
     const int wantId = layout == Layout::Sealed ? kSealedAppId : kPlainAppId;
     const bool fresh = pages == 0;
+    db->format_ = kSchemaVersion;
     if (!fresh && appId != wantId) {
         error = "not a Shiftlight " + std::string(layout == Layout::Sealed ? "profile" : "settings") + " file";
         return OpenResult::Broken;
@@ -199,10 +203,11 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Layout la
                     std::to_string(kSchemaVersion);
             return OpenResult::TooNew;
         }
-        if (!ok || version != kSchemaVersion) {
+        if (!ok || version < kOldestSchemaVersion) {
             error = ok ? "unknown save format " + std::to_string(version) : db->LastError();
             return OpenResult::Broken;
         }
+        db->format_ = version;
         std::string check = db->IntegrityCheck();
         if (check != "ok") {
             error = "integrity check: " + check;
@@ -281,6 +286,13 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenForReading(const std::string& path,
         error = ok ? "not a Shiftlight save file" : db->LastError();
         return OpenResult::Broken;
     }
+    const int version = QueryInt(raw, "PRAGMA user_version", ok);
+    if (ok && version > kSchemaVersion) {
+        error =
+            "save format " + std::to_string(version) + "; this build reads format " + std::to_string(kSchemaVersion);
+        return OpenResult::TooNew;
+    }
+    db->format_ = ok ? version : kSchemaVersion;
     const Statements& sql = layout == Layout::Sealed ? kSealedSql : kPlainSql;
     if (!db->Prepare(sql.selectAll, &db->selectAll_, error)) return OpenResult::Broken;
     out = std::move(db);
@@ -316,6 +328,31 @@ bool PrefsDatabase::InTransaction(bool replaceAll, Fn&& body, std::string& error
     if (Checkpoint() && attempt()) return true;
     error = first;
     return false;
+}
+
+int PrefsDatabase::CurrentFormat() { return kSchemaVersion; }
+
+bool PrefsDatabase::UpsertSealed(const std::vector<SealedRow>& rows, std::string& error) {
+    for (const auto& r : rows) {
+        sqlite3_bind_blob(upsert_, 1, r.id.data(), static_cast<int>(r.id.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(upsert_, 2, r.box.data(), static_cast<int>(r.box.size()), SQLITE_STATIC);
+        if (!Step(upsert_, error)) return false;
+    }
+    return true;
+}
+
+bool PrefsDatabase::UpgradeFormat(const std::vector<SealedRow>& rows, std::string& error) {
+    if (readOnly_) {
+        error = "the save is open for reading only";
+        return false;
+    }
+    const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    // The rows in their new form and the format number change in one transaction: a kill leaves the
+    // old save or the upgraded one.
+    const bool ok = InTransaction(
+        false, [&] { return UpsertSealed(rows, error) && Exec(setVersion.c_str(), error); }, error);
+    if (ok) format_ = kSchemaVersion;
+    return ok;
 }
 
 bool PrefsDatabase::ReadSealed(std::vector<SealedRow>& out, std::string& error) {
@@ -371,16 +408,7 @@ bool PrefsDatabase::WriteSealed(const std::vector<SealedRow>& rows, bool replace
         return false;
     }
     return InTransaction(
-        replaceAll,
-        [&] {
-            for (const auto& r : rows) {
-                sqlite3_bind_blob(upsert_, 1, r.id.data(), static_cast<int>(r.id.size()), SQLITE_STATIC);
-                sqlite3_bind_blob(upsert_, 2, r.box.data(), static_cast<int>(r.box.size()), SQLITE_STATIC);
-                if (!Step(upsert_, error)) return false;
-            }
-            return true;
-        },
-        error);
+        replaceAll, [&] { return UpsertSealed(rows, error); }, error);
 }
 
 bool PrefsDatabase::WritePlain(const std::vector<PrefEntry>& entries, bool replaceAll, std::string& error) {

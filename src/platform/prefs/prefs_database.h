@@ -40,6 +40,9 @@ public:
     static OpenResult OpenForReading(const std::string& path, Layout layout, std::unique_ptr<PrefsDatabase>& out,
                                      std::string& error);
     bool readOnly() const { return readOnly_; }
+    // The save format the file was written in; older formats are read and upgraded by UpgradeFormat.
+    int format() const { return format_; }
+    static int CurrentFormat();
 
     Layout layout() const { return layout_; }
     const std::string& path() const { return path_; }
@@ -51,6 +54,11 @@ public:
     // Inserts or replaces every row in one transaction; with `replaceAll` the table is emptied first.
     bool WriteSealed(const std::vector<SealedRow>& rows, bool replaceAll, std::string& error);
     bool WritePlain(const std::vector<PrefEntry>& entries, bool replaceAll, std::string& error);
+
+    // Brings a file of an older format to the current one in one transaction: the given sealed rows (the
+    // profile's rows in their new form; none for the plain store) are written and the format number is
+    // raised.
+    bool UpgradeFormat(const std::vector<SealedRow>& rows, std::string& error);
 
     // Folds the journal into the file and truncates it. False when the journal is in use or the disk
     // refuses.
@@ -64,6 +72,7 @@ private:
     bool Exec(const char* sql, std::string& error);
     bool Prepare(const char* sql, sqlite3_stmt** out, std::string& error);
     bool Step(sqlite3_stmt* stmt, std::string& error);
+    bool UpsertSealed(const std::vector<SealedRow>& rows, std::string& error);  // inside a transaction
     template <class Fn>
     bool InTransaction(bool replaceAll, Fn&& body, std::string& error);
     std::string LastError() const;
@@ -75,6 +84,7 @@ private:
     sqlite3_stmt* clear_ = nullptr;
     sqlite3_stmt* selectAll_ = nullptr;
     bool readOnly_ = false;
+    int format_ = 0;  // read on open; a new file is made in the current format
 };
 
 }  // namespace sl

@@ -1,13 +1,16 @@
 #include "platform/prefs/profile_storage.h"
 
 #include "platform/core/log.h"
+#include "platform/prefs/database_backend.h"
 #include "platform/prefs/pref_slot.h"
 #include "platform/prefs/pref_writer.h"
 #include "platform/prefs/prefs_database.h"
 #include "platform/prefs/profile_backup.h"
 #include "platform/prefs/profile_seal.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -24,69 +27,13 @@ namespace {
 
 constexpr const char* kProfileFile = "profile.db";
 constexpr const char* kSecretFile = "profile.secret";
+// The commit counter reached at the last pause or quit; a profile.db older than it is an older copy.
+constexpr const char* kRecordFile = "profile.counter";
 constexpr const char* kPlainFile = "plain.db";
 constexpr const char* kLockFile = "shiftlight.lock";
 // While an import rewrites the two stores, the whole import waits here; a start that finds it finishes
 // the import, so a kill between the two stores never leaves half of one save and half of another.
 constexpr const char* kImportMarker = "import.pending";
-
-// A store's database file as a commit target. A file opened for reading only (a disk too full to open
-// it for writing) is opened again for writing at the next commit that finds room.
-class DatabaseBackend : public PrefBackend {
-public:
-    explicit DatabaseBackend(std::unique_ptr<PrefsDatabase> db) : db_(std::move(db)) {}
-    std::string Describe() const override { return db_->path(); }
-    void Checkpoint() override { db_->Checkpoint(); }
-    bool Writable() const override { return !db_->readOnly(); }
-
-protected:
-    bool Reopen(std::string& error) {
-        if (!db_->readOnly()) return true;
-        std::unique_ptr<PrefsDatabase> writable;
-        if (PrefsDatabase::Open(db_->path(), db_->layout(), writable, error) != PrefsDatabase::OpenResult::Ok)
-            return false;
-        db_ = std::move(writable);
-        Log::Info(db_->path() + " is open for writing again");
-        return true;
-    }
-    std::unique_ptr<PrefsDatabase> db_;
-};
-
-class SealedBackend final : public DatabaseBackend {
-public:
-    SealedBackend(std::unique_ptr<PrefsDatabase> db, ProfileSeal seal)
-        : DatabaseBackend(std::move(db)), seal_(std::move(seal)) {}
-    bool Write(const std::vector<PrefEntry>& entries, std::string& error) override {
-        return Reopen(error) && db_->WriteSealed(Rows(entries), false, error);
-    }
-    bool ReplaceAll(const std::vector<PrefEntry>& entries, std::string& error) override {
-        return Reopen(error) && db_->WriteSealed(Rows(entries), true, error);
-    }
-
-private:
-    std::vector<SealedRow> Rows(const std::vector<PrefEntry>& entries) const {
-        std::vector<SealedRow> rows;
-        rows.reserve(entries.size());
-        for (const auto& e : entries) {
-            std::string id = seal_.KeyId(e.key);
-            std::string box = seal_.Seal(id, e.key, e.value);
-            rows.push_back({std::move(id), std::move(box)});
-        }
-        return rows;
-    }
-    ProfileSeal seal_;
-};
-
-class PlainBackend final : public DatabaseBackend {
-public:
-    using DatabaseBackend::DatabaseBackend;
-    bool Write(const std::vector<PrefEntry>& entries, std::string& error) override {
-        return Reopen(error) && db_->WritePlain(entries, false, error);
-    }
-    bool ReplaceAll(const std::vector<PrefEntry>& entries, std::string& error) override {
-        return Reopen(error) && db_->WritePlain(entries, true, error);
-    }
-};
 
 struct OpenFolder {
     std::string folder;
@@ -195,10 +142,32 @@ bool OpenDatabase(const std::string& path, PrefsDatabase::Layout layout, std::un
     return false;
 }
 
-bool OpenProfile(const std::string& folder, std::string& error) {
-    const std::string dbPath = folder + "/" + kProfileFile;
-    const std::string secretPath = folder + "/" + kSecretFile;
-    ProfileSeal seal;
+// One warning per row that reads as absent, as the player's progress is concerned.
+void ReportRows(const std::string& dbPath, const ProfileRows& found) {
+    for (size_t i = 0; i < found.unverified; ++i)
+        Log::Warning(dbPath + ": an entry failed verification (edited or damaged) and reads as absent");
+    for (size_t i = 0; i < found.rolledBack; ++i)
+        Log::Warning(dbPath + ": an entry is older than the progress recorded at the last pause or quit " +
+                     "(rolled back to an older copy) and reads as absent");
+}
+
+// The counter every row must have reached: the record's, else none for a save of the first format
+// (which had no record), else all of them for a current save whose record is gone.
+uint64_t RowFloor(ProfileSeal::LoadResult record, uint64_t recorded, const PrefsDatabase& db) {
+    if (record == ProfileSeal::LoadResult::Loaded) return recorded;
+    return db.format() >= PrefsDatabase::CurrentFormat() ? UINT64_MAX : 0;
+}
+
+std::string RolledBackReason(uint64_t newest, uint64_t recorded) {
+    return "is an older copy (its last commit, " + std::to_string(newest) + ", comes before " +
+           std::to_string(recorded) + ", recorded at the last pause or quit)";
+}
+
+std::string LostRecordReason(const std::string& recordPath, const std::string& why) {
+    return "cannot be shown to be the latest progress (" + (why.empty() ? recordPath + " is missing" : why) + ")";
+}
+
+bool LoadSecret(const std::string& dbPath, const std::string& secretPath, ProfileSeal& seal, std::string& error) {
     std::string why;
     auto secret = ProfileSeal::LoadOrCreate(secretPath, !Exists(dbPath), seal, why);
     if (secret == ProfileSeal::LoadResult::Missing || secret == ProfileSeal::LoadResult::Broken) {
@@ -213,6 +182,29 @@ bool OpenProfile(const std::string& folder, std::string& error) {
     }
     if (secret == ProfileSeal::LoadResult::Loaded && IsEmptyFile(dbPath))
         Log::Warning(dbPath + " was empty; a new profile was started");
+    return true;
+}
+
+bool OpenProfile(const std::string& folder, std::string& error) {
+    const std::string dbPath = folder + "/" + kProfileFile;
+    const std::string recordPath = folder + "/" + kRecordFile;
+    ProfileSeal seal;
+    if (!LoadSecret(dbPath, folder + "/" + kSecretFile, seal, error)) return false;
+
+    std::string why;
+    uint64_t recorded = 0;
+    auto record = seal.LoadRecord(recordPath, recorded, why);
+    if (record == ProfileSeal::LoadResult::Failed) {
+        error = why;
+        return false;
+    }
+    // A new save gets its record before its database, so that a save of the current format never lacks one.
+    auto startRecord = [&] {
+        recorded = 0;
+        record = ProfileSeal::LoadResult::Loaded;
+        return seal.SaveRecord(recordPath, 0, error);
+    };
+    if (record != ProfileSeal::LoadResult::Loaded && !Exists(dbPath) && !startRecord()) return false;
 
     std::unique_ptr<PrefsDatabase> db;
     if (!OpenDatabase(dbPath, PrefsDatabase::Layout::Sealed, db, error)) return false;
@@ -221,17 +213,35 @@ bool OpenProfile(const std::string& folder, std::string& error) {
         error = "cannot read " + dbPath + ": " + why;
         return false;
     }
+    ProfileRows found = OpenProfileRows(rows, seal, RowFloor(record, recorded, *db));
+    if (found.WholeFileRolledBack() && !db->readOnly()) {
+        // An older copy put back over the save: kept aside like a damaged file, and a new profile starts.
+        const std::string because = record == ProfileSeal::LoadResult::Loaded ? RolledBackReason(found.newest, recorded)
+                                                                              : LostRecordReason(recordPath, why);
+        db.reset();
+        if (!Retire(dbPath, "was rolled back: it " + because, error)) return false;
+        if (record != ProfileSeal::LoadResult::Loaded && !startRecord()) return false;
+        if (!OpenDatabase(dbPath, PrefsDatabase::Layout::Sealed, db, error)) return false;
+        found = ProfileRows{};
+    }
+    ReportRows(dbPath, found);
     PrefSlot& slot = ProfileSlot();
     slot.cache.Clear();
-    for (const auto& row : rows) {
-        auto entry = seal.Open(row.id, row.box);
-        if (!entry) {
-            Log::Warning(dbPath + ": an entry failed verification (edited or damaged) and reads as absent");
-            continue;
-        }
-        slot.cache.Load(std::move(entry->key), std::move(entry->value));
+    for (auto& e : found.current) slot.cache.Load(std::move(e.key), std::move(e.value));
+    const bool writable = !db->readOnly();
+    // A save that passed without a record (first format, or nothing in it to check) gets one now.
+    if (record != ProfileSeal::LoadResult::Loaded && writable && !startRecord()) {
+        Log::Warning(error + "; it is written at the next pause or quit");
+        error.clear();
+        record = ProfileSeal::LoadResult::Missing;
     }
-    slot.Attach(std::make_unique<SealedBackend>(std::move(db), std::move(seal)));
+    const bool hasRecord = record == ProfileSeal::LoadResult::Loaded;
+    auto backend = std::make_unique<SealedBackend>(std::move(db), std::move(seal), recordPath, hasRecord,
+                                                   std::max(found.newest, recorded), recorded);
+    if (writable && !backend->UpgradeFormat(why))
+        Log::Warning(dbPath + " cannot be upgraded to the current save format yet (" + why +
+                     "); it is tried again at the next save");
+    slot.Attach(std::move(backend));
     return true;
 }
 
@@ -251,7 +261,12 @@ bool OpenPlain(const std::string& folder, std::string& error) {
     PrefSlot& slot = PlainSlot();
     slot.cache.Clear();
     for (auto& e : entries) slot.cache.Load(std::move(e.key), std::move(e.value));
-    slot.Attach(std::make_unique<PlainBackend>(std::move(db)));
+    const bool writable = !db->readOnly();
+    auto backend = std::make_unique<PlainBackend>(std::move(db));
+    if (writable && !backend->UpgradeFormat(why))
+        Log::Warning(dbPath + " cannot be upgraded to the current save format yet (" + why +
+                     "); it is tried again at the next save");
+    slot.Attach(std::move(backend));
     return true;
 }
 
@@ -434,11 +449,11 @@ ProfileStorage::Status ProfileStorage::OpenForReading(const std::string& folderI
         if (profile) {
             std::vector<SealedRow> rows;
             if (!db->ReadSealed(rows, why)) return fail("cannot read " + path + ": " + why);
-            for (const auto& row : rows)
-                if (auto entry = seal.Open(row.id, row.box))
-                    slot.cache.Load(std::move(entry->key), std::move(entry->value));
-                else
-                    Log::Warning(path + ": an entry failed verification (edited or damaged) and reads as absent");
+            uint64_t recorded = 0;
+            auto record = seal.LoadRecord(folder + "/" + kRecordFile, recorded, why);
+            ProfileRows found = OpenProfileRows(rows, seal, RowFloor(record, recorded, *db));
+            ReportRows(path, found);
+            for (auto& e : found.current) slot.cache.Load(std::move(e.key), std::move(e.value));
         } else {
             std::vector<PrefEntry> entries;
             std::vector<std::string> skipped;
@@ -475,7 +490,17 @@ bool ProfileStorage::CommitForPause() {
                 backend.Checkpoint();
                 return true;
             });
-    return CommitAll();
+    if (!CommitAll()) return false;
+    // With everything on disk, the whole profile is stamped as the progress reached, so that an older
+    // copy of the file put back later is told apart from it. A refusal only leaves the previous mark.
+    PrefSlot& profile = ProfileSlot();
+    if (profile.writer && !Current().readOnly) {
+        const std::vector<PrefEntry> all = profile.cache.All();
+        std::string why;
+        if (!profile.writer->Exclusive([&](PrefBackend& backend) { return backend.RecordProgress(all, why); }))
+            Log::Warning("profile store: the progress reached could not be recorded (" + why + ")");
+    }
+    return true;
 }
 
 void ProfileStorage::CommitInBackground() {

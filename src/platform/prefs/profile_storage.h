@@ -11,11 +11,13 @@ namespace sl {
 //
 //   profile.db      the obscured store (SQLite)
 //   profile.secret  the install's secret (readable by the user only)
+//   profile.counter the commit counter reached at the last pause or quit (an older profile.db is refused)
 //   plain.db        the plain store (SQLite)
 //   shiftlight.lock held while a game or a tool has the folder open
 //
-// A damaged or unreadable database is moved aside as "<name>.broken-<UTC time>" (kept for support) and
-// the store starts again empty; the log says what happened and where the old file went.
+// A damaged or unreadable database, or an older copy of profile.db put back over the save, is moved aside
+// as "<name>.broken-<UTC time>" (kept for support) and the store starts again empty; the log says what
+// happened and where the old file went.
 class ProfileStorage {
 public:
     enum class Status { Ok, Busy, Failed };
@@ -41,7 +43,8 @@ public:
     // pending (a failing disk keeps the writes in memory, logs once and is retried on the next call).
     static bool CommitAll();
     // CommitAll after folding the journals into their files, so the last commit before the game goes
-    // away finds room on a nearly full disk (pause and quit).
+    // away finds room on a nearly full disk (pause and quit); then every profile row is stamped with a
+    // new commit counter and the counter is recorded in profile.counter.
     static bool CommitForPause();
     // Hands this frame's writes to the background writers and returns at once (the end of each frame).
     static void CommitInBackground();

@@ -13,15 +13,17 @@ namespace sl {
 namespace {
 
 // How the child game saves: every frame waiting for the disk, or handing frames to the background writer
-// as the frame loop does and waiting only every `syncEvery`-th frame (a pause).
+// as the frame loop does and waiting only every `syncEvery`-th frame; `pauses` makes that frame a pause
+// (the whole profile stamped and its progress recorded).
 struct SaveRhythm {
     const char* name;
     int syncEvery;
+    bool pauses = false;
 };
 
 // The child plays "frames" as fast as it can: each frame bumps a counter and two keys that must always
 // move together; after each frame that waited for the disk it reports the committed value on the pipe.
-[[noreturn]] void RunCountingGame(const std::string& folder, int reportFd, int syncEvery) {
+[[noreturn]] void RunCountingGame(const std::string& folder, int reportFd, int syncEvery, bool pauses = false) {
     std::string error;
     if (ProfileStorage::Open(folder, error) != ProfileStorage::Status::Ok) ::_exit(3);
     for (;;) {
@@ -33,7 +35,7 @@ struct SaveRhythm {
             ProfileStorage::CommitInBackground();
             continue;
         }
-        if (!ProfileStorage::CommitAll()) ::_exit(4);
+        if (!(pauses ? ProfileStorage::CommitForPause() : ProfileStorage::CommitAll())) ::_exit(4);
         if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(5);
     }
 }
@@ -65,7 +67,7 @@ TEST_P(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            RunCountingGame(folder.path(), fds[1], syncEvery);
+            RunCountingGame(folder.path(), fds[1], syncEvery, GetParam().pauses);
         }
         ::close(fds[1]);
         // Half the kills come at any moment from the start (opening and recovering included), half
@@ -93,6 +95,8 @@ TEST_P(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
         ASSERT_EQ(ProfileStorage::Open(folder.path(), error), ProfileStorage::Status::Ok) << error;
         EXPECT_FALSE(Log::Contains("moved to")) << "round " << round;
         EXPECT_FALSE(Log::Contains("failed verification")) << "round " << round;
+        // Whenever the kill came, the record of the progress is never ahead of the file.
+        EXPECT_FALSE(Log::Contains("rolled back")) << "round " << round;
         const int counter = ProfileStore::GetInt("Counter");
         // At least every reported commit; at most up to the next waiting frame (committed, killed before
         // it was reported). A kill while the writer is mid-commit loses only frames not yet waited for.
@@ -109,7 +113,8 @@ TEST_P(CrashSafety, KillingTheGameAtAnyMomentLosesNoCommittedFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rhythms, CrashSafety,
-                         ::testing::Values(SaveRhythm{"EveryFrameWaits", 1}, SaveRhythm{"BackgroundWriter", 4}),
+                         ::testing::Values(SaveRhythm{"EveryFrameWaits", 1}, SaveRhythm{"BackgroundWriter", 4},
+                                           SaveRhythm{"PausingGame", 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

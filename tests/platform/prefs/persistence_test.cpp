@@ -279,24 +279,80 @@ TEST_F(SaveFormats, ASaveFromANewerBuildIsRefusedAndLeftInPlace) {
         ProfileStorage::Close();
         {
             test::RawDb raw(folder.File(file));
-            ASSERT_TRUE(raw.Exec("PRAGMA user_version=2"));
+            ASSERT_TRUE(raw.Exec("PRAGMA user_version=3"));
         }
         std::string error;
         EXPECT_EQ(ProfileStorage::Open(folder.path(), error), ProfileStorage::Status::Failed) << file;
         EXPECT_NE(error.find(std::string(file) +
-                             " was saved by a newer Shiftlight (save format 2; this build reads format 1)"),
+                             " was saved by a newer Shiftlight (save format 3; this build reads format 2)"),
                   std::string::npos)
             << error;
+        // The readers of the profile tool refuse it too rather than misread it.
+        EXPECT_EQ(ProfileStorage::OpenForReading(folder.path(), error), ProfileStorage::Status::Failed) << file;
+        EXPECT_NE(error.find("save format 3; this build reads format 2"), std::string::npos) << error;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             EXPECT_EQ(entry.path().filename().string().find(".broken-"), std::string::npos) << entry.path();
         {
             test::RawDb raw(folder.File(file));
-            ASSERT_TRUE(raw.Exec("PRAGMA user_version=1"));
+            ASSERT_TRUE(raw.Exec("PRAGMA user_version=2"));
         }
         Open();
         EXPECT_EQ(ProfileStore::GetInt("Money"), 4200) << file;
         ProfileStorage::Close();
     }
+}
+
+// A save of the first format (made by the build before commit counters, kept in the fixtures) opens,
+// is upgraded in place, and reads every value as it was; an old copy of it put back afterwards is older
+// than the progress recorded since.
+TEST_F(SaveFormats, AFirstFormatSaveIsUpgradedWithEveryValueKept) {
+    for (const char* name : {"profile.db", "profile.secret", "plain.db"})
+        std::filesystem::copy_file(std::string(SL_PREFS_FIXTURES) + "/format1/" + name, folder.File(name));
+    const std::vector<PrefEntry> profile = {
+        {"CurrentMission", PrefValue::Int(0)},
+        {"EmailID", PrefValue::String("")},
+        {"Gold", PrefValue::Int(-12)},
+        {"Money", PrefValue::Int(2147483647)},
+        {"SliderVal", PrefValue::Float(0.1f)},
+        {"StoryLongNote", PrefValue::String("a string long enough to need a second padding block of the seal")},
+        {"Username", PrefValue::String("V\xC3\xABx \xE2\x80\x94 \xE9\x80\x9F\xE3\x81\x84")},
+        {"ZR3", PrefValue::String("Unlocked")},
+    };
+    const std::vector<PrefEntry> plain = {{"PauseAd", PrefValue::Int(1)}, {"PhysicsType", PrefValue::String("Arcade")}};
+    auto expectAll = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto same = [](const std::vector<PrefEntry>& got, const std::vector<PrefEntry>& want) {
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(got[i].key, want[i].key);
+                EXPECT_TRUE(got[i].value == want[i].value) << want[i].key << ": " << got[i].value.ToString();
+            }
+        };
+        same(ProfileStorage::ProfileEntries(), profile);
+        same(ProfileStorage::PlainEntries(), plain);
+    };
+    Open();
+    expectAll("first start");
+    EXPECT_TRUE(Log::Contains("save format 1 upgraded to 2, 8 entries kept"));
+    EXPECT_FALSE(Log::Contains("failed verification"));
+    for (const char* name : {"profile.db", "plain.db"}) {
+        test::RawDb raw(folder.File(name));
+        EXPECT_EQ(raw.Int("PRAGMA user_version"), 2) << name;
+    }
+    Log::ClearSink();
+    Reopen();
+    expectAll("after a restart");
+    EXPECT_FALSE(Log::Contains("upgraded"));
+    EXPECT_FALSE(Log::Contains("failed verification"));
+    ProfileStorage::Close();
+
+    std::filesystem::copy_file(std::string(SL_PREFS_FIXTURES) + "/format1/profile.db", folder.File("profile.db"),
+                               std::filesystem::copy_options::overwrite_existing);
+    Log::ClearSink();
+    Open();
+    EXPECT_TRUE(Log::Contains("profile.db was rolled back"));
+    EXPECT_TRUE(folder.HasNameStartingWith("profile.db.broken-"));
+    EXPECT_FALSE(ProfileStore::HasKey("Money"));
 }
 
 }  // namespace

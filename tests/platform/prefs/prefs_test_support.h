@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/log.h"
+#include "platform/prefs/profile_seal.h"
 #include "platform/prefs/profile_storage.h"
 #include "platform/prefs/profile_store.h"
 
@@ -95,6 +96,30 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// The sealed value stored under one row id of profile.db, and writing one over it.
+inline std::string GetBox(RawDb& raw, const std::string& id) {
+    sqlite3_stmt* st = nullptr;
+    std::string box;
+    sqlite3_prepare_v2(raw.handle(), "SELECT box FROM sealed WHERE id = ?1", -1, &st, nullptr);
+    sqlite3_bind_blob(st, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        box.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                   static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    sqlite3_finalize(st);
+    return box;
+}
+
+inline void SetBox(RawDb& raw, const std::string& id, const std::string& box) {
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw.handle(), "UPDATE sealed SET box = ?2 WHERE id = ?1", -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_blob(st, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, box.data(), static_cast<int>(box.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    ASSERT_EQ(sqlite3_changes(raw.handle()), 1);
+    sqlite3_finalize(st);
+}
+
 // Opens the folder for the test and closes it (committing) at the end, leaving both stores in memory.
 class ProfileFolderTest : public ::testing::Test {
 protected:
@@ -113,6 +138,14 @@ protected:
     void Reopen() {
         ProfileStorage::Close();
         Open();
+    }
+    // The row id profile.db keeps a key under, worked out with the folder's secret.
+    std::string Id(const std::string& key) {
+        ProfileSeal seal;
+        std::string error;
+        EXPECT_EQ(ProfileSeal::LoadOrCreate(folder.File("profile.secret"), false, seal, error),
+                  ProfileSeal::LoadResult::Loaded);
+        return seal.KeyId(key);
     }
 
     TempFolder folder;

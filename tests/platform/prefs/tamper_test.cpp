@@ -1,4 +1,3 @@
-#include "platform/prefs/profile_seal.h"
 
 #include "prefs_test_support.h"
 #include <gtest/gtest.h>
@@ -29,14 +28,6 @@ protected:
         Log::ClearSink();
     }
 
-    std::string Id(const std::string& key) {
-        ProfileSeal seal;
-        std::string error;
-        EXPECT_EQ(ProfileSeal::LoadOrCreate(folder.File("profile.secret"), false, seal, error),
-                  ProfileSeal::LoadResult::Loaded);
-        return seal.KeyId(key);
-    }
-
     // Every key reads either absent or exactly what was stored: damage never produces another value.
     // Returns how many keys survived.
     int CheckNoWrongValue() {
@@ -55,28 +46,8 @@ protected:
     }
 };
 
-void SetBox(RawDb& raw, const std::string& id, const std::string& box) {
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw.handle(), "UPDATE sealed SET box = ?2 WHERE id = ?1", -1, &st, nullptr),
-              SQLITE_OK);
-    sqlite3_bind_blob(st, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(st, 2, box.data(), static_cast<int>(box.size()), SQLITE_TRANSIENT);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
-    ASSERT_EQ(sqlite3_changes(raw.handle()), 1);
-    sqlite3_finalize(st);
-}
-
-std::string GetBox(RawDb& raw, const std::string& id) {
-    sqlite3_stmt* st = nullptr;
-    std::string box;
-    sqlite3_prepare_v2(raw.handle(), "SELECT box FROM sealed WHERE id = ?1", -1, &st, nullptr);
-    sqlite3_bind_blob(st, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        box.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
-                   static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    sqlite3_finalize(st);
-    return box;
-}
+using test::GetBox;
+using test::SetBox;
 
 void InsertRow(RawDb& raw, const std::string& id, const std::string& box) {
     sqlite3_stmt* st = nullptr;
@@ -127,9 +98,11 @@ TEST_F(Tampering, EditedRowsReadAsAbsentWithOneWarningEach) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Each case starts from the same played profile.
-        std::filesystem::copy_file(folder.File("profile.db"), folder.File("pristine.db"),
-                                   std::filesystem::copy_options::overwrite_existing);
+        // Each case starts from the same played profile (the file and its progress record put back
+        // together, as a restored backup is).
+        for (const char* name : {"profile.db", "profile.counter"})
+            std::filesystem::copy_file(folder.File(name), folder.File(std::string("pristine-") + name),
+                                       std::filesystem::copy_options::overwrite_existing);
         {
             RawDb raw(folder.File("profile.db"));
             c.edit(raw, Id("Money"));
@@ -149,7 +122,8 @@ TEST_F(Tampering, EditedRowsReadAsAbsentWithOneWarningEach) {
             EXPECT_EQ(Log::Count("failed verification"), c.orphan ? 2 * c.lost : c.lost);
         }
         ProfileStorage::Close();
-        std::filesystem::rename(folder.File("pristine.db"), folder.File("profile.db"));
+        for (const char* name : {"profile.db", "profile.counter"})
+            std::filesystem::rename(folder.File(std::string("pristine-") + name), folder.File(name));
     }
 }
 
