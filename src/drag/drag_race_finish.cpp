@@ -10,6 +10,7 @@
 #include "drag/meter_script.h"
 #include "drag/race_continue.h"
 #include "fx/race_cards.h"
+#include "lobby/get_details.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -52,6 +53,7 @@ void BuildIntro(DragRace& r, const DragStripSpec& strip, const CarRoster& roster
         text.rival = theirs->DisplayName;
     }
     racecards::IntroCard intro = racecards::BuildIntroCard(r.canvas, text);
+    AttachGetDetails(intro);
     r.introPanel = intro.panel;
     r.raceContinue = intro.start->gameObject()->AddComponent<RaceContinue>();
     r.raceContinue->isDrag = true;

@@ -68,6 +68,10 @@ void SetActive(const Ref<GameObject>& obj, bool active) {
     if (obj) obj->SetActive(active);
 }
 
+void ShowOnlyMark(const std::vector<Ref<GameObject>>& marks, int index) {
+    for (size_t i = 0; i < marks.size(); ++i) SetActive(marks[i], static_cast<int>(i) == index);
+}
+
 void SetFill(const Ref<Sprite>& sprite, float fill) {
     if (sprite) sprite->fillAmount = fill;
 }

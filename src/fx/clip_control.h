@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -29,6 +30,9 @@ void StopAnimation(GameObject* obj);
 float ClipLength(GameObject* obj, const std::string& clip);
 
 void SetActive(const Ref<GameObject>& obj, bool active);
+// Of a row of marks (the chosen one of a set of buttons), shows entry `index` and hides the others;
+// an index outside the row hides them all.
+void ShowOnlyMark(const std::vector<Ref<GameObject>>& marks, int index);
 void SetFill(const Ref<Sprite>& sprite, float fill);
 
 // Audio.

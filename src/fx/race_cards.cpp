@@ -74,9 +74,9 @@ IntroCard BuildIntroCard(ui::Parent canvas, const IntroText& text) {
     if (!text.place.empty())
         Caption(c.panel, "Strip", ui::At(0, 14, 580, 24).Anchor({0.5f, 0}), text.place, style::kSmallSize + 2,
                 style::kTextDim);
-    Caption(c.panel, "Title", ui::At(0, 45, 580, 70).Anchor({0.5f, 0}), text.title, 52);
-    Caption(c.panel, "Detail", ui::At(0, 117, 580, 50).Anchor({0.5f, 0}), text.detail, style::kHeadingSize,
-            style::kAccent);
+    c.title = Caption(c.panel, "Title", ui::At(0, 45, 580, 70).Anchor({0.5f, 0}), text.title, 52);
+    c.detail = Caption(c.panel, "Detail", ui::At(0, 117, 580, 50).Anchor({0.5f, 0}), text.detail, style::kHeadingSize,
+                       style::kAccent);
     if (!text.player.empty() && !text.rival.empty()) {
         Sprite* match = ui::MakeSprite(c.panel, "Matchup", ui::At(0, 178, 580, 44).Anchor({0.5f, 0}), {1, 1, 1, 0.06f});
         match->cornerRadius = 10;
@@ -93,8 +93,13 @@ IntroCard BuildIntroCard(ui::Parent canvas, const IntroText& text) {
     auto* speed = c.panel->AddComponent<AnimSpeed>();
     speed->Anim = "PanelIn";
     speed->RevSpeed = 4;
+    c.playerReady = Caption(c.panel, "PlayerReady", ui::At(0, 230, 580, 30).Anchor({0.5f, 0}),
+                            "Waiting for the other player...", style::kSmallSize + 2, style::kSuccess);
+    c.playerReady->gameObject()->SetActive(false);
     c.start = BigButton(c.panel, "RaceStart", ui::At(0, 25, 260, 70).Anchor({0.5f, 1}), "RACE", 32);
     c.start->preferredFocus = true;
+    if (auto* label = c.start->gameObject()->transform()->Find("Label"))
+        c.startLabel = label->gameObject()->GetComponent<Label>();
     return c;
 }
 

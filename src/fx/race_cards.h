@@ -36,6 +36,10 @@ struct IntroText {
 struct IntroCard {
     GameObject* panel = nullptr;  // "IntroPanel": pops in with "PanelIn", dismissed by its AnimSpeed
     Button* start = nullptr;      // "RaceStart"
+    Label* title = nullptr;
+    Label* detail = nullptr;
+    Label* startLabel = nullptr;   // the start button's caption
+    Label* playerReady = nullptr;  // "PlayerReady": the other driver's state in an online race; hidden
 };
 IntroCard BuildIntroCard(ui::Parent canvas, const IntroText& text);
 

@@ -14,12 +14,11 @@ namespace sl {
 void ChangeControls::Start() {
     ControlManager = Ref<ControlsManager>(EnsureControlsManager()->GetComponent<ControlsManager>());
     if (!isMenu) return;
-    HideMarks();
     if (ProfileStore::HasKey(keys::kControls)) {
-        ShowMark(ProfileStore::GetString(keys::kControls) == "Button" ? 0 : 1);
+        fx::ShowOnlyMark(SelectionSprite, ProfileStore::GetString(keys::kControls) == "Button" ? 0 : 1);
     } else {
         ProfileStore::SetString(keys::kControls, "Button");
-        ShowMark(0);
+        fx::ShowOnlyMark(SelectionSprite, 0);
     }
 }
 
@@ -29,13 +28,12 @@ void ChangeControls::OnClick() {
         return;
     }
     if (isMenu) {
-        HideMarks();
         if (isTilt) {
             ControlManager->TiltControl();
-            ShowMark(1);
+            fx::ShowOnlyMark(SelectionSprite, 1);
         } else {
             ControlManager->ButtonControl();
-            ShowMark(0);
+            fx::ShowOnlyMark(SelectionSprite, 0);
         }
         return;
     }
@@ -46,15 +44,6 @@ void ChangeControls::OnClick() {
         ControlManager->ButtonControl();
         if (Starter) Starter->SendMessage("ShowInstructionsAndStart", parm);
     }
-}
-
-void ChangeControls::HideMarks() {
-    for (const auto& mark : SelectionSprite) fx::SetActive(mark, false);
-}
-
-void ChangeControls::ShowMark(int index) {
-    if (index >= 0 && index < static_cast<int>(SelectionSprite.size()))
-        fx::SetActive(SelectionSprite[static_cast<size_t>(index)], true);
 }
 
 SL_REGISTER(ChangeControls)

@@ -25,10 +25,6 @@ public:
 
     void Start() override;
     void OnClick();
-
-private:
-    void HideMarks();
-    void ShowMark(int index);
 };
 
 }  // namespace sl

@@ -12,26 +12,15 @@ void GetSetQuality::Start() {
     if (GameObject* manager = Engine::Current().FindRoot(QualityManager::kObjectName))
         qualityManager = Ref<QualityManager>(manager->GetComponent<QualityManager>());
     Quality = StoredQuality();
-    HideMarks();
-    ShowMark(Quality == "High" ? 2 : Quality == "Medium" ? 1 : 0);
+    fx::ShowOnlyMark(Selections, Quality == "High" ? 2 : Quality == "Medium" ? 1 : 0);
 }
 
 void GetSetQuality::ChangeQuality(int level, const std::string& Setting) {
-    HideMarks();
-    ShowMark(level);
+    fx::ShowOnlyMark(Selections, level);
     if (ApplyQuality(Setting)) {
         Quality = Setting;
         if (qualityManager) qualityManager->Quality = Setting;
     }
-}
-
-void GetSetQuality::HideMarks() {
-    for (const auto& mark : Selections) fx::SetActive(mark, false);
-}
-
-void GetSetQuality::ShowMark(int index) {
-    if (index >= 0 && index < static_cast<int>(Selections.size()))
-        fx::SetActive(Selections[static_cast<size_t>(index)], true);
 }
 
 SL_REGISTER(GetSetQuality)

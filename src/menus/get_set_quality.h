@@ -23,10 +23,6 @@ public:
     void Start() override;
     // Marks `level` and, for "High", "Medium" or "Low", applies and stores that quality.
     void ChangeQuality(int level, const std::string& Setting);
-
-private:
-    void HideMarks();
-    void ShowMark(int index);
 };
 
 }  // namespace sl

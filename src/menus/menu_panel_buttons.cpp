@@ -38,6 +38,12 @@ void ShowSeason::AfterFov() { SetClickable(CarSelection, false); }
 
 void ShowCarSeries::AfterState() { SetClickable(carSelect, false); }
 
+// The menu first, so that the lobby, opened over it, finds its connection indicator running.
+void ShowMultiplayer::AfterFov() {
+    OpenPanel(NextMenu.Get());
+    OpenPanel(MultiplayerSetup.Get());
+}
+
 SL_REGISTER(MenuPanelButton)
 void MenuPanelButton::Reflect(ClassInfo<MenuPanelButton>& c) {
     using T = MenuPanelButton;
@@ -72,7 +78,9 @@ SL_REGISTER(ShowSettings)
 void ShowSettings::Reflect(ClassInfo<ShowSettings>& c) { c.Name("ShowSettings").Base<MenuPanelButton>(); }
 
 SL_REGISTER(ShowMultiplayer)
-void ShowMultiplayer::Reflect(ClassInfo<ShowMultiplayer>& c) { c.Name("ShowMultiplayer").Base<MenuPanelButton>(); }
+void ShowMultiplayer::Reflect(ClassInfo<ShowMultiplayer>& c) {
+    c.Name("ShowMultiplayer").Base<MenuPanelButton>().Field("MultiplayerSetup", &ShowMultiplayer::MultiplayerSetup);
+}
 
 SL_REGISTER(ShowCarSeries)
 void ShowCarSeries::Reflect(ClassInfo<ShowCarSeries>& c) {

@@ -69,10 +69,15 @@ protected:
     myState State() const override { return myState::atSettings; }
 };
 
+// Opens the multiplayer menu and, over it, the lobby object that runs its screens.
 class ShowMultiplayer : public MenuPanelButton {
     SL_COMPONENT(ShowMultiplayer)
+public:
+    Ref<GameObject> MultiplayerSetup;
+
 protected:
     myState State() const override { return myState::atMultiplayerMain; }
+    void AfterFov() override;
 };
 
 class ShowCarSeries : public MenuPanelButton {

@@ -53,6 +53,7 @@ void BuildGarage() {
     garagescreens::BuildStoryChapters(g);
     garagescreens::BuildBlackMarketScreens(g, m);
     garagescreens::BuildSeriesScreens(g, m);
+    garagescreens::BuildLobby(g, m);
     garagescreens::BuildQuickRacePopUp(g, m);
     garagescreens::BuildRewardedOffers(g);
     garagescreens::BuildWelcomeAndExit(g, m);

@@ -22,7 +22,6 @@ namespace style = ui::style;
 using garageui::AnimatedPanel;
 using garageui::Card;
 using garageui::MenuTile;
-using garageui::StandInScreen;
 
 // Where the menus stand: the left of the screen, with the car on the turntable to their right.
 const ui::Place kScreen = ui::At(24, 104, 600, 592);
@@ -148,9 +147,9 @@ void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
     Sprite* series = Card(m.carSeriesMain, "Card", ui::Fill(), "CAR SERIES", "Lease a car, win its series");
     m.carSeriesCards = ui::MakeNode(series, "CarSeriesCards", ui::Fill());
     series->color = style::kPanelRaised;  // the cards: BuildSeriesScreens
-    m.multiplayerMain = StandInScreen(g.canvas, "MultiplayerMain", "MULTIPLAYER",
-                                      "Online matches against other drivers arrive here.", kScreen);
-    m.multiplayerSetup = ui::MakeNode(g.canvas, "MultiplayerSetup", ui::Fill());
+    // The online lobby's frame; the lobby itself (MultiplayerSetup, over it): BuildLobby.
+    m.multiplayerMain = AnimatedPanel(g.canvas, "MultiplayerMain", kScreen);
+    m.multiplayerSetup = ui::MakeNode(g.canvas, "MultiplayerSetup", kScreen);
     m.multiplayerSetup->SetActive(false);
     // Filled by BuildSeasonsScreen once the shared pop-ups exist.
     m.seasonsMain = AnimatedPanel(g.canvas, "SeasonsMain", kScreen);

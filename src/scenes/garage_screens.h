@@ -89,9 +89,11 @@ void BuildSeasonsScreen(GarageRefs& g, GarageMenus& m);
 void BuildBlackMarketScreens(GarageRefs& g, GarageMenus& m);
 // The car series' cards, mission lists, lease offer and prestige pop-up.
 void BuildSeriesScreens(GarageRefs& g, GarageMenus& m);
-// Every button's references and the Back button's panels, once all screens exist.
+// The online lobby: its indicator on the multiplayer menu and its screens on the lobby object.
+void BuildLobby(GarageRefs& g, GarageMenus& m);
 // The rewarded-ad offers, their notices and button, and the test drive offer of the car list.
 void BuildRewardedOffers(GarageRefs& g);
+// Every button's references and the Back button's panels, once all screens exist.
 void Wire(GarageRefs& g, GarageMenus& m);
 
 }  // namespace garagescreens

@@ -37,26 +37,6 @@ Sprite* Card(ui::Parent parent, const std::string& name, const ui::Place& place,
     return card;
 }
 
-void ComingSoon(ui::Parent parent, const std::string& what) {
-    Sprite* box = ui::MakeSprite(parent, "ComingSoon", ui::Fill(24, 100, 24, 24), style::kTrack);
-    box->cornerRadius = style::kButtonRadius;
-    Label* soon = ui::MakeLabel(box, "Soon", ui::At(0, -24, 400, 40).Anchor({0.5f, 0.5f}), "COMING SOON",
-                                style::kHeadingSize - 4, style::kAccent);
-    soon->bold = true;
-    Label* line = ui::MakeLabel(box, "What", ui::At(0, 26, 520, 60).Anchor({0.5f, 0.5f}), what, style::kBodySize - 2,
-                                style::kTextDim);
-    line->wrap = true;
-}
-
-GameObject* StandInScreen(ui::Parent parent, const std::string& name, const std::string& title, const std::string& what,
-                          const ui::Place& place) {
-    GameObject* panel = AnimatedPanel(parent, name, place);
-    Sprite* card = Card(panel, "Card", ui::Fill(), title);
-    card->color = style::kPanelRaised;  // opaque: a part's screen opens over the mods screen
-    ComingSoon(card, what);
-    return panel;
-}
-
 Button* MenuTile(ui::Parent parent, const std::string& name, const ui::Place& place, const std::string& caption,
                  const std::string& line, Color accent) {
     Button* b = ui::MakeButton(parent, name, place, "", style::kPanelRaised);

@@ -18,11 +18,6 @@ GameObject* AnimatedPanel(ui::Parent parent, const std::string& name, const ui::
 // A card with a heading (and an optional line under it) at its top.
 Sprite* Card(ui::Parent parent, const std::string& name, const ui::Place& place, const std::string& title,
              const std::string& subtitle = "");
-// The notice of a screen still in the making: what it will hold, and that it is coming.
-void ComingSoon(ui::Parent parent, const std::string& what);
-// A whole stand-in screen: an animated panel holding a titled card with the coming-soon notice.
-GameObject* StandInScreen(ui::Parent parent, const std::string& name, const std::string& title, const std::string& what,
-                          const ui::Place& place);
 // A wide menu button with a caption, a line under it and an accent bar.
 Button* MenuTile(ui::Parent parent, const std::string& name, const ui::Place& place, const std::string& caption,
                  const std::string& line, Color accent);

@@ -83,7 +83,7 @@ void WireMainMenu(GarageRefs& g, GarageMenus& m) {
     Menu<ShowStoryMenu>(m.storyButton, g, g.mainMenu, g.storyMain)->CarSelection = g.selectCar;
     Menu<ShowGarage>(m.garageButton, g, g.mainMenu, g.garageMain)->carSelect = g.selectCar;
     Menu<ShowCarSeries>(m.seriesButton, g, g.mainMenu, m.carSeriesMain)->carSelect = g.selectCar;
-    Menu<ShowMultiplayer>(m.multiplayerButton, g, g.mainMenu, m.multiplayerMain);
+    Menu<ShowMultiplayer>(m.multiplayerButton, g, g.mainMenu, m.multiplayerMain)->MultiplayerSetup = m.multiplayerSetup;
     Menu<ShowBlackMarketMain>(m.blackMarketButton, g, g.mainMenu, m.blackMarketMain);
     Menu<ShowSeason>(m.seasonsButton, g, g.mainMenu, m.seasonsMain)->CarSelection = g.selectCar;
     Menu<ShowSettings>(m.settingsButton, g, g.mainMenu, m.settingsMenu);

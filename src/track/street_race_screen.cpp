@@ -6,6 +6,7 @@
 #include "core/race_setup.h"
 #include "core/score_manager.h"
 #include "fx/race_cards.h"
+#include "lobby/get_details.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -162,6 +163,7 @@ void BuildIntro(StreetRace& r) {
         }
     }
     racecards::IntroCard card = racecards::BuildIntroCard(r.canvas, text);
+    AttachGetDetails(card);
     r.introPanel = card.panel;
     r.raceStart = card.start;
 }
