@@ -1,33 +1,22 @@
 // "Tunnel": a long tunnel under the city at night, lit by its ceiling lamps and the glow strips.
+#include "fx/effect_textures.h"
 #include "fx/material_effects.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/render/image.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "scenes/drag_strip_common.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace sl {
 namespace {
 using namespace dragstrip;
 
-// The glow strips' texture: a bright dash and a dim gap along v, repeated every few metres.
+// The glow strips' material: a dash every 4 m along them.
 std::shared_ptr<Material> GlowStripMaterial(float length) {
-    auto img = Image::Create(2, 32, 0xFFFFFFFFu);
-    for (int y = 0; y < 32; ++y) {
-        const float t = static_cast<float>(y) / 31.0f;
-        const float glow = t < 0.55f ? 1.0f : 0.18f + 0.1f * std::sin(t * 9.0f);
-        const auto level = static_cast<uint8_t>(std::lround(255 * std::clamp(glow, 0.0f, 1.0f)));
-        for (int x = 0; x < 2; ++x) img->SetPixel(x, y, level, level, level, 255);
-    }
-    img->repeat = true;
     auto m = Glow(Color{0.3f, 0.8f, 1, 1});
-    m->SetTexture("_MainTex", Texture::FromImage(img));
-    m->SetTextureScale("_MainTex", {1, length / 4.0f});  // a dash every 4 m
+    m->SetTexture("_MainTex", Texture::FromImage(GlowDashes()));
+    m->SetTextureScale("_MainTex", {1, length / 4.0f});
     return m;
 }
 

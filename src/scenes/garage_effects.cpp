@@ -1,6 +1,6 @@
 #include "scenes/garage_effects.h"
 
-#include "fx/flame_sheet.h"
+#include "fx/effect_textures.h"
 #include "fx/material_effects.h"
 #include "fx/mirror_camera.h"
 #include "platform/core/game_object.h"

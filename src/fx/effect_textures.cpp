@@ -1,4 +1,4 @@
-#include "fx/flame_sheet.h"
+#include "fx/effect_textures.h"
 
 #include "platform/core/math.h"
 
@@ -63,6 +63,19 @@ std::shared_ptr<Image> FlameSheet(int tilesX, int tilesY, int frameSize) {
             }
     }
     return sheet;
+}
+
+std::shared_ptr<Image> GlowDashes(float lit) {
+    constexpr int kRows = 32;
+    auto img = Image::Create(2, kRows, 0xFFFFFFFFu);
+    for (int y = 0; y < kRows; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(kRows - 1);
+        const float glow = t < lit ? 1.0f : 0.18f + 0.1f * std::sin(t * 9.0f);
+        const auto level = static_cast<uint8_t>(std::lround(255 * std::clamp(glow, 0.0f, 1.0f)));
+        for (int x = 0; x < 2; ++x) img->SetPixel(x, y, level, level, level, 255);
+    }
+    img->repeat = true;
+    return img;
 }
 
 }  // namespace sl

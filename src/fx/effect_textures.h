@@ -11,4 +11,8 @@ namespace sl {
 // the base, orange, then red and clear at the tips.
 std::shared_ptr<Image> FlameSheet(int tilesX = 4, int tilesY = 4, int frameSize = 64);
 
+// A repeating glow dash along v (white, for a tinting material): bright for `lit` of each repeat,
+// dim with a faint ripple for the rest. For strips whose lights run along them (AnimatedUVs on v).
+std::shared_ptr<Image> GlowDashes(float lit = 0.55f);
+
 }  // namespace sl
