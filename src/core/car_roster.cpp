@@ -12,6 +12,26 @@ namespace {
 
 const std::set<std::string> kBodies = {"coupe", "hatch", "muscle", "super", "wagon", "pickup"};
 
+// The optional "Shape": known names with numbers from -1 to 6 (an axle shift may be negative).
+void ReadShape(const Json& look, EntryReader& r, CarLook& out) {
+    auto it = look.find("Shape");
+    if (it == look.end()) return;
+    if (!it->is_object()) {
+        r.Fail("Look.Shape", "expected an object of proportions");
+        return;
+    }
+    for (auto field = it->begin(); field != it->end(); ++field) {
+        const std::string& key = field.key();
+        bool known = std::any_of(std::begin(kShapeKeys), std::end(kShapeKeys), [&](const char* k) { return key == k; });
+        if (!known) {
+            r.Fail("Look.Shape." + key, "not a proportion a body has");
+            continue;
+        }
+        float v = r.Float(*it, "Look.Shape." + key, key, -1.0f, 6.0f);
+        if (r.ok()) out.Shape.emplace_back(key, v);
+    }
+}
+
 bool ReadCar(const Json& e, size_t position, const std::string& label, CarSpec& car, std::vector<std::string>& errors) {
     std::string where = label + ": cars[" + std::to_string(position) + "]";
     if (!e.is_object()) {
@@ -60,6 +80,7 @@ bool ReadCar(const Json& e, size_t position, const std::string& label, CarSpec& 
         Color c;
         if (!car.look.Paint.empty() && (car.look.Paint.size() != 6 || !Color::FromHex(car.look.Paint, c)))
             r.Fail("Look.Paint", "expected a colour \"RRGGBB\", got \"" + car.look.Paint + "\"");
+        ReadShape(*l, r, car.look);
     }
     return r.ok();
 }

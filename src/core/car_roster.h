@@ -29,7 +29,15 @@ struct CarOpponentModel {
 struct CarLook {
     std::string Body;   // "coupe", "hatch", "muscle", "super", "wagon", "pickup"
     std::string Paint;  // stock body colour, "RRGGBB"
+    // The car's own proportions over its body kind's ("Length": 4.2, "Rake": 2.0, ...), in the
+    // order written; the names are those of kShapeKeys.
+    std::vector<std::pair<std::string, float>> Shape;
 };
+
+// The proportions a car may set in its "Shape" (metres, or shares of its length or height).
+inline constexpr const char* kShapeKeys[] = {
+    "Length", "Width", "Height",   "WheelRadius", "WheelBase", "AxleShift",  "NoseHeight", "Hood",
+    "Rake",   "Roof",  "RearRake", "DeckHeight",  "Belt",      "Tumblehome", "Flare",      "NoseRound"};
 
 // One car of the game. The index is its position in every per-car list of the garage and the races.
 struct CarSpec {

@@ -274,7 +274,7 @@ Kit BuildKit(const std::string& style, GameObject* body, const CarMounts& m, con
         Piece("Skirt", k.sideSkirts,
               SharedMesh(meshgen::RoundedBox, {street || wide ? 0.09f : 0.06f, skirtH, m.wheelBase * 0.62f}, 0.03f, 2),
               street || wide ? mat.paint : mat.trim,
-              {side * (m.halfWidth + (wide ? 0.04f : 0.0f)), m.sillY - (skirtH - 0.12f) * 0.5f, 0});
+              {side * (m.halfWidth + (wide ? 0.04f : 0.0f)), m.sillY - (skirtH - 0.12f) * 0.5f, m.axleShift});
 
     k.wheelArchs = GameObject::Create("WheelArchs" + style, body);
     if (wide)
@@ -282,7 +282,7 @@ Kit BuildKit(const std::string& style, GameObject* body, const CarMounts& m, con
             for (float z : {m.wheelBase * 0.5f, -m.wheelBase * 0.5f})
                 Piece("Flare", k.wheelArchs,
                       SharedMesh(meshgen::RoundedBox, {0.1f, 0.12f, m.wheelRadius * 2.5f}, 0.05f, 3), mat.paint,
-                      {side * (m.halfWidth + 0.03f), m.wheelRadius * 1.85f, z});
+                      {side * (m.halfWidth + 0.03f), m.wheelRadius * 1.85f, z + m.axleShift});
     k.bodyDrop = street ? 0.035f : wide ? 0.05f : 0.0f;
     k.trackWiden = wide ? 0.07f : 0.0f;
     return k;

@@ -109,6 +109,29 @@ void AddMovingReflection(GameObject* root, const std::shared_ptr<Material>& pain
     env->isMove = true;
 }
 
+// The body proportion a roster "Shape" entry names.
+float* ShapeField(CarBodyShape& s, const std::string& key) {
+    const std::pair<const char*, float*> fields[] = {{"Length", &s.length},
+                                                     {"Width", &s.width},
+                                                     {"Height", &s.height},
+                                                     {"WheelRadius", &s.wheelRadius},
+                                                     {"WheelBase", &s.wheelBase},
+                                                     {"AxleShift", &s.axleShift},
+                                                     {"NoseHeight", &s.noseHeight},
+                                                     {"Hood", &s.hood},
+                                                     {"Rake", &s.rake},
+                                                     {"Roof", &s.roof},
+                                                     {"RearRake", &s.rearRake},
+                                                     {"DeckHeight", &s.deckHeight},
+                                                     {"Belt", &s.belt},
+                                                     {"Tumblehome", &s.tumblehome},
+                                                     {"Flare", &s.flare},
+                                                     {"NoseRound", &s.noseRound}};
+    for (const auto& [name, field] : fields)
+        if (key == name) return field;
+    return nullptr;
+}
+
 }  // namespace
 
 CarModelStyle StyleFor(const CarSpec& car) {
@@ -116,18 +139,32 @@ CarModelStyle StyleFor(const CarSpec& car) {
     Color paint;
     if (Color::FromHex(car.look.Paint, paint)) st.paint = paint;
     const std::string& b = car.look.Body;
-    if (b == "hatch")
-        st.length = 3.95f, st.width = 1.76f, st.height = 1.42f, st.wheelRadius = 0.31f;
-    else if (b == "coupe")
-        st.length = 4.4f, st.width = 1.86f, st.height = 1.26f;
-    else if (b == "muscle")
-        st.length = 4.75f, st.width = 1.92f, st.height = 1.32f, st.wheelRadius = 0.36f, st.rimSpokes = 6;
-    else if (b == "super")
-        st.length = 4.5f, st.width = 1.98f, st.height = 1.12f, st.spoiler = true, st.rimSpokes = 10;
-    else if (b == "wagon")
-        st.length = 4.75f, st.width = 1.86f, st.height = 1.48f;
-    else if (b == "pickup")
-        st.length = 5.1f, st.width = 1.96f, st.height = 1.62f, st.wheelRadius = 0.38f;
+    auto shape = [&st](float length, float width, float height, float wheel, float nose, float hood, float rake,
+                       float roof, float rearRake) {
+        st.length = length, st.width = width, st.height = height, st.wheelRadius = wheel;
+        st.noseHeight = nose, st.hood = hood, st.rake = rake, st.roof = roof, st.rearRake = rearRake;
+    };
+    if (b == "hatch") {
+        shape(3.95f, 1.76f, 1.45f, 0.31f, 0.7f, 0.22f, 1.5f, 0.36f, 0.45f);
+        st.wheelBase = 0.65f;
+    } else if (b == "coupe") {
+        shape(4.4f, 1.86f, 1.27f, 0.34f, 0.62f, 0.3f, 1.8f, 0.2f, 1.6f);
+        st.belt = 0.55f;
+    } else if (b == "muscle") {
+        shape(4.75f, 1.92f, 1.32f, 0.36f, 0.78f, 0.36f, 1.5f, 0.2f, 1.0f);
+        st.flare = 0.03f, st.noseRound = 0.15f, st.tumblehome = 0.82f, st.rimSpokes = 6;
+    } else if (b == "super") {
+        shape(4.5f, 1.98f, 1.12f, 0.35f, 0.5f, 0.24f, 2.4f, 0.14f, 2.2f);
+        st.belt = 0.52f, st.flare = 0.05f, st.noseRound = 0.4f, st.tumblehome = 0.7f, st.wheelBase = 0.6f;
+        st.axleShift = -0.1f, st.spoiler = true, st.rimSpokes = 10;
+    } else if (b == "wagon") {
+        shape(4.75f, 1.86f, 1.48f, 0.34f, 0.7f, 0.26f, 1.5f, 0.45f, 0.2f);
+    } else if (b == "pickup") {
+        shape(5.1f, 1.96f, 1.7f, 0.39f, 0.98f, 0.28f, 1.1f, 0.16f, 0.15f);
+        st.bed = true, st.noseRound = 0.12f, st.tumblehome = 0.86f;
+    }
+    for (const auto& [key, value] : car.look.Shape)
+        if (float* field = ShapeField(st, key)) *field = value;
     return st;
 }
 

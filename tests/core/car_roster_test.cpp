@@ -91,6 +91,16 @@ TEST(CarRosterContent, EachFaultNamesFileEntryAndField) {
         {"unknown body", [](Json& c) { c["Look"]["Body"] = "boat"; },
          "content/cars.json: cars[1].Look.Body: expected one of coupe, hatch, muscle, super, wagon, pickup, got "
          "\"boat\""},
+        {"unknown proportion",
+         [](Json& c) {
+             c["Look"]["Shape"] = {{"Fins", 2}};
+         },
+         "content/cars.json: cars[1].Look.Shape.Fins: not a proportion a body has"},
+        {"proportion out of range",
+         [](Json& c) {
+             c["Look"]["Shape"] = {{"Rake", 9}};
+         },
+         "content/cars.json: cars[1].Look.Shape.Rake: expected a number from -1 to 6, got 9"},
         {"flag as text", [](Json& c) { c["Opponent"]["isBoss"] = "yes"; },
          "content/cars.json: cars[1].Opponent.isBoss: expected true or false"},
         {"no drag model", [](Json& c) { c.erase("Drag"); }, "content/cars.json: cars[1].Drag: missing"},

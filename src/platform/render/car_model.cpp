@@ -6,8 +6,41 @@
 #include "platform/render/procedural_mesh.h"
 
 #include <cmath>
+#include <optional>
 
 namespace sl {
+namespace {
+
+struct BodyMeshes {
+    std::shared_ptr<Mesh> paint, glass, trim, taillights;
+};
+
+// The body's meshes, shared through the open mesh cache between the cars of one shape; the body is
+// lofted once, on the first miss.
+BodyMeshes SharedBody(const CarBodyShape& s) {
+    std::optional<CarBodyMeshes> built;
+    auto body = [&]() -> const CarBodyMeshes& {
+        if (!built) built = BuildCarBody(s);
+        return *built;
+    };
+    MeshCache* cache = MeshCache::Current();
+    if (!cache) {
+        const CarBodyMeshes& b = body();
+        return {Mesh::Create(b.paint), Mesh::Create(b.glass), Mesh::Create(b.trim), Mesh::Create(b.taillights)};
+    }
+    std::string key = "car body";
+    for (float f : {s.length, s.width, s.height, s.wheelRadius, s.wheelBase, s.axleShift, s.noseHeight, s.hood, s.rake,
+                    s.roof, s.rearRake, s.deckHeight, s.belt, s.tumblehome, s.flare, s.noseRound})
+        meshkey::Append(key, f);
+    meshkey::Append(key, s.bed);
+    return {cache->Get(key + " paint", [&] { return body().paint; }),
+            cache->Get(key + " glass", [&] { return body().glass; }),
+            cache->Get(key + " trim", [&] { return body().trim; }),
+            cache->Get(key + " lights", [&] { return body().taillights; })};
+}
+
+}  // namespace
+
 CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarModelStyle& s) {
     MeshCache shared;  // the four wheels, mirrors and lights share their meshes
     CarModel car;
@@ -25,90 +58,68 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
     tyre->SetFloat("_Glossiness", 0.05f);
     auto headlight = Material::Create(ShaderKind::Unlit, Color(1.0f, 0.97f, 0.88f));
     auto taillight = Material::Create(ShaderKind::Unlit, Color(0.9f, 0.04f, 0.05f));
+    auto disc = Material::Create(ShaderKind::Lit, Color(0.42f, 0.42f, 0.44f));
+    disc->SetFloat("_Glossiness", 0.6f);
+    auto calliper = Material::Create(ShaderKind::Lit, Color(0.75f, 0.1f, 0.08f));
+    calliper->SetFloat("_Glossiness", 0.5f);
 
-    const float L = s.length, W = s.width, H = s.height, R = s.wheelRadius;
-    const float c = R * 0.55f;               // ground clearance
-    const float belt = c + (H - c) * 0.56f;  // where the glass starts
-    const float hz = L * 0.5f;
+    const float W = s.width, R = s.wheelRadius;
+    const BodyMeshes shell = SharedBody(s);
+    const CarBodyLines b = BodyLines(s);
 
     car.body = GameObject::Create("Body", car.root);
-    // Body: nose, bonnet rising to the windscreen, a long flat deck, a short tail.
-    std::vector<Vector2> body = {{hz - 0.18f, c},
-                                 {hz, c + 0.2f},
-                                 {hz - 0.06f, belt - 0.16f},
-                                 {hz * 0.28f, belt},
-                                 {-hz + 0.4f, belt + 0.02f},
-                                 {-hz + 0.02f, belt - 0.08f},
-                                 {-hz, c + 0.2f},
-                                 {-hz + 0.16f, c}};
-    CreateMeshObject("Shell", car.body, SharedMesh(meshgen::Prism, body, W, W * 0.93f, 0.14f, 4), car.bodyMaterial, {});
-    // Glass house with a painted roof over it, narrowing towards the top.
-    const float cabinFront = hz * 0.3f, cabinBack = -hz * 0.78f;
-    std::vector<Vector2> glassHouse = {{cabinFront, belt - 0.02f},
-                                       {cabinFront - (H - belt) * 1.6f, H - 0.02f},
-                                       {cabinBack + (H - belt) * 0.9f, H - 0.03f},
-                                       {cabinBack, belt - 0.02f}};
-    CreateMeshObject("Glass", car.body, SharedMesh(meshgen::Prism, glassHouse, W * 0.86f, W * 0.7f, 0.06f, 3), glass,
-                     {});
-    std::vector<Vector2> roof = {{cabinFront - (H - belt) * 1.6f + 0.02f, H - 0.03f},
-                                 {cabinFront - (H - belt) * 1.6f - 0.06f, H + 0.015f},
-                                 {cabinBack + (H - belt) * 0.9f + 0.08f, H + 0.01f},
-                                 {cabinBack + (H - belt) * 0.9f, H - 0.04f}};
-    CreateMeshObject("Roof", car.body, SharedMesh(meshgen::Prism, roof, W * 0.72f, W * 0.68f, 0.02f, 2),
-                     car.bodyMaterial, {});
-    // Pillars between the side windows.
-    CreateMeshObject("PillarL", car.body, SharedMesh(meshgen::Box, {0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
-                     {-W * 0.39f, (belt + H) * 0.5f, (cabinFront + cabinBack) * 0.5f - 0.1f}, {0, 0, -9});
-    CreateMeshObject("PillarR", car.body, SharedMesh(meshgen::Box, {0.03f, (H - belt) * 0.9f, 0.09f}), car.bodyMaterial,
-                     {W * 0.39f, (belt + H) * 0.5f, (cabinFront + cabinBack) * 0.5f - 0.1f}, {0, 0, 9});
+    CreateMeshObject("Shell", car.body, shell.paint, car.bodyMaterial, {});
+    CreateMeshObject("Glass", car.body, shell.glass, glass, {});
+    CreateMeshObject("Trim", car.body, shell.trim, trim, {});
+    CreateMeshObject("Taillights", car.body, shell.taillights, taillight, {});
+    const float hz = s.length * 0.5f, c = b.clearance;
+    const Vector3 lamp{W * 0.22f, 0.08f, 0.12f};
+    const float lampS = 0.16f, lampY = b.topAt(hz - lampS) - 0.05f;
+    const float lampX = b.halfWidthAt(hz - lampS) - 0.1f - lamp.x * 0.5f;
     // Bumpers, grille and lights, and the rest a bare body leaves to its fitter.
-    for (float side : {-1.0f, 1.0f}) {
-        bool left = side < 0;
-        CreateMeshObject(left ? "TaillightL" : "TaillightR", car.body,
-                         SharedMesh(meshgen::RoundedBox, {W * 0.3f, 0.09f, 0.06f}, 0.03f, 2), taillight,
-                         {side * W * 0.3f, belt - 0.12f, -hz + 0.01f});
-        CreateMeshObject(left ? "MirrorL" : "MirrorR", car.body,
-                         SharedMesh(meshgen::RoundedBox, {0.18f, 0.1f, 0.14f}, 0.04f, 2), car.bodyMaterial,
-                         {side * W * 0.49f, belt + 0.08f, cabinFront - 0.2f});
-    }
     if (!s.bareBody) {
-        CreateMeshObject("FrontBumper", car.body, SharedMesh(meshgen::RoundedBox, {W * 1.0f, 0.2f, 0.2f}, 0.07f, 3),
+        CreateMeshObject("FrontBumper", car.body, SharedMesh(meshgen::RoundedBox, {W * 0.96f, 0.2f, 0.2f}, 0.08f, 3),
                          trim, {0, c + 0.1f, hz - 0.1f});
-        CreateMeshObject("RearBumper", car.body, SharedMesh(meshgen::RoundedBox, {W * 1.0f, 0.2f, 0.2f}, 0.07f, 3),
+        CreateMeshObject("RearBumper", car.body, SharedMesh(meshgen::RoundedBox, {W * 0.96f, 0.2f, 0.2f}, 0.08f, 3),
                          trim, {0, c + 0.1f, -hz + 0.1f});
         CreateMeshObject("Grille", car.body, SharedMesh(meshgen::RoundedBox, {W * 0.4f, 0.12f, 0.06f}, 0.02f, 2), trim,
                          {0, c + 0.3f, hz - 0.02f});
         for (float side : {-1.0f, 1.0f}) {
             bool left = side < 0;
             CreateMeshObject(left ? "HeadlightL" : "HeadlightR", car.body,
-                             SharedMesh(meshgen::RoundedBox, {W * 0.24f, 0.08f, 0.1f}, 0.03f, 2), headlight,
-                             {side * W * 0.33f, belt - 0.2f, hz - 0.07f}, {-20, 0, 0});
+                             SharedMesh(meshgen::RoundedBox, lamp, 0.03f, 2), headlight,
+                             {side * lampX, lampY, hz - lampS}, {-20, 0, 0});
             CreateMeshObject(left ? "SkirtL" : "SkirtR", car.body,
-                             SharedMesh(meshgen::RoundedBox, {0.06f, 0.12f, L * 0.42f}, 0.03f, 2), trim,
-                             {side * W * 0.5f, c + 0.05f, 0});
+                             SharedMesh(meshgen::RoundedBox, {0.06f, 0.12f, s.wheelBase * s.length * 0.62f}, 0.03f, 2),
+                             trim, {side * W * 0.5f, c + 0.05f, s.axleShift});
         }
     }
     if (s.spoiler && !s.bareBody) {
         CreateMeshObject("Spoiler", car.body, SharedMesh(meshgen::RoundedBox, {W * 0.9f, 0.05f, 0.3f}, 0.02f, 2),
-                         car.bodyMaterial, {0, belt + 0.26f, -hz + 0.2f}, {-6, 0, 0});
+                         car.bodyMaterial, {0, b.tailY + 0.26f, -hz + 0.2f}, {-6, 0, 0});
         for (float side : {-1.0f, 1.0f})
             CreateMeshObject("SpoilerStand", car.body, SharedMesh(meshgen::Box, {0.05f, 0.26f, 0.1f}), trim,
-                             {side * W * 0.3f, belt + 0.12f, -hz + 0.22f});
+                             {side * W * 0.3f, b.tailY + 0.12f, -hz + 0.22f});
     }
-    const float wheelBase = L * 0.62f;
-    const float tyreWidth = R * 0.68f;
+    const float tyreWidth = b.tyreWidth;
 
-    // Wheels: tyre and rim on one object that spins about its x axis.
+    // Wheels: tyre and rim on one object that spins about its x axis, the brake disc and its
+    // calliper behind the spokes.
     std::shared_ptr<Mesh> tyreMesh = SharedMesh(meshgen::Wheel, R, tyreWidth, R * 0.68f, 28);
     std::shared_ptr<Mesh> rimMesh = SharedMesh(meshgen::Rim, R * 0.68f, tyreWidth * 0.8f, s.rimSpokes);
+    std::shared_ptr<Mesh> discMesh = SharedMesh(meshgen::Cylinder, R * 0.5f, 0.03f, 20);
+    std::shared_ptr<Mesh> calliperMesh = SharedMesh(meshgen::RoundedBox, {0.07f, R * 0.3f, R * 0.42f}, 0.02f, 2);
     const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
         float side = (i % 2 == 0) ? -1.0f : 1.0f;
-        float z = i < 2 ? wheelBase * 0.5f : -wheelBase * 0.5f;
+        float z = i < 2 ? b.frontAxleZ : b.rearAxleZ;
         GameObject* wheel = GameObject::Create(names[i], car.root);
-        wheel->transform()->SetLocalPosition({side * (W * 0.5f - tyreWidth * 0.38f), R, z});
+        wheel->transform()->SetLocalPosition({side * (W * 0.5f + s.flare - tyreWidth * 0.42f), R, z});
         // The rim's face looks outwards on both sides.
         if (side < 0) wheel->transform()->SetLocalEulerAngles({0, 180, 0});
+        CreateMeshObject("Disc", wheel, discMesh, disc, {-tyreWidth * 0.12f, 0, 0}, {0, 0, 90});
+        CreateMeshObject("Calliper", wheel, calliperMesh, calliper, {-tyreWidth * 0.02f, R * 0.26f, -R * 0.22f},
+                         {-35, 0, 0});
         GameObject* spin = GameObject::Create("Spin", wheel);
         AddMeshRenderer(spin, tyreMesh, tyre);
         if (!s.bareBody) CreateMeshObject("Rim", spin, rimMesh, car.rimMaterial, {R * 0.02f, 0, 0});
@@ -117,23 +128,25 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
     }
 
     CarMounts& m = car.mounts;
-    const Vector3 hoodFront{0, belt - 0.16f, hz - 0.06f}, hoodBack{0, belt, hz * 0.28f};
+    // The bonnet's straight run from behind the nose to the windscreen's foot.
+    const float hoodFrontZ = hz - std::min(0.22f, (hz - b.cowlZ) * 0.2f) - 0.08f, hoodBackZ = b.cowlZ + 0.1f;
+    const Vector3 hoodFront{0, b.topAt(hoodFrontZ), hoodFrontZ}, hoodBack{0, b.topAt(hoodBackZ), hoodBackZ};
     m.hood.center = (hoodFront + hoodBack) * 0.5f;
     m.hood.length = hoodFront.z - hoodBack.z;
-    m.hood.width = W * 0.84f;
+    m.hood.width = (b.halfWidthAt(m.hood.center.z) - 0.17f) * 2;
     m.hood.pitch = std::atan2(hoodBack.y - hoodFront.y, m.hood.length) * kRad2Deg;
-    const float roofFront = cabinFront - (H - belt) * 1.6f, roofBack = cabinBack + (H - belt) * 0.9f;
-    m.roof.center = {0, H + 0.015f, (roofFront + roofBack) * 0.5f};
-    m.roof.length = roofFront - roofBack;
-    m.roof.width = W * 0.68f;
-    const Vector3 deckFront{0, belt + 0.02f, -hz + 0.4f}, deckBack{0, belt - 0.08f, -hz + 0.02f};
+    m.roof.center = {0, b.roofY, (b.roofFrontZ + b.roofBackZ) * 0.5f};
+    m.roof.length = b.roofFrontZ - b.roofBackZ;
+    m.roof.width = b.roofHalfWidth * 1.9f;
+    const float deckFrontZ = b.deckFrontZ - 0.04f, deckBackZ = std::min(-hz + 0.1f, deckFrontZ - 0.05f);
+    const Vector3 deckFront{0, b.topAt(deckFrontZ), deckFrontZ}, deckBack{0, b.topAt(deckBackZ), deckBackZ};
     m.deck.center = (deckFront + deckBack) * 0.5f;
     m.deck.length = deckFront.z - deckBack.z;
-    m.deck.width = W * 0.86f;
+    m.deck.width = (b.halfWidthAt(m.deck.center.z) - 0.12f) * 2;
     m.deck.pitch = std::atan2(deckFront.y - deckBack.y, m.deck.length) * kRad2Deg;
-    m.headlightLeft = {-W * 0.33f, belt - 0.2f, hz - 0.07f};
-    m.headlightRight = {W * 0.33f, belt - 0.2f, hz - 0.07f};
-    m.headlightSize = {W * 0.24f, 0.08f, 0.1f};
+    m.headlightLeft = {-lampX, lampY, hz - lampS};
+    m.headlightRight = {lampX, lampY, hz - lampS};
+    m.headlightSize = lamp;
     m.frontZ = hz;
     m.rearZ = -hz;
     m.bumperY = c + 0.1f;
@@ -141,7 +154,8 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
     m.halfWidth = W * 0.5f;
     m.wheelRadius = R;
     m.tyreWidth = tyreWidth;
-    m.wheelBase = wheelBase;
+    m.wheelBase = b.frontAxleZ - b.rearAxleZ;
+    m.axleShift = (b.frontAxleZ + b.rearAxleZ) * 0.5f;
     return car;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/render/car_body.h"
 #include "platform/render/material.h"
 
 #include <memory>
@@ -11,16 +12,12 @@ namespace sl {
 
 class GameObject;
 
-// The look of a car built from procedural parts: a rounded body and cabin, glass, lights, bumpers,
-// wheels with rims. Sizes in metres.
-struct CarModelStyle {
+// The look of a car built from procedural parts: its lofted body (the shape it inherits), glass,
+// lights, bumpers, wheels with tyres, brake discs and rims. Sizes in metres.
+struct CarModelStyle : CarBodyShape {
     Color paint{0.75f, 0.05f, 0.06f, 1};
     Color rim{0.8f, 0.8f, 0.82f, 1};
     Color glass{0.05f, 0.07f, 0.1f, 1};
-    float length = 4.3f;
-    float width = 1.85f;
-    float height = 1.3f;  // roof height above the ground
-    float wheelRadius = 0.34f;
     int rimSpokes = 5;
     bool spoiler = false;
     // Only the shell, glass, roof, pillars, mirrors, tail lights and tyres: the bumpers, grille,
@@ -51,6 +48,7 @@ struct CarMounts {
     float halfWidth = 0;
     float wheelRadius = 0, tyreWidth = 0;
     float wheelBase = 0;
+    float axleShift = 0;  // how far the axles' middle sits ahead of the body's
 };
 
 // What the game may want to change after building: the shared paint and rim materials (a paint

@@ -340,6 +340,71 @@ MeshData Prism(const std::vector<Vector2>& profileIn, float width, float topWidt
     return m;
 }
 
+MeshData Loft(const std::vector<std::vector<Vector3>>& rings, bool capEnds) {
+    MeshData m;
+    if (rings.size() < 2 || rings[0].size() < 3) return m;
+    const size_t n = rings[0].size(), count = rings.size();
+    for (const auto& r : rings)
+        if (r.size() != n) return m;
+    std::vector<Vector3> centres;
+    for (const auto& r : rings) {
+        Vector3 c{};
+        for (const Vector3& p : r) c = c + p;
+        centres.push_back(c / static_cast<float>(n));
+    }
+    // The skin: each vertex's normal from its neighbours around the ring and along the loft, turned
+    // away from its ring's centre.
+    float along = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (k > 0) along += (centres[k] - centres[k - 1]).Length();
+        const auto& r = rings[k];
+        for (size_t i = 0; i < n; ++i) {
+            Vector3 aroundDir = r[(i + 1) % n] - r[(i + n - 1) % n];
+            Vector3 alongDir = rings[std::min(k + 1, count - 1)][i] - rings[k > 0 ? k - 1 : 0][i];
+            Vector3 normal = Vector3::Cross(aroundDir, alongDir).Normalized();
+            if (Vector3::Dot(normal, r[i] - centres[k]) < 0) normal = normal * -1.0f;
+            AddVertex(m, r[i], normal, {static_cast<float>(i) / static_cast<float>(n), along});
+        }
+    }
+    // The triangles go round in the rings' own order; the whole skin is turned over at the end if
+    // that left it inside out, so that a dent in a ring cannot flip single faces.
+    auto tri = [&m](uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); };
+    const auto un = static_cast<uint32_t>(n);
+    for (size_t k = 0; k + 1 < count; ++k)
+        for (uint32_t i = 0; i < un; ++i) {
+            auto a = static_cast<uint32_t>(k) * un + i, b = static_cast<uint32_t>(k) * un + (i + 1) % un;
+            tri(a, b, b + un);
+            tri(a, b + un, a + un);
+        }
+    if (capEnds) {
+        // The two ends, flat, fanned from the ring's centre.
+        for (size_t k : {size_t{0}, count - 1}) {
+            size_t inner = k == 0 ? 1 : count - 2;
+            Vector3 normal = (centres[k] - centres[inner]).Normalized();
+            uint32_t c = AddVertex(m, centres[k], normal, {0.5f, 0.5f});
+            auto first = static_cast<uint32_t>(m.positions.size());
+            for (const Vector3& p : rings[k]) AddVertex(m, p, normal, {0.5f, 0.5f});
+            for (uint32_t i = 0; i < un; ++i) {
+                if (k == 0)
+                    tri(c, first + (i + 1) % un, first + i);
+                else
+                    tri(c, first + i, first + (i + 1) % un);
+            }
+        }
+    }
+    // Front faces wind clockwise: Cross(b - a, c - a) points out, so an outward skin encloses a
+    // positive volume by this sum.
+    double volume = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const Vector3 &a = m.positions[m.indices[t]], &b = m.positions[m.indices[t + 1]],
+                      &c = m.positions[m.indices[t + 2]];
+        volume += Vector3::Dot(a, Vector3::Cross(b, c));
+    }
+    if (volume < 0)
+        for (size_t t = 0; t < m.indices.size(); t += 3) std::swap(m.indices[t + 1], m.indices[t + 2]);
+    return m;
+}
+
 MeshData Plane(float width, float depth, float uvTile) {
     MeshData m;
     float hw = width * 0.5f, hd = depth * 0.5f;

@@ -35,6 +35,10 @@ MeshData Rim(float radius, float width, int spokes = 5);
 // The outline's corners are rounded with `bevel` (0 for sharp) in `segments` steps; the surface is
 // smooth along the outline and creased where it meets the flat sides.
 MeshData Prism(const std::vector<Vector2>& profile, float width, float topWidth, float bevel = 0.0f, int segments = 3);
+// A skin through closed rings of points (each ring one cross-section, all with the same number of
+// points, in order along the loft), smooth all round, each end closed by a flat cap when `capEnds`.
+// Rings must be roughly convex about their centre (normals point away from it).
+MeshData Loft(const std::vector<std::vector<Vector3>>& rings, bool capEnds = true);
 // A sphere (lamps, headlight glows).
 MeshData Sphere(float radius, int segments = 16);
 

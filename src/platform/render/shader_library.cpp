@@ -237,7 +237,14 @@ void main() {
     Lighting(n, v, mix(16.0, 400.0, clamp(coat, 0.0, 1.0)), diffuse, specular);
     float fresnel = 0.05 + 0.95 * pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 5.0);
     float mirror = coat * mix(0.12, 0.9, fresnel);
-    vec3 color = base.rgb * diffuse * (1.0 - 0.5 * mirror) + Environment(r, n) * mirror + specular * coat;
+    // Metallic paint: flakes under the clear coat tint what it mirrors face-on and spread a soft
+    // coloured sheen round the sharp highlight; a matte body scatters instead.
+    float gloss = clamp(coat, 0.0, 1.0);
+    vec3 sheenDiffuse, sheen;
+    Lighting(n, v, 12.0, sheenDiffuse, sheen);
+    vec3 env = Environment(r, n) * mix(base.rgb * 1.6 + 0.15, vec3(1.0), fresnel);
+    vec3 under = base.rgb * diffuse * mix(1.12, 1.0, gloss);
+    vec3 color = under * (1.0 - 0.5 * mirror) + env * mirror + specular * coat + base.rgb * sheen * 0.35 * gloss;
     fragColor = vec4(ApplyFog(color), base.a);
 }
 )";
