@@ -1,11 +1,11 @@
 #include "career/car_series.h"
 
+#include "career/mission_record.h"
 #include "career/send_level_name.h"
 #include "career/series_content.h"
 #include "core/car_activator.h"
 #include "core/panel_anim.h"
 #include "core/profile_keys.h"
-#include "core/race_setup.h"
 #include "fx/clip_control.h"
 #include "fx/press_effect.h"
 #include "menus/back_button.h"
@@ -153,33 +153,17 @@ Sequence GetCarSeries::Press() {
         fx::SetActive(myMain, false);
         co_return;
     }
-    GameManager::GameType = GameType;
-    GameManager::RaceTitle = RaceTitle;
-    GameManager::RaceDetail = RaceDetail;
-    GameManager::MissionName = keys::MissionKey(MissionName, Prestige);
-    GameManager::myBonus = MissionReward;
-    GameManager::MissionIndex = myMissionIndex;
-    GameManager::RewardBluePrint = RewardBluePrint;
-    GameManager::BPCarName = BPCarName;
-    GameManager::BPDisplayName = BPDisplayName;
-    GameManager::AlreadyPlayed = AlreadyPlayed;
-    GameManager::MissionTime = MissionTime;
-    GameManager::MissionTimeLabel = MissionTimeLabel;
-    GameManager::EnemyPR = AdjustedPR();
-    GameManager::isGold = isGold;
-    GameManager::GoldAmount = GoldAmount;
-    GameManager::isSeries = isSeries;
+    MissionRaceRecord r = MissionRecordOf(*this);
+    r.MissionName = keys::MissionKey(MissionName, Prestige);
+    r.EnemyPR = AdjustedPR();
+    r.DeliveryHealth = AdjustedHealth();
+    r.isSeries = isSeries;
+    r.PlayerIndex = PlayerIndex;  // the series car, not the one chosen for the story
+    WriteMissionRecord(r);
     SetLabelText(GoldLabel, std::to_string(GoldAmount));
     SetLabelText(GameCashLabel, std::to_string(MissionReward));
     SetLabelText(DetailLabel, MissionDetails);
-    SetLabelText(PRLabel, std::to_string(AdjustedPR()));
-    if (CarDelivery) {
-        CarActivatorRecord::PlayerIndex = DeliveryIndex;
-        GameManager::DeliveryHealth = AdjustedHealth();
-    } else {
-        CarActivatorRecord::PlayerIndex = PlayerIndex;
-        CarActivatorRecord::EnemyIndex = EnemyCarIndex;
-    }
+    SetLabelText(PRLabel, std::to_string(r.EnemyPR));
     OpenPanel(DetailsBase.Get());
     if (continueButton) continueButton->LevelName = LevelName;
 }

@@ -1,8 +1,8 @@
 #include "career/my_mission.h"
 
+#include "career/mission_record.h"
 #include "career/send_level_name.h"
 #include "core/profile_keys.h"
-#include "core/race_setup.h"
 #include "fx/clip_control.h"
 #include "fx/press_effect.h"
 #include "platform/core/game_object.h"
@@ -83,31 +83,11 @@ void MyMission::ShowDetails() {
 }
 
 void MyMission::FillRecord() {
-    GameManager::GameType = GameType;
-    GameManager::RaceTitle = RaceTitle;
-    GameManager::RaceDetail = RaceDetail;
-    GameManager::MissionName = MissionName;
-    GameManager::myBonus = MissionReward;
-    GameManager::MissionIndex = myMissionIndex;
-    GameManager::RewardBluePrint = RewardBluePrint;
-    GameManager::BPCarName = BPCarName;
-    GameManager::BPDisplayName = BPDisplayName;
-    GameManager::AlreadyPlayed = AlreadyPlayed;
-    GameManager::MissionTime = MissionTime;
-    GameManager::MissionTimeLabel = MissionTimeLabel;
-    GameManager::EnemyPR = EnemyPR;
-    GameManager::isGold = isGold;
-    GameManager::GoldAmount = GoldAmount;
-    GameManager::isSeries = false;
+    MissionRaceRecord r = MissionRecordOf(*this);
+    r.isSeries = false;
+    r.PlayerIndex = ProfileStore::GetInt(keys::kSelectedIndex);
+    WriteMissionRecord(r);
     if (continueButton) continueButton->LevelName = LevelName;
-    if (CarDelivery) {
-        // A delivery races the car it delivers; the opponent stays as it was.
-        CarActivatorRecord::PlayerIndex = DeliveryIndex;
-        GameManager::DeliveryHealth = DeliveryHealth;
-    } else {
-        CarActivatorRecord::PlayerIndex = ProfileStore::GetInt(keys::kSelectedIndex);
-        CarActivatorRecord::EnemyIndex = EnemyCarIndex;
-    }
 }
 
 SL_REGISTER(MyMission)

@@ -43,6 +43,26 @@ TEST(CareerSimTest, AGoodPlayerWinsTheFirstRacesAndBuildsTheSecondCar) {
     EXPECT_NE(table.find("ZR3 VLT4"), std::string::npos) << table;
 }
 
+// A sloppy player from seed 1 launches and shifts badly enough to lose the first drag race twice:
+// with two tries allowed the run stops there and names the mission, the car and both ratings.
+TEST(CareerSimTest, StopsAtAMissionLostTooOftenInARow) {
+    CareerSimOptions o;
+    o.skill = "sloppy";
+    o.seed = 1;
+    o.maxAttempts = 2;
+    const CareerSimResult r = RunCareerSim(o);
+    EXPECT_TRUE(r.softLock);
+    EXPECT_FALSE(r.stuck);
+    EXPECT_EQ(
+        r.stop,
+        "soft-lock at mission 0 \"Fresh Paint\": lost 2 times in a row in the Zephra ZR3 (PR 180) against PR 168");
+    EXPECT_EQ(r.races, 2);
+    EXPECT_EQ(r.wins, 0);
+    EXPECT_EQ(r.missionsWon, 0);
+    ASSERT_EQ(r.chapters.size(), 1u);
+    EXPECT_EQ(r.chapters[0].mostAttempts, 2);
+}
+
 TEST(CareerSimTest, RefusesOptionsItCannotPlay) {
     struct Case {
         const char* skill;
