@@ -41,6 +41,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kPressWait = 0.35f;  // a press effect and a panel's opening animation
 constexpr float kDragLimit = 90.0f;  // game seconds a race may take before it counts as not finished
 constexpr float kStreetLimit = 300.0f;
+constexpr int kLookEvery = 6;
 
 // The upgrade screen's tile and pop-up names, in the order of the lines.
 constexpr std::array<const char*, 6> kLineNames{"Engine", "Turbo", "Gearbox", "Wheel", "ECU", "Nitro"};
@@ -144,10 +145,12 @@ void CareerPlayer::DismissCovers() {
             if (auto* b = close->gameObject()->GetComponent<Button>(); b && b->IsActiveAndEnabled()) b->Submit();
 }
 
+// The player looks at the screen a few times a second, not every frame: the covers and the waits are
+// checked every sixth frame (a tenth of a second).
 void CareerPlayer::Frame() {
     engine_->Frame(kFrame);
     simulated_ += kFrame;
-    DismissCovers();
+    if (++frames_ % kLookEvery == 0) DismissCovers();
 }
 
 void CareerPlayer::Run(float seconds) {
@@ -156,7 +159,7 @@ void CareerPlayer::Run(float seconds) {
 
 bool CareerPlayer::RunUntil(const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-        if (done()) return true;
+        if (i % kLookEvery == 0 && done()) return true;
         Frame();
     }
     return done();

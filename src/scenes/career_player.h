@@ -73,6 +73,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::string fault_;
     double simulated_ = 0;
+    long frames_ = 0;
 };
 
 }  // namespace sl
