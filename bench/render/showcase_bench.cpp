@@ -43,6 +43,21 @@ SdlWindow* SharedWindow() {
     return window.get();
 }
 
+SdlWindow* WindowOrSkip(benchmark::State& state) {
+    SdlWindow* w = SharedWindow();
+    if (!w) state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen without a display)");
+    return w;
+}
+
+// Frames before the timing starts: uploads, the first shadow map, entry animations.
+void Warm(Engine& engine, SdlWindow* w, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        w->PumpEvents();
+        engine.Frame(1 / 60.f);
+        w->Present();
+    }
+}
+
 std::map<std::string, double>& Results() {
     static std::map<std::string, double> r;
     return r;
@@ -56,11 +71,8 @@ void Record(benchmark::State& state, const std::string& name, std::chrono::stead
 }
 
 void BM_ClearAndSwap(benchmark::State& state) {
-    SdlWindow* w = SharedWindow();
-    if (!w) {
-        state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen without a display)");
-        return;
-    }
+    SdlWindow* w = WindowOrSkip(state);
+    if (!w) return;
     Time::targetFrameRate = -1;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -77,11 +89,8 @@ void BM_ClearAndSwap(benchmark::State& state) {
 BENCHMARK(BM_ClearAndSwap)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 void BM_Showcase(benchmark::State& state) {
-    SdlWindow* w = SharedWindow();
-    if (!w) {
-        state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen without a display)");
-        return;
-    }
+    SdlWindow* w = WindowOrSkip(state);
+    if (!w) return;
     Time::targetFrameRate = -1;
     int level = static_cast<int>(state.range(0));
     bool widgets = state.range(1) != 0;
@@ -95,11 +104,7 @@ void BM_Showcase(benchmark::State& state) {
     engine.AddSystem(&AnimationSystem::Instance());
     engine.AddSystem(&renderer);
     engine.LoadSceneNow("Showcase");
-    for (int i = 0; i < 5; ++i) {  // uploads, first shadow map
-        w->PumpEvents();
-        engine.Frame(1 / 60.f);
-        w->Present();
-    }
+    Warm(engine, w, 5);
     double renderMs = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -129,11 +134,8 @@ BENCHMARK(BM_Showcase)
 // fitted (the second design of each, stored as owned), at Medium; argument 0 switches the reflection
 // camera off, for its share.
 void BM_GarageRendered(benchmark::State& state) {
-    SdlWindow* w = SharedWindow();
-    if (!w) {
-        state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen without a display)");
-        return;
-    }
+    SdlWindow* w = WindowOrSkip(state);
+    if (!w) return;
     Time::targetFrameRate = -1;
     Log::SetConsoleLevel(LogLevel::Error);
     ProfileStore::UseInMemory();
@@ -160,11 +162,7 @@ void BM_GarageRendered(benchmark::State& state) {
     const bool mirror = state.range(0) != 0;
     if (!mirror)
         if (GameObject* eye = engine.Find("FloorReflection")) eye->SetActive(false);
-    for (int i = 0; i < 30; ++i) {  // uploads, the reward screen's entry
-        w->PumpEvents();
-        engine.Frame(1 / 60.f);
-        w->Present();
-    }
+    Warm(engine, w, 30);  // the reward card slides in too
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         w->PumpEvents();
