@@ -63,6 +63,49 @@ struct LineWatch {
     }
 };
 
+// The race's parts, found in one walk of the scene by their exact class: the first made of each, as the
+// engine's look-ups find them (none of these classes has a subclass), without a dynamic cast for
+// every part on every component of the strip. The cars count only while active; the finish line is
+// the last one that is not the camera's trigger.
+struct RaceParts {
+    MeterScript* meter = nullptr;
+    GasPedal* pedal = nullptr;
+    FF_ShiftGear* gear = nullptr;
+    FF_NosButton* nos = nullptr;
+    RaceContinue* go = nullptr;
+    RaceTimer* clock = nullptr;
+    ScoreManager* score = nullptr;
+    FF_DragCarController* player = nullptr;
+    FF_DragAIController* enemy = nullptr;
+    FinishLine* line = nullptr;
+};
+
+template <class T>
+bool Take(Component* c, T*& slot) {
+    if (&c->Type() != &T::StaticType()) return false;
+    if (!slot) slot = static_cast<T*>(c);
+    return true;
+}
+
+RaceParts FindRaceParts(const Engine& engine) {
+    RaceParts p;
+    for (GameObject* o : engine.Objects()) {
+        if (o->IsDestroying()) continue;
+        const bool active = o->ActiveInHierarchy();
+        for (const auto& owned : o->Components()) {
+            Component* c = owned.get();
+            if (c->IsDestroying()) continue;
+            if (Take(c, p.meter) || Take(c, p.pedal) || Take(c, p.gear) || Take(c, p.nos) || Take(c, p.go) ||
+                Take(c, p.clock) || Take(c, p.score))
+                continue;
+            if (active && (Take(c, p.player) || Take(c, p.enemy))) continue;
+            if (&c->Type() == &FinishLine::StaticType() && !static_cast<FinishLine*>(c)->camTrigger)
+                p.line = static_cast<FinishLine*>(c);
+        }
+    }
+    return p;
+}
+
 DragSimRun RaceOnce(const DragSimOptions& o, uint64_t seed) {
     // Every race from nothing, in memory: nothing of one run leaks into the next.
     std::string error;
@@ -75,23 +118,23 @@ DragSimRun RaceOnce(const DragSimOptions& o, uint64_t seed) {
 
     DragSimRun run;
     auto engine = std::make_unique<Engine>();
+    engine->SetMeasureFrameCpu(false);
     engine->Add<PhysicsSystem>();
     // Nobody listens: the null mixer skips the engine tones.
     AudioListener::SetPause(true);
     if (engine->LoadSceneNow(o.scene)) {
         engine->Frame(kFrame);
-        auto* meter = engine->FindObjectOfType<MeterScript>(true);
-        auto* pedal = engine->FindObjectOfType<GasPedal>(true);
-        auto* gear = engine->FindObjectOfType<FF_ShiftGear>(true);
-        auto* nos = engine->FindObjectOfType<FF_NosButton>(true);
-        auto* go = engine->FindObjectOfType<RaceContinue>(true);
-        auto* clock = engine->FindObjectOfType<RaceTimer>(true);
-        auto* score = engine->FindObjectOfType<ScoreManager>(true);
-        auto* player = engine->FindObjectOfType<FF_DragCarController>();
-        auto* enemy = engine->FindObjectOfType<FF_DragAIController>();
-        FinishLine* line = nullptr;
-        for (FinishLine* f : engine->FindObjectsOfType<FinishLine>(true))
-            if (!f->camTrigger) line = f;
+        const RaceParts parts = FindRaceParts(*engine);
+        auto* meter = parts.meter;
+        auto* pedal = parts.pedal;
+        auto* gear = parts.gear;
+        auto* nos = parts.nos;
+        auto* go = parts.go;
+        auto* clock = parts.clock;
+        auto* score = parts.score;
+        auto* player = parts.player;
+        auto* enemy = parts.enemy;
+        FinishLine* line = parts.line;
         if (meter && pedal && gear && nos && go && clock && score && player && line) {
             auto* pilot = meter->gameObject()->AddComponent<DragPilot>();
             pilot->skill = o.skill;

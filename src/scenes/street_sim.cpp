@@ -80,6 +80,7 @@ StreetSimSession::StreetSimSession(const StreetSimOptions& o, uint64_t seed) : s
     CarInput::ReleaseAll();
     VehicleSettings::Instance().Reset();
     engine_ = std::make_unique<Engine>();
+    engine_->SetMeasureFrameCpu(false);
     engine_->AddSystem(&systems_->physics);
     engine_->AddSystem(&systems_->input);
     AudioListener::SetPause(true);  // nobody listens

@@ -87,6 +87,21 @@ Value FromFloats(Value::Kind kind, const float* v) {
     }
 }
 
+struct TransformVector {
+    const char* name;
+    Vector3 (Transform::*get)() const;
+    void (Transform::*set)(Vector3);
+};
+
+// The same accessors the reflection of Transform goes through.
+constexpr TransformVector kTransformVectors[] = {
+    {"localPosition", &Transform::localPosition, &Transform::SetLocalPosition},
+    {"localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles},
+    {"localScale", &Transform::localScale, &Transform::SetLocalScale},
+    {"position", &Transform::position, &Transform::SetPosition},
+    {"eulerAngles", &Transform::eulerAngles, &Transform::SetEulerAngles},
+};
+
 }  // namespace
 
 void AnimationBindings::Invalidate() {
@@ -175,6 +190,14 @@ bool AnimationBindings::Resolve(Binding& b) {
     b.kind = current.kind();
     b.info = info;
     b.target = c;
+    b.getVector = nullptr;
+    b.setVector = nullptr;
+    if (dynamic_cast<Transform*>(c) && b.kind == Value::Kind::Vector3)
+        for (const TransformVector& tv : kTransformVectors)
+            if (fieldName == tv.name) {
+                b.getVector = tv.get;
+                b.setVector = tv.set;
+            }
     return true;
 }
 
@@ -245,6 +268,10 @@ void AnimationBindings::WriteOne(Binding& b) {
         static_cast<Transform*>(c)->SetLocalRotation(Quaternion{v[0], v[1], v[2], v[3]}.Normalized());
         return;
     }
+    if (b.setVector) {
+        WriteTransformVector(b, *static_cast<Transform*>(c), v);
+        return;
+    }
     Value out;
     if (b.channel < 0) {
         out = FromFloats(b.kind, v);
@@ -270,6 +297,27 @@ void AnimationBindings::WriteOne(Binding& b) {
         return;
     }
     if (b.euler) b.lastWritten = std::move(out);
+}
+
+// The reflected path's arithmetic exactly, on the vector itself.
+void AnimationBindings::WriteTransformVector(Binding& b, Transform& t, const float* v) {
+    Vector3 out{v[0], v[1], v[2]};
+    if (b.channel >= 0) {
+        Vector3 current = (t.*b.getVector)();
+        // As in the reflected path: keep building on the Euler triple this track wrote while the
+        // rotation is the one it made.
+        if (b.euler && b.wroteVector &&
+            Quaternion::Angle(Quaternion::Euler(b.lastVector), Quaternion::Euler(current)) < 0.01f)
+            current = b.lastVector;
+        float all[3] = {current.x, current.y, current.z};
+        all[b.channel] = v[0];
+        out = {all[0], all[1], all[2]};
+    }
+    (t.*b.setVector)(out);
+    if (b.euler) {
+        b.lastVector = out;
+        b.wroteVector = true;
+    }
 }
 
 }  // namespace sl

@@ -9,6 +9,8 @@
 
 namespace sl {
 
+class Transform;
+
 // Connects the tracks of clips to the fields they animate on one object's hierarchy, through the
 // components' reflection, and blends what several clips write to one field in a frame.
 class AnimationBindings {
@@ -44,6 +46,12 @@ private:
         bool resolved = false;
         bool warned = false;
         Value lastWritten;
+        // Transform's vector properties are read and written through the class itself, without the
+        // reflection's boxed values: most animated fields are these, every frame.
+        Vector3 (Transform::*getVector)() const = nullptr;
+        void (Transform::*setVector)(Vector3) = nullptr;
+        bool wroteVector = false;
+        Vector3 lastVector;
 
         // This frame.
         float acc[4] = {0, 0, 0, 0};
@@ -58,6 +66,7 @@ private:
     int BindingFor(const std::string& path, const std::string& field, int trackChannels);
     bool Resolve(Binding& b);
     void WriteOne(Binding& b);
+    void WriteTransformVector(Binding& b, Transform& t, const float* v);
 
     GameObject* owner_;
     std::vector<Binding> bindings_;

@@ -336,7 +336,7 @@ void Engine::Frame(float unscaledDt) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
     auto t0 = Clock::now();
-    const double cpu0 = FrameStats::ThreadCpuMs();
+    const double cpu0 = measureFrameCpu_ ? FrameStats::ThreadCpuMs() : 0;
     for (EngineSystem* s : systems_) s->BeginFrame();
     // The platform's events of this frame (an ad opening) may have paused the application: then the
     // frame passes no game time either.
@@ -363,7 +363,7 @@ void Engine::Frame(float unscaledDt) {
     FrameStats::logicMs = ms(t0, t1) - physicsMs_ + ms(t2, t3);
     FrameStats::frameMs = ms(t0, t3);
     FrameStats::presentMs = 0;
-    FrameStats::cpuMs = FrameStats::ThreadCpuMs() - cpu0;
+    FrameStats::cpuMs = measureFrameCpu_ ? FrameStats::ThreadCpuMs() - cpu0 : 0;
 }
 
 void Engine::SetAppPaused(PauseCause cause, bool paused) {

@@ -86,6 +86,10 @@ public:
     // The application sent to the background and back.
     void AppPause(bool paused) { SetAppPaused(PauseCause::Background, paused); }
     bool Paused() const { return pauseCauses_ != 0; }
+    // Whether each frame reads the thread's CPU clock for FrameStats::cpuMs (a system call on some
+    // machines). On by default; the simulators, racing thousands of frames nobody watches, switch it
+    // off, and cpuMs then reads 0.
+    void SetMeasureFrameCpu(bool on) { measureFrameCpu_ = on; }
     bool PausedBy(PauseCause cause) const { return (pauseCauses_ & static_cast<uint8_t>(cause)) != 0; }
     // The cause whose start or end is being reported, for OnAppPause handlers.
     PauseCause PauseChangeCause() const { return pauseChange_; }
@@ -247,6 +251,7 @@ private:
     double scaledTime_ = 0.0;
     double realTime_ = 0.0;
     uint8_t pauseCauses_ = 0;
+    bool measureFrameCpu_ = true;
     PauseCause pauseChange_ = PauseCause::Background;
     bool tearingDown_ = false;
     double physicsMs_ = 0;

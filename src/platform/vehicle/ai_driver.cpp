@@ -120,10 +120,14 @@ float AiDriver::CornerSpeedLimit(Vector3 carPos, float speedMs) const {
     float allowed = 1e9f;
     float dist = Flat(waypoints_[currentWaypoint]->position() - carPos).Length();
     const float reach = speedMs * speedMs / (2.0f * brakingDecel) + 40.0f;
+    // Each waypoint's place is worked out once and handed along the window of three.
+    Vector3 prev, here;
     for (int k = 0; k < n && dist < reach; ++k) {
         const int i = (currentWaypoint + k) % n;
-        const Vector3 prev = waypoints_[(i - 1 + n) % n]->position();
-        const Vector3 here = waypoints_[i]->position();
+        if (k == 0) {
+            prev = waypoints_[(i - 1 + n) % n]->position();
+            here = waypoints_[i]->position();
+        }
         const Vector3 next = waypoints_[(i + 1) % n]->position();
         const Vector3 in = Flat(here - prev), out = Flat(next - here);
         const float lin = in.Length(), lout = out.Length();
@@ -137,6 +141,8 @@ float AiDriver::CornerSpeedLimit(Vector3 carPos, float speedMs) const {
             }
         }
         dist += lout;
+        prev = here;
+        here = next;
     }
     return allowed;
 }
@@ -213,9 +219,10 @@ float AiDriver::AvoidTraffic(const CarController& car, Vector3& aim, float allow
         CarController* other = cars[i];
         if (other == &car || !other->gameObject()->ActiveInHierarchy() || other->IsDestroying()) continue;
         const Vector3 at = other->transform()->position();
-        const Vector3 local = self.InverseTransformPoint(at);
         const float dist = Flat(at - pos).Length();
-        if (local.z < 1.0f || dist > range) continue;
+        if (dist > range) continue;  // most of the traffic, before the dearer look from this car
+        const Vector3 local = self.InverseTransformPoint(at);
+        if (local.z < 1.0f) continue;
         // Where this car's own line will be that far ahead, and how far the other car sits off it.
         int seg = currentWaypoint;
         const Vector3 onLine = PointAhead(pos, dist, seg);
