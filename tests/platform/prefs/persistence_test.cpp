@@ -1,5 +1,6 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/prefs/database_backend.h"
 #include "platform/prefs/pref_slot.h"
 #include "platform/prefs/prefs_system.h"
 
@@ -353,6 +354,35 @@ TEST_F(SaveFormats, AFirstFormatSaveIsUpgradedWithEveryValueKept) {
     EXPECT_TRUE(Log::Contains("profile.db was rolled back"));
     EXPECT_TRUE(folder.HasNameStartingWith("profile.db.broken-"));
     EXPECT_FALSE(ProfileStore::HasKey("Money"));
+}
+
+// A disk too full to open the save for writing lets it be read in its old format; the first commit that
+// finds room upgrades it before writing, so no row of the new form ever lands in a first-format file.
+TEST_F(SaveFormats, AFirstFormatSaveOpenedForReadingIsUpgradedAtItsFirstCommit) {
+    for (const char* name : {"profile.db", "profile.secret", "plain.db"})
+        std::filesystem::copy_file(std::string(SL_PREFS_FIXTURES) + "/format1/" + name, folder.File(name));
+    std::string error;
+    ProfileSeal seal;
+    ASSERT_EQ(ProfileSeal::LoadOrCreate(folder.File("profile.secret"), false, seal, error),
+              ProfileSeal::LoadResult::Loaded);
+    std::unique_ptr<PrefsDatabase> db;
+    ASSERT_EQ(PrefsDatabase::OpenForReading(folder.File("profile.db"), PrefsDatabase::Layout::Sealed, db, error),
+              PrefsDatabase::OpenResult::Ok)
+        << error;
+    {
+        SealedBackend backend(std::move(db), seal, folder.File("profile.counter"), false, 0, 0);
+        EXPECT_FALSE(backend.Writable());
+        ASSERT_TRUE(backend.Write({{"Money", PrefValue::Int(7)}}, error)) << error;
+    }
+    test::RawDb raw(folder.File("profile.db"));
+    EXPECT_EQ(raw.Int("PRAGMA user_version"), 2);
+    Open();
+    EXPECT_EQ(ProfileStore::GetInt("Money"), 7);
+    EXPECT_EQ(ProfileStore::GetInt("Gold"), -12);
+    EXPECT_EQ(ProfileStore::GetString("ZR3"), "Unlocked");
+    EXPECT_EQ(ProfileStorage::ProfileEntries().size(), 8u);
+    EXPECT_FALSE(Log::Contains("failed verification"));
+    EXPECT_FALSE(Log::Contains("rolled back"));
 }
 
 }  // namespace
