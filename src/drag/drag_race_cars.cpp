@@ -3,6 +3,7 @@
 #include "drag/ff_drag_ai_controller.h"
 #include "drag/ff_drag_car_controller.h"
 #include "fx/anim_speed.h"
+#include "fx/nitro_rush.h"
 #include "garage/garage_car_model.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
@@ -13,6 +14,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_cache.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
 
@@ -48,8 +50,8 @@ void AddBodyClips(Animation* anim) {
     anim->playAutomatically = false;
 }
 
-// The exhaust pipe and the nitro flames behind it: a blue plume with a white core and a lamp that
-// lights the tarmac behind the car.
+// The exhaust pipe and the nitro flames behind it: a long blue plume round a white-hot core with
+// bright knots along it, a glow at the pipe's mouth, and a lamp that lights the body and the tarmac.
 void BuildExhaust(CarParts& p, const CarModelStyle& style) {
     GameObject* exhaust = GameObject::Create("Exhaust", p.body);
     exhaust->transform()->SetLocalPosition({style.width * 0.28f, 0.32f, -style.length * 0.5f - 0.05f});
@@ -58,23 +60,31 @@ void BuildExhaust(CarParts& p, const CarModelStyle& style) {
     AddMeshRenderer(pipe, Mesh::Create(meshgen::Cylinder(0.06f, 0.18f, 12)),
                     Material::Create(ShaderKind::Lit, Color{0.55f, 0.55f, 0.58f, 1}));
     GameObject* flames = Hidden(GameObject::Create("Flames", exhaust));
-    flames->transform()->SetLocalPosition({0, 0, -0.35f});
-    auto flameMat = Material::Create(ShaderKind::Unlit, Color{0.35f, 0.55f, 1.0f, 0.85f});
-    flameMat->blend = BlendMode::Additive;
-    GameObject* cone = GameObject::Create("Cone", flames);
-    cone->transform()->SetLocalScale({0.6f, 0.6f, 2.4f});
-    AddMeshRenderer(cone, Mesh::Create(meshgen::Sphere(0.12f, 10)), flameMat);
-    auto coreMat = Material::Create(ShaderKind::Unlit, Color{0.85f, 0.92f, 1.0f, 0.9f});
-    coreMat->blend = BlendMode::Additive;
-    GameObject* core = GameObject::Create("Core", flames);
-    core->transform()->SetLocalPosition({0, 0, 0.1f});
-    core->transform()->SetLocalScale({0.3f, 0.3f, 1.3f});
-    AddMeshRenderer(core, Mesh::Create(meshgen::Sphere(0.12f, 8)), coreMat);
+    flames->transform()->SetLocalPosition({0, 0, -0.1f});
+    auto glow = [](Color c) {
+        auto m = Material::Create(ShaderKind::Unlit, c);
+        m->blend = BlendMode::Additive;
+        return m;
+    };
+    auto ball = SharedMesh(meshgen::Sphere, 0.12f, 12);
+    auto layer = [&](const char* name, Vector3 at, Vector3 scale, const std::shared_ptr<Material>& m) {
+        GameObject* o = GameObject::Create(name, flames);
+        o->transform()->SetLocalPosition(at);
+        o->transform()->SetLocalScale(scale);
+        AddMeshRenderer(o, ball, m);
+    };
+    layer("Cone", {0, 0, -0.55f}, {0.75f, 0.75f, 3.6f}, glow({0.25f, 0.42f, 1.0f, 0.8f}));
+    layer("Plume", {0, 0, -0.38f}, {0.5f, 0.5f, 2.4f}, glow({0.45f, 0.62f, 1.0f, 0.85f}));
+    layer("Core", {0, 0, -0.2f}, {0.3f, 0.3f, 1.3f}, glow({0.9f, 0.95f, 1.0f, 0.95f}));
+    auto knot = glow({0.8f, 0.9f, 1.0f, 0.9f});
+    for (int k = 0; k < 3; ++k)
+        layer("Knot", {0, 0, -0.42f - 0.24f * static_cast<float>(k)}, Vector3::One() * (0.42f - 0.08f * k), knot);
+    layer("Mouth", {0, 0, 0.04f}, Vector3::One() * 1.1f, glow({0.7f, 0.8f, 1.0f, 0.7f}));
     auto* flameLight = flames->AddComponent<Light>();
     flameLight->type = LightType::Point;
     flameLight->color = {0.45f, 0.6f, 1, 1};
-    flameLight->intensity = 1.5f;
-    flameLight->range = 5;
+    flameLight->intensity = 2.6f;
+    flameLight->range = 6;
     p.exhausts.push_back(exhaust);
     p.flames.push_back(flames);
 }
@@ -186,6 +196,7 @@ CarParts PlayerCar(const CarSpec& carSpec, GameObject* holder, const DragStripSp
     car->Exhausts = p.exhausts;
     car->NosEffect = p.flames;
     car->TireScreech = p.tyres;
+    p.root->AddComponent<NitroRush>()->Flames = p.flames[0];
     GameObject* mount = GameObject::Create("CameraTarget", p.root);
     mount->SetTag("CameraTarget");
     mount->transform()->SetLocalPosition({0, 1.2f, 0});

@@ -66,9 +66,12 @@ GameObject* BuildRacer(StreetRace& r, const CarSpec& car, bool opponent, GameObj
     desc.maxSpeed = static_cast<float>(car.TopSpeed);
     desc.paint = PaintOf(car);
     // The player's car in its stored look, the rival in a random one.
-    desc.model = [&car, opponent](GameObject* root) {
-        return garage::BuildCustomCarModel(car, root, opponent ? garage::CarRole::Opponent : garage::CarRole::Player)
-            .model;
+    desc.model = [&car, opponent, night = r.trackInfo->night](GameObject* root) {
+        CarModel model =
+            garage::BuildCustomCarModel(car, root, opponent ? garage::CarRole::Opponent : garage::CarRole::Player)
+                .model;
+        if (night) AddNightLights(model);
+        return model;
     };
     desc.aiDriven = opponent;
     GameObject* root = BuildStreetCar(desc, holder);

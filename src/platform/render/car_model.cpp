@@ -1,15 +1,26 @@
 #include "platform/render/car_model.h"
 
 #include "platform/core/game_object.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_cache.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
+#include "platform/render/procedural_texture.h"
+#include "platform/render/texture.h"
 
 #include <cmath>
 #include <optional>
 
 namespace sl {
 namespace {
+
+// One shadow picture for every car (made on first use on the main thread; the cars hold it).
+std::shared_ptr<Texture> SharedShadowTexture() {
+    static std::weak_ptr<Texture> kept;
+    std::shared_ptr<Texture> t = kept.lock();
+    if (!t) kept = t = Texture::FromImage(texgen::SoftShadow(64));
+    return t;
+}
 
 struct BodyMeshes {
     std::shared_ptr<Mesh> paint, glass, trim, taillights;
@@ -109,6 +120,12 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
     std::shared_ptr<Mesh> rimMesh = SharedMesh(meshgen::Rim, R * 0.68f, tyreWidth * 0.8f, s.rimSpokes);
     std::shared_ptr<Mesh> discMesh = SharedMesh(meshgen::Cylinder, R * 0.5f, 0.03f, 20);
     std::shared_ptr<Mesh> calliperMesh = SharedMesh(meshgen::RoundedBox, {0.07f, R * 0.3f, R * 0.42f}, 0.02f, 2);
+    // A soft shadow on the ground under the body, whatever the quality (the sun's shadows come on High).
+    auto shadow = Material::Create(ShaderKind::Unlit, Color{1, 1, 1, 0.8f});
+    shadow->blend = BlendMode::Transparent;
+    shadow->SetTexture("_MainTex", SharedShadowTexture());
+    CreateMeshObject("ContactShadow", car.root, SharedMesh(meshgen::Plane, W * 1.25f, s.length * 1.12f, 1.0f), shadow,
+                     {0, 0.02f, 0});
     const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
         float side = (i % 2 == 0) ? -1.0f : 1.0f;
@@ -157,6 +174,33 @@ CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarMod
     m.wheelBase = b.frontAxleZ - b.rearAxleZ;
     m.axleShift = (b.frontAxleZ + b.rearAxleZ) * 0.5f;
     return car;
+}
+
+void AddNightLights(const CarModel& car) {
+    if (!car.body) return;
+    const CarMounts& m = car.mounts;
+    GameObject* lights = GameObject::Create("NightLights", car.body);
+    auto beam = Material::Create(ShaderKind::Unlit, Color{1.0f, 0.93f, 0.75f, 0.09f});
+    beam->blend = BlendMode::Additive;
+    auto cone = SharedMesh(meshgen::Sphere, 0.5f, 12);
+    for (Vector3 at : {m.headlightLeft, m.headlightRight}) {
+        GameObject* b = CreateMeshObject("Beam", lights, cone, beam, at + Vector3{0, -0.12f, 2.2f}, {4, 0, 0});
+        b->transform()->SetLocalScale({0.9f, 0.45f, 9.0f});
+    }
+    GameObject* road = GameObject::Create("RoadLamp", lights);
+    road->transform()->SetLocalPosition({0, 0.8f, m.frontZ + 4.0f});
+    auto* ahead = road->AddComponent<Light>();
+    ahead->type = LightType::Point;
+    ahead->color = {1.0f, 0.92f, 0.78f, 1};
+    ahead->intensity = 2.2f;
+    ahead->range = 11;
+    GameObject* tail = GameObject::Create("TailGlow", lights);
+    tail->transform()->SetLocalPosition({0, m.bumperY + 0.2f, m.rearZ - 1.2f});
+    auto* glow = tail->AddComponent<Light>();
+    glow->type = LightType::Point;
+    glow->color = {1.0f, 0.08f, 0.06f, 1};
+    glow->intensity = 0.7f;
+    glow->range = 3.5f;
 }
 
 }  // namespace sl

@@ -67,4 +67,8 @@ struct CarModel {
 // Builds a car under `parent` (or at the scene root), its wheels on the ground at y = 0, facing +z.
 CarModel BuildCarModel(const std::string& name, GameObject* parent, const CarModelStyle& style = {});
 
+// Lights for driving after dark, under the car's body: a soft beam from each headlight, a lamp that
+// lights the road ahead and a red glow behind the tail.
+void AddNightLights(const CarModel& car);
+
 }  // namespace sl

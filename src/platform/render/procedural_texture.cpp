@@ -96,6 +96,20 @@ std::shared_ptr<Image> LightStrip(int width, int height, Color dark, Color light
     return img;
 }
 
+std::shared_ptr<Image> SoftShadow(int size) {
+    auto img = Image::Create(size, size, 0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // A rounded rectangle's distance field, dark inside and fading to nothing at the edge.
+            float u = std::abs((static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1);
+            float v = std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1);
+            float d = std::pow(std::pow(u, 4.0f) + std::pow(v, 4.0f), 0.25f);
+            float a = std::clamp((1.0f - d) / 0.45f, 0.0f, 1.0f);
+            img->SetPixel(x, y, 0, 0, 0, static_cast<uint8_t>(255 * a * a * (3 - 2 * a)));
+        }
+    return img;
+}
+
 std::shared_ptr<Texture> SkyCube(int size, Color top, Color horizon, Color ground) {
     std::array<std::shared_ptr<Image>, 6> faces;
     for (int f = 0; f < 6; ++f) {

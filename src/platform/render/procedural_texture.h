@@ -21,6 +21,9 @@ std::shared_ptr<Image> Facade(int width, int height, int floors, int windowsPerF
 // A horizontal strip of blurred lights and dark gaps for moving reflections on paint.
 std::shared_ptr<Image> LightStrip(int width, int height, Color dark, Color light, int lights, uint32_t seed = 1);
 // A cube map of a sky gradient over the ground, for reflections.
+// A soft dark patch for the ground under a car: black, opaque in the middle, fading out towards a
+// rounded square's edge.
+std::shared_ptr<Image> SoftShadow(int size);
 std::shared_ptr<Texture> SkyCube(int size, Color top, Color horizon, Color ground);
 
 }  // namespace sl::texgen
