@@ -115,6 +115,13 @@ void BuildProfileForm(SetupMultiplayer& s, GameObject* lobby, GarageRefs& g, Gar
                   TextAlign::Left);
     s.EmailID = ui::MakeTextInput(box, "EmailID", ui::At(24, 184, 504, 52), SetupMultiplayer::kTapHere);
     s.EmailID->maxLength = 60;
+    // From the keyboard: the name takes the keys as the form opens, Enter goes on to the e-mail,
+    // Enter there saves.
+    s.Username->selectOnEnable = true;
+    s.Username->onSubmit.Add([email = s.EmailID] {
+        if (email) email->Select();
+    });
+    s.EmailID->onSubmit.Add(lobby, "SaveProfile");
     Text(box, "SmallPrint", ui::At(24, 248, 504, 44),
          "Your name and e-mail stay on this computer: the game never sends them anywhere.", style::kSmallSize - 2);
     Action(box, "SaveButton", ui::At(24, 24, 260, 60).Anchor({1, 1}), "SAVE PROFILE", lobby, "SaveProfile");
@@ -138,6 +145,7 @@ void BuildPlayerCard(SetupMultiplayer& s, GameObject* screen) {
     s.ProfileLabel = Bold(ui::MakeLabel(card, "ProfileLabel", ui::At(370, 94, 170, 34), "", style::kBodySize,
                                         style::kAccentAlt, TextAlign::Left));
     s.ProfileLabel->shrinkToFit = true;
+    s.ProfileLabel->supportMarkup = false;  // a typed name shows as typed
 }
 
 GameObject* TrackChoice(SetupMultiplayer& s, GameObject* parent, float x, const std::string& name,
@@ -159,6 +167,8 @@ void BuildCreate(SetupMultiplayer& s, GameObject* screen) {
                   TextAlign::Left);
     s.ServerName = ui::MakeTextInput(create, "ServerName", ui::At(0, 24, 552, 50), SetupMultiplayer::kTapHere);
     s.ServerName->maxLength = 24;
+    s.ServerName->selectOnEnable = true;
+    s.ServerName->onSubmit.Add(s.gameObject(), "LoadServer");
     s.NightSelected = TrackChoice(s, create, 0, "NightButton", "NIGHT", "City streets", "NightTrack");
     s.DaySelected = TrackChoice(s, create, 188, "DayButton", "DAY", "Harbour roads", "DayTrack");
     s.DragSelected = TrackChoice(s, create, 376, "DragButton", "DRAG", "Any drag strip", "DragTrack");
@@ -201,6 +211,7 @@ void BuildEnemy(SetupMultiplayer& s, GameObject* screen) {
     s.ServerLabel = ui::MakeLabel(card, "ServerLabel", ui::At(370, 110, 170, 30), "", style::kSmallSize + 2,
                                   style::kAccentAlt, TextAlign::Left);
     s.ServerLabel->shrinkToFit = true;
+    s.ServerLabel->supportMarkup = false;
 
     s.StartsIn = Hidden(Bold(ui::MakeLabel(enemy, "StartsIn", ui::At(0, 164, 552, 28), "RACE STARTS IN",
                                            style::kBodySize, style::kTextDim))

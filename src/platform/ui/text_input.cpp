@@ -57,10 +57,15 @@ void TextInput::Select() {
         for (TextInput* other : e->FindObjectsOfType<TextInput>(true))
             if (other != this) other->Deselect();
     selected_ = true;
+    selectedFrame_ = Time::frameCount;
     caretTime_ = 0;
 }
 
 void TextInput::Deselect() { selected_ = false; }
+
+void TextInput::OnEnable() {
+    if (selectOnEnable) Select();
+}
 
 void TextInput::Type(const std::string& utf8) {
     std::string before = text;
@@ -115,7 +120,9 @@ void TextInput::OnPointerUp(const UiPointer&, bool over) {
 }
 
 void TextInput::Update() {
-    if (!selected_) return;
+    // A field that took the keyboard during this frame (Enter on the field before it) starts on the
+    // next one, so that frame's text and Enter are not read twice.
+    if (!selected_ || selectedFrame_ == Time::frameCount) return;
     caretTime_ += Time::unscaledDeltaTime;
     if (!Input::TextTyped().empty()) Type(Input::TextTyped());
     if (Input::GetKeyDown(Key::Backspace)) Backspace();

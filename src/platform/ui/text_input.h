@@ -24,7 +24,8 @@ public:
     int maxLength = 0;  // in characters; 0: no limit
     Validation validation = Validation::None;
     bool touchEnabled = true;
-    Ref<Label> label;  // null: the first Label on this object or below it
+    bool selectOnEnable = false;  // takes the keyboard each time it comes on screen (a form's first field)
+    Ref<Label> label;             // null: the first Label on this object or below it
     Color textColor = Color::White();
     Color placeholderColor{1, 1, 1, 0.45f};
 
@@ -42,12 +43,14 @@ public:
     bool ClaimsKey(Key key) const override;
     void OnPointerUp(const UiPointer& p, bool over) override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override { Deselect(); }
     void BeforeDraw() override;
 
 private:
     Label* TargetLabel() const;
     bool selected_ = false;
+    long selectedFrame_ = -1;  // the frame it took the keyboard in
     float caretTime_ = 0;
 };
 

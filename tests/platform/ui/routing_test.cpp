@@ -272,6 +272,34 @@ TEST_F(RoutingTest, TextInputTakesTypedTextWhileSelected) {
     EXPECT_FALSE(name->isSelected());
 }
 
+// A form typed from the keyboard alone: its first field takes the keys when the form opens, and Enter
+// moves on to the next field without submitting that one in the same frame.
+TEST_F(RoutingTest, AFormIsFilledFromTheKeyboardFieldByField) {
+    GameObject* form = GameObject::Create("Form");
+    form->SetActive(false);
+    TextInput* name = ui::MakeTextInput(form, "Name", ui::At(400, 200, 300, 50), "Name");
+    TextInput* mail = ui::MakeTextInput(form, "Mail", ui::At(400, 300, 300, 50), "Mail");
+    name->selectOnEnable = true;
+    int sent = 0;
+    name->onSubmit.Add([&] { mail->Select(); });
+    mail->onSubmit.Add([&] { ++sent; });
+    form->SetActive(true);
+    EXPECT_TRUE(name->isSelected());
+    Input::PushText("Kai");
+    Input::PushKey(Key::Enter, true);
+    Frame();
+    EXPECT_EQ(name->text, "Kai");
+    EXPECT_TRUE(mail->isSelected());
+    EXPECT_EQ(sent, 0);
+    Input::PushKey(Key::Enter, false);
+    Frame();
+    Input::PushText("k@x");
+    Input::PushKey(Key::Enter, true);
+    Frame();
+    EXPECT_EQ(mail->text, "k@x");
+    EXPECT_EQ(sent, 1);
+}
+
 // What the desktop keys ask before working an on-screen control: one walk answers for several
 // controls, each as a finger on its centre would find it, and a widget held under a 3D object (a
 // name tag on a car) is found as well.
