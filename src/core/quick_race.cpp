@@ -8,6 +8,24 @@
 
 namespace sl {
 
+namespace {
+
+// What a story mission or a series race sets and a quick race or the practice lane has none of.
+void ClearMissionFields() {
+    GameManager::MissionTime = 0;
+    GameManager::MissionTimeLabel.clear();
+    GameManager::RewardBluePrint = false;
+    GameManager::BPCarName.clear();
+    GameManager::BPDisplayName.clear();
+    GameManager::AlreadyPlayed = true;
+    GameManager::isGold = false;
+    GameManager::GoldAmount = 0;
+    GameManager::isSeries = false;
+    GameManager::DeliveryHealth = 0;
+}
+
+}  // namespace
+
 SL_REGISTER(QuickRace)
 void QuickRace::Reflect(ClassInfo<QuickRace>& c) {
     c.Name("QuickRace")
@@ -27,20 +45,26 @@ void QuickRace::StartRace() {
     GameManager::MissionName = "QuickRace" + Scene + std::to_string(EnemyIndex);
     // No story position, so that a quick race never advances the story.
     GameManager::MissionIndex = -1;
-    GameManager::MissionTime = 0;
-    GameManager::MissionTimeLabel.clear();
-    GameManager::RewardBluePrint = false;
-    GameManager::BPCarName.clear();
-    GameManager::BPDisplayName.clear();
-    GameManager::AlreadyPlayed = true;
+    ClearMissionFields();
     GameManager::EnemyPR = EnemyPR;
-    GameManager::isGold = false;
-    GameManager::GoldAmount = 0;
-    GameManager::isSeries = false;
-    GameManager::DeliveryHealth = 0;
     CarActivatorRecord::PlayerIndex = ProfileStore::GetInt(keys::kSelectedIndex);
     CarActivatorRecord::EnemyIndex = EnemyIndex;
     LoadLevelRecord::LevelName = Scene;
+    LoadScene("Loading");
+}
+
+void QuickRace::StartPractice(const std::string& scene) {
+    GameManager::GameType = game_type::kPractice;
+    GameManager::RaceTitle = "PRACTICE LANE";
+    GameManager::RaceDetail = "No rival, no payout";
+    GameManager::myBonus = 0;
+    GameManager::MissionName.clear();
+    GameManager::MissionIndex = -1;
+    ClearMissionFields();
+    CarActivatorRecord::PlayerIndex = ProfileStore::GetInt(keys::kSelectedIndex);
+    CarActivatorRecord::EnemyIndex = CarActivatorRecord::PlayerIndex;
+    GameManager::EnemyPR = 0;
+    LoadLevelRecord::LevelName = scene;
     LoadScene("Loading");
 }
 

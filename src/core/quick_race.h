@@ -19,6 +19,8 @@ public:
     int Reward = 0;  // cash for a win
 
     void StartRace();
+    // The practice lane on a strip: the car chosen in the garage alone, no rival and no payout.
+    static void StartPractice(const std::string& scene);
 
     // The cash a quick race against a car of that rating pays for a win.
     static int RewardFor(int enemyPR) { return 500 + enemyPR * 5; }

@@ -67,6 +67,8 @@ inline constexpr const char* kDelivery = "Delivery";
 inline constexpr const char* kMultiplayer = "Multiplayer";
 inline constexpr const char* kWelcome = "Welcome";
 inline constexpr const char* kTestDrive = "TestDrive";
+// The game's own addition: a drag strip alone, for practice; it pays nothing and stores nothing.
+inline constexpr const char* kPractice = "Practice";
 }  // namespace game_type
 
 // Puts every field back to its launch value: what a new run of the game starts from. For tests.

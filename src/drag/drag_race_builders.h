@@ -65,6 +65,10 @@ void BuildFinish(DragRace& r, const DragStripSpec& strip);
 // intro card's best time. Built last, so nothing it adds comes between the race's other objects.
 void BuildTimeSlip(DragRace& r, const DragStripSpec& strip, const CarRoster& roster);
 
+// The practice lane's panel (counts, slow motion, launch drill), its AGAIN, the wider band marks, and
+// a race that pays and stores nothing. Only for the practice lane's race type.
+void BuildPractice(DragRace& r, const DragStripSpec& strip);
+
 // The band colours of the dial, the bar and the banners: early, perfect, late.
 const Color (&BandColors())[3];
 

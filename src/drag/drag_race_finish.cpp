@@ -48,7 +48,8 @@ void BuildIntro(DragRace& r, const DragStripSpec& strip, const CarRoster& roster
     text.detail = GameManager::RaceDetail;
     const CarSpec* mine = roster.Find(CarActivatorRecord::PlayerIndex);
     const CarSpec* theirs = roster.Find(CarActivatorRecord::EnemyIndex);
-    if (mine && theirs) {
+    // The practice lane has no rival to stand against.
+    if (mine && theirs && GameManager::GameType != game_type::kPractice) {
         text.player = mine->DisplayName;
         text.rival = theirs->DisplayName;
     }

@@ -128,6 +128,7 @@ DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
         BuildFinish(r, strip);
         WireCars(r, cars, playerBar, rivalBar);
         BuildTimeSlip(r, strip, roster);
+        if (GameManager::GameType == game_type::kPractice) BuildPractice(r, strip);
     });
     return r;
 }

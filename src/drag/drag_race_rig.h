@@ -33,6 +33,7 @@ class Speedometer;
 class Button;
 class TimeSlipRecorder;
 class TimeSlipView;
+class PracticeLane;
 
 // What a drag strip scene adds to the race: its length and lanes, the look of its cars and the place
 // around the strip.
@@ -87,6 +88,7 @@ struct DragRace {
     MissionReward* missionReward = nullptr;
     TimeSlipRecorder* slipRecorder = nullptr;  // the run's time slip
     TimeSlipView* slipView = nullptr;          // "TimeSlipCard", opened from the finish menu
+    PracticeLane* practice = nullptr;          // only on the practice lane
 
     // The active cars (null before activation or when the race has no opponent).
     FF_DragCarController* Player() const;

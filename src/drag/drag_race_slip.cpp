@@ -141,8 +141,10 @@ void BuildTimeSlip(DragRace& r, const DragStripSpec& strip, const CarRoster& ros
 
     Ref<TimeSlipView> view = r.slipView;
     auto kept = std::make_shared<bool>(false);
-    r.slipRecorder->onSlip = [view, kept](const TimeSlip& slip) {
-        slipbook::Keep(slip, *kept);
+    // The practice lane stores nothing: its slips are only shown.
+    bool keep = GameManager::GameType != game_type::kPractice;
+    r.slipRecorder->onSlip = [view, kept, keep](const TimeSlip& slip) {
+        if (keep) slipbook::Keep(slip, *kept);
         *kept = true;
         if (view) view->SetSlip(slip);
     };

@@ -124,7 +124,10 @@ void FinishLine::PlayerArrived() {
         SetLabelText(ModsLabel, std::to_string(DriftScore));
         SetLabelText(TotalLabel, std::to_string(TotalEarnings));
         SetLabelText(FinishTitle, title);
-        ProfileStore::SetString(keys::kRaceFinished, keys::kYes);
+        if (practice)
+            ShowPractice();
+        else
+            ProfileStore::SetString(keys::kRaceFinished, keys::kYes);
     }
     StartSequence(ResultSound());
     fx::StopAnimation(CamPivot.Get());
@@ -151,7 +154,7 @@ Sequence FinishLine::ShowFinishMenu() {
         if (auto* src = mainCam->GetComponent<AudioSource>()) src->mute = true;
     fx::SetActive(TitleMain, true);
     co_await Wait(0.8f);
-    if (Application::IsAndroid()) RequestInterstitial();
+    if (Application::IsAndroid() && !practice) RequestInterstitial();
     fx::SetActive(Totalbase, true);
 }
 
@@ -186,10 +189,23 @@ void FinishLine::SetReturnFlagsForOtherTypes() {
     }
 }
 
+// A practice run earns nothing: every figure of the menu reads 0 under its own title.
+void FinishLine::ShowPractice() {
+    myBonus = CopScore = DriftScore = TotalEarnings = GoldAmount = 0;
+    for (const Ref<Label>& l : {BonusLabel, CopsLabel, DriftLabel, TotalLabel, ModsLabel, GoldLabel})
+        SetLabelText(l, "0");
+    SetLabelText(FinishTitle, "PRACTICE");
+}
+
 void FinishLine::SaveScore() {
     // One payout per race, however often the continue button is pressed.
     if (paid_) return;
     paid_ = true;
+    if (practice) {
+        LoadLevelRecord::LevelName = "Garage";
+        LoadScene("Loading");
+        return;
+    }
     AddToBalance(keys::kMoney, TotalEarnings);
     AddToBalance(keys::kModPoints, DriftScore);
     if (isGold && !AlreadyPlayed) AddToBalance(keys::kGold, GoldAmount);
@@ -279,6 +295,7 @@ void FinishLine::Reflect(ClassInfo<FinishLine>& c) {
         .Field("mainCam", &T::mainCam)
         .Field("Prestige", &T::Prestige)
         .Field("rewardTimer", &T::rewardTimer)
+        .Field("practice", &T::practice)
         .Message("SaveScore", &T::SaveScore);
 }
 

@@ -58,6 +58,7 @@ public:
     Ref<GameObject> mainCam;
     std::string Prestige;
     Ref<GameObject> rewardTimer;  // the object carrying the timed reward
+    bool practice = false;        // the practice lane: nothing is paid or stored, CONTINUE goes home
 
     // Season points for a won race: the drawn base (400..799) scaled by the season's tier.
     static int SeasonPoints(int tier, int base);
@@ -68,6 +69,7 @@ public:
 
 private:
     void PlayerArrived();
+    void ShowPractice();
     Sequence MuteEngine();
     Sequence ResultSound();
     Sequence ShowFinishMenu();

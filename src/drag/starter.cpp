@@ -93,7 +93,7 @@ void Starter::EndCutScene() {
 Sequence Starter::Countdown() {
     co_await Wait(1.3f);
     // The page stops time; the count below is set up at once and then waits, frozen, behind it.
-    if (!ProfileStore::HasKey(keys::kShowTut)) ShowTutorialPage();
+    if (!NoTutorial && !ProfileStore::HasKey(keys::kShowTut)) ShowTutorialPage();
     countDown = countMax;
     while (countDown >= 0) {
         Ref<GameObject> label = countDown < static_cast<int>(LabelsObjs.size()) ? LabelsObjs[countDown] : nullptr;

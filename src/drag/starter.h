@@ -50,6 +50,9 @@ public:
     // idling, engines heard, controls shown, the countdown started.
     void SkipCutScene();
 
+    bool CutSceneRunning() const { return cutSceneRunning_; }
+    bool NoTutorial = false;  // the practice lane shows no tutorial and so stores none seen
+
     void Start() override;
     void FixedUpdate() override;
 

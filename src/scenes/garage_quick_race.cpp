@@ -53,7 +53,8 @@ void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m) {
     Sprite* card = nullptr;
     m.quickRacePopUp = garageui::PopUp(g.canvas, "QuickRacePopUp", 1200, 560, "QUICK RACE", &card);
     ui::MakeLabel(card, "Note", ui::At(24, 58, 800, 22),
-                  "Pick a strip and a rival. You race the car chosen in the garage; a win pays the cash shown.",
+                  "Pick a strip and a rival. You race the car chosen in the garage; a win pays the cash shown. "
+                  "PRACTICE LANE: the strip alone, for nothing.",
                   style::kSmallSize, style::kTextDim, TextAlign::Left);
     Button* close = ui::MakeButton(card, "CloseButton", ui::At(20, 20, 150, 52).Anchor({1, 0}), "CLOSE", style::kPanel);
     close->gameObject()->AddComponent<CloseButton>()->myMain = m.quickRacePopUp;
@@ -90,6 +91,12 @@ void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m) {
                 if (tabButtons[k]) tabButtons[k]->DeriveColors(k == r ? style::kAccent : style::kPanel);
             }
         });
+    // The practice lane on the strip whose tab is chosen: the garage's car alone, for nothing.
+    Button* practice = ui::MakeButton(card, "PracticeLane", ui::At(24, 96, 260, 48).Anchor({1, 0}), "PRACTICE LANE",
+                                      style::kAccentAlt);
+    practice->AddOnClick([] {
+        if (SceneRegistry::Has(kDragScenes[lastStrip])) QuickRace::StartPractice(kDragScenes[lastStrip]);
+    });
     if (roster.empty())
         ui::MakeLabel(card, "NoCars", ui::Centered(900, 40, 0, 60), "The car roster could not be read.",
                       style::kBodySize, style::kDanger);
