@@ -59,6 +59,8 @@ constexpr std::array kProfileFixed{
     FixedKey{kQuality, KeyType::String},
     FixedKey{kControls, KeyType::String},
     FixedKey{kMasterVolume, KeyType::Float},
+    FixedKey{kColourBlindBands, KeyType::Int},
+    FixedKey{kPerfectBandSound, KeyType::Int},
 };
 
 constexpr std::array kPlainFixed{

@@ -56,6 +56,10 @@ inline constexpr std::string_view kQuality = "Quality";    // "High", "Medium", 
 inline constexpr std::string_view kControls = "Controls";  // "Button", "Tilt"
 // The game's own addition: the master volume of the settings slider (float 0..1; absent means 1).
 inline constexpr std::string_view kMasterVolume = "MasterVolume";
+// The game's own additions: the shift bands in the colour-blind palette (int 1/0; absent means 0) and
+// a beep where the perfect band starts (int 1/0; absent means 0).
+inline constexpr std::string_view kColourBlindBands = "ColourBlindBands";
+inline constexpr std::string_view kPerfectBandSound = "PerfectBandSound";
 
 // ---- Per-car suffixes (car name + suffix); the bare car name holds "Locked" / "Unlocked" ----
 inline constexpr std::string_view kBuild = "Build";                      // "Built"

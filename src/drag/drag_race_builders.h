@@ -2,6 +2,7 @@
 
 #include "core/car_roster.h"
 #include "drag/drag_race_rig.h"
+#include "drag/shift_cues.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -70,7 +71,7 @@ void BuildTimeSlip(DragRace& r, const DragStripSpec& strip, const CarRoster& ros
 void BuildPractice(DragRace& r, const DragStripSpec& strip);
 
 // The band colours of the dial, the bar and the banners: early, perfect, late.
-const Color (&BandColors())[3];
+const shiftcues::Palette& BandColors();
 
 }  // namespace dragrig
 }  // namespace sl

@@ -6,6 +6,7 @@
 #include "drag/speedometer.h"
 #include "fx/race_cards.h"
 #include "platform/app/locale.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/layout.h"
 #include "track/race_timer.h"
@@ -42,14 +43,28 @@ void Tick(GameObject* face, float angle, float length, Color color, float width 
     Blob(holder, "Mark", Around({0.5f, 0}, {0, 8 + length * 0.5f}, {width, length}), color, width * 0.5f);
 }
 
-// One set of bands as coloured marks along the rim, every 1.5 degrees from each band's lower edge to
-// its upper one (the late band to the set's painted top).
+// One set of bands as coloured marks along the rim from each band's lower edge to its upper one (the
+// late band to the set's painted top). Each band has its own shape as well as its colour: the early
+// band short marks with gaps, the perfect band one solid run of long marks, the late band a hatch of
+// long and short marks.
 void BandTicks(GameObject* zone, const shiftbands::BandSet& set) {
     for (const shiftbands::Band& b : set.bands) {
         float upper = std::min(b.upper, set.paintedTop);
         Color color = BandColors()[static_cast<int>(b.grade)];
-        for (float a = shiftbands::AngleOf(b.lower); a <= shiftbands::AngleOf(upper); a += 1.5f)
-            Tick(zone, a, 22, color, 5);
+        int n = 0;
+        for (float a = shiftbands::AngleOf(b.lower); a <= shiftbands::AngleOf(upper); a += 1.5f, ++n) {
+            switch (b.grade) {
+                case shiftbands::Grade::Early:
+                    if (n % 2 == 0) Tick(zone, a, 12, color, 4);
+                    break;
+                case shiftbands::Grade::Perfect:
+                    Tick(zone, a, 26, color, 6);
+                    break;
+                default:
+                    Tick(zone, a, n % 2 == 0 ? 22 : 10, color, 4);
+                    break;
+            }
+        }
     }
 }
 
@@ -61,10 +76,7 @@ GameObject* Needle(GameObject* base, Vector2 size, Color color) {
 
 }  // namespace
 
-const Color (&BandColors())[3] {
-    static const Color colors[3] = {style::kGold, style::kSuccess, style::kDanger};
-    return colors;
-}
+const shiftcues::Palette& BandColors() { return shiftcues::ChosenPalette(); }
 
 Sprite* BuildTachometer(DragRace& r) {
     Sprite* tacho = ui::MakePanel(r.hud, "Tachometer", ui::At(40, 40, kDial, kDial).Anchor({1, 1}));
@@ -104,17 +116,26 @@ Sprite* BuildTachometer(DragRace& r) {
     r.meter->Launch_Zone = launchZone;
     r.meter->End_Zone = endZone;
     r.meter->ScoreManager_ = r.scoreManager->gameObject();
+    if (shiftcues::PerfectSoundChosen()) {
+        auto* cue = tacho->gameObject()->AddComponent<AudioSource>();
+        cue->clip = AudioClips::Get(AudioClips::kCountdownBeep);
+        r.meter->PerfectCue = cue;
+    }
     return bar;
 }
 
 void BuildGradeBanners(DragRace& r) {
-    const Color(&c)[3] = BandColors();
-    const racecards::BannerText shifts[3] = {{"EARLY SHIFT", "a little short of the green", c[0]},
-                                             {"PERFECT SHIFT!", "right on the green", c[1]},
-                                             {"LATE SHIFT", "past the green: speed lost", c[2]}};
-    const racecards::BannerText launches[3] = {{"EARLY LAUNCH", "a little short of the green", c[0]},
-                                               {"PERFECT LAUNCH!", "right on the green", c[1]},
-                                               {"LATE LAUNCH", "past the green: wheelspin", c[2]}};
+    const shiftcues::Palette& c = BandColors();
+    // Each note leads with its grade's icon, so the banner reads without its colour.
+    using shiftcues::Icon;
+    using G = shiftbands::Grade;
+    auto note = [](G g, const char* text) { return std::string(Icon(g)) + "  " + text; };
+    const racecards::BannerText shifts[3] = {{"EARLY SHIFT", note(G::Early, "a little short of the band"), c[0]},
+                                             {"PERFECT SHIFT!", note(G::Perfect, "right in the band"), c[1]},
+                                             {"LATE SHIFT", note(G::Late, "past the band: speed lost"), c[2]}};
+    const racecards::BannerText launches[3] = {{"EARLY LAUNCH", note(G::Early, "a little short of the band"), c[0]},
+                                               {"PERFECT LAUNCH!", note(G::Perfect, "right in the band"), c[1]},
+                                               {"LATE LAUNCH", note(G::Late, "past the band: wheelspin"), c[2]}};
     for (GameObject* b : racecards::BuildGradeBanners(r.canvas, "ShiftUI", shifts)) r.meter->ShiftUI.push_back(b);
     for (GameObject* b : racecards::BuildGradeBanners(r.canvas, "LaunchUI", launches)) r.meter->LaunchUI.push_back(b);
 }

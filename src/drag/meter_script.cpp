@@ -5,6 +5,7 @@
 #include "drag/meter_dial.h"
 #include "drag/time_slip_recorder.h"
 #include "fx/clip_control.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
@@ -95,6 +96,8 @@ void MeterScript::Update() {
 
 void MeterScript::ColourByBand(float v) {
     Band band = BandAt(v, launched);
+    if (band == Band::Perfect && lastBand_ != Band::Perfect && PerfectCue) PerfectCue->Play();
+    lastBand_ = band;
     if (band == Band::None) {
         ShowGlow(false);
         return;
@@ -286,6 +289,7 @@ void MeterScript::Reflect(ClassInfo<MeterScript>& c) {
         .Field("HandbrakeGlow", &T::HandbrakeGlow)
         .Field("ScoreManager_", &T::ScoreManager_)
         .Field("Slip", &T::Slip)
+        .Field("PerfectCue", &T::PerfectCue)
         .Message("StarterLaunched", &T::StarterLaunched)
         .Message("ShiftNow", &T::ShiftNow)
         .Message("NOS_Effect", &T::NOS_Effect)

@@ -15,6 +15,7 @@ class Sprite;
 class Label;
 class FF_DragCarController;
 class TimeSlipRecorder;
+class AudioSource;
 
 // The player's tachometer: a needle and a bar that follow the gas, colour bands that say when to shift,
 // a rev limiter, and the grading of the launch and of every upshift as early, perfect or late.
@@ -53,7 +54,8 @@ public:
     Ref<Sprite> Top_Glow;
     Ref<GameObject> HandbrakeGlow;
     Ref<GameObject> ScoreManager_;
-    Ref<TimeSlipRecorder> Slip;  // told of the green and of every grade; it only reads
+    Ref<TimeSlipRecorder> Slip;   // told of the green and of every grade; it only reads
+    Ref<AudioSource> PerfectCue;  // played as the needle climbs into the perfect band, when set
 
     // Which band a meter value lies in, before or after the launch.
     static Band BandAt(float v, bool launched);
@@ -88,6 +90,7 @@ private:
         int cops;
     };
     std::vector<PendingGrade> pending_;
+    Band lastBand_ = Band::None;
     int lastGradeId_ = 0;
 };
 

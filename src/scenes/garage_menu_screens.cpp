@@ -4,6 +4,7 @@
 #include "career/time_reward_manager.h"
 #include "core/credit_manager.h"
 #include "core/profile_keys.h"
+#include "drag/shift_cue_settings.h"
 #include "fx/anim_speed.h"
 #include "menus/back_button.h"
 #include "menus/close_button.h"
@@ -135,6 +136,7 @@ void BuildMenuScreens(GarageRefs& g, GarageMenus& m) {
     Sprite* settings = Card(m.settingsMenu, "Card", ui::Fill(), "SETTINGS", "How the car drives and looks");
     settings->color = style::kPanelRaised;
     BuildControlsSettings(ui::MakeNode(settings, "Controls", ui::Fill(12, 80, 12, 168)));
+    BuildShiftCueSettings(ui::MakeNode(settings, "Cues", ui::At(24, 394, 552, 36)));
     m.qualitySlot = ui::MakeNode(settings, "Quality", ui::Fill(24, 436, 24, 20));
     m.blackMarketMain = AnimatedPanel(g.canvas, "BlackMarketMain", kScreen);
     Sprite* market = Card(m.blackMarketMain, "Card", ui::Fill(), "BLACK MARKET", "No questions asked");
