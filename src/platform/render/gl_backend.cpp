@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/render/overlay_cache.h"
 #include "platform/render/render_settings.h"
 
 #include <epoxy/gl.h>
@@ -125,21 +126,6 @@ struct SceneTarget {
     }
 };
 
-Matrix4x4 NormalMatrix(const Matrix4x4& model) {
-    Matrix4x4 inv = model.Inverse();
-    Matrix4x4 out;
-    // Inverse transpose of the upper 3x3, returned in a 4x4 whose 3x3 part is used.
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) out.At(r, c) = inv.At(c, r);
-    return out;
-}
-
-float Determinant3(const Matrix4x4& m) {
-    return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
-           m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
-           m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
-}
-
 Matrix4x4 FlipZ() {
     Matrix4x4 f;
     f.At(2, 2) = -1;
@@ -154,6 +140,8 @@ struct GlRenderBackend::Impl {
     int drawableW = 1280, drawableH = 720;
     int canvasX = 0, canvasY = 0, canvasW = 1280, canvasH = 720;
     SceneTarget scene;
+    GlOverlayCache overlayCache;
+    bool keepOverlay = true;
     int maxSamples = 0;
     bool defaultHasDepth = false;
     // Where this frame's 3D view goes: straight into the canvas rectangle of the window when the
@@ -275,13 +263,17 @@ struct GlRenderBackend::Impl {
 
     void Upload(GpuMesh& g, const Mesh& mesh) {
         const MeshData& d = mesh.data();
+        const bool colored = !d.colors.empty() && d.colors.size() == d.positions.size();
+        const size_t floats = colored ? 12 : 8;
         std::vector<float> interleaved;
-        interleaved.reserve(d.positions.size() * 8);
+        interleaved.reserve(d.positions.size() * floats);
         for (size_t i = 0; i < d.positions.size(); ++i) {
             const Vector3& p = d.positions[i];
             const Vector3 n = i < d.normals.size() ? d.normals[i] : Vector3::Up();
             const Vector2 uv = i < d.uvs.size() ? d.uvs[i] : Vector2{};
             interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+            if (colored)
+                interleaved.insert(interleaved.end(), {d.colors[i].r, d.colors[i].g, d.colors[i].b, d.colors[i].a});
         }
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
@@ -295,13 +287,20 @@ struct GlRenderBackend::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
                      d.indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = 8 * sizeof(float);
+        const auto stride = static_cast<GLsizei>(floats * sizeof(float));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        // Without colours the attribute is off and reads the white set once in Init.
+        if (colored) {
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        } else {
+            glDisableVertexAttribArray(3);
+        }
         glBindVertexArray(0);
         g.count = static_cast<GLsizei>(d.indices.size());
         g.version = mesh.version();
@@ -631,6 +630,7 @@ bool GlRenderBackend::Init(ShaderDialect dialect, std::string& error) {
         s.programs.emplace(src.program, std::move(p));
     }
     glUseProgram(0);
+    glVertexAttrib4f(3, 1, 1, 1, 1);  // the vertex colour of meshes without colours
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -830,7 +830,7 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
                 // A mirrored object turns its triangles around.
-                glFrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
+                glFrontFace(Mirrors(item.model) ? GL_CCW : GL_CW);
             }
             p.Mat4("uModel", item.model);
             Matrix4x4 nm = NormalMatrix(item.model);
@@ -866,23 +866,47 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list) {
     if (!s.direct) s.ComposeScene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    if (list.Indices().empty()) return;
-    glViewport(s.canvasX, s.canvasY, s.canvasW, s.canvasH);
+    if (list.Indices().empty()) {
+        s.overlayCache.Forget();
+        return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Program& p = s.programs["overlay"];
     glUseProgram(p.id);
     p.Vec2("uCanvasSize", kCanvasWidth, kCanvasHeight);
     glBindVertexArray(s.overlayVao);
+    glActiveTexture(GL_TEXTURE0);
+    const GlOverlayCache::Use use =
+        s.keepOverlay ? s.overlayCache.Next(list, s.canvasW, s.canvasH) : GlOverlayCache::Use::Draw;
+    glViewport(s.canvasX, s.canvasY, s.canvasW, s.canvasH);
+    if (use == GlOverlayCache::Use::FromTexture) {
+        DrawKeptOverlay();
+    } else {
+        DrawOverlayList(list);
+        if (use == GlOverlayCache::Use::DrawAndKeep) {
+            s.overlayCache.BeginKeep();
+            DrawOverlayList(list);
+            s.overlayCache.Kept();
+        }
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+}
+
+// Into whatever frame buffer and viewport are bound, with the overlay program in use.
+void GlRenderBackend::DrawOverlayList(const DrawList2D& list) {
+    Impl& s = *impl_;
+    Program& p = s.programs["overlay"];
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)),
                  list.Vertices().data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
                  list.Indices().data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
     for (const DrawBatch2D& b : list.Batches()) {
         if (b.indexCount == 0) continue;
         int mode = 0;
@@ -896,9 +920,34 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list) {
         ++current_.drawCalls;
         current_.triangles += b.indexCount / 3;
     }
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glDisable(GL_BLEND);
+}
+
+// The kept overlay over the parts of the canvas it covers, its colours already weighted by coverage.
+void GlRenderBackend::DrawKeptOverlay() {
+    Impl& s = *impl_;
+    DrawList2D quads;
+    for (const GlOverlayCache::Rect& r : s.overlayCache.Covered())
+        quads.AddQuad({r.x0, r.y0}, {r.x1, r.y1}, Color::White(), nullptr,
+                      {r.x0 / kCanvasWidth, 1 - r.y0 / kCanvasHeight}, {r.x1 / kCanvasWidth, 1 - r.y1 / kCanvasHeight});
+    if (quads.Indices().empty()) return;
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.Vertices().size() * sizeof(Vertex2D)),
+                 quads.Vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.Indices().size() * sizeof(uint32_t)),
+                 quads.Indices().data(), GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, s.overlayCache.Texture());
+    s.programs["overlay"].Int("uMode", 1);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.Indices().size()), GL_UNSIGNED_INT, nullptr);
+    ++current_.drawCalls;
+    current_.triangles += static_cast<long>(quads.Indices().size() / 3);
+    current_.overlayFromCache = true;
+}
+
+void GlRenderBackend::SetKeepUnchangedOverlay(bool on) {
+    impl_->keepOverlay = on;
+    impl_->overlayCache.Forget();
 }
 
 void GlRenderBackend::EndFrame() {

@@ -30,6 +30,7 @@ public:
     void DrawCamera(const CameraView& view) override;
     void DrawOverlay(const DrawList2D& list) override;
     void EndFrame() override;
+    bool MergesStaticScenery() const override { return true; }
     // Called after each swap: caps the frames the driver may queue.
     void FramePresented();
 
@@ -42,10 +43,16 @@ public:
         int shadowPasses = 0;
         int meshesCached = 0;
         int texturesCached = 0;
+        bool overlayFromCache = false;  // the overlay was the kept copy of an unchanged one
     };
     const Stats& LastFrameStats() const { return last_; }
 
+    // An overlay that stays the same is drawn from a kept copy (on by default; benchmarks compare).
+    void SetKeepUnchangedOverlay(bool on);
+
 private:
+    void DrawOverlayList(const DrawList2D& list);
+    void DrawKeptOverlay();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Stats current_, last_;

@@ -42,4 +42,29 @@ void ComputeNormals(MeshData& data) {
     for (Vector3& n : data.normals) n = n.SqrLength() > 0 ? n.Normalized() : Vector3::Up();
 }
 
+Matrix4x4 NormalMatrix(const Matrix4x4& model) {
+    Matrix4x4 inv = model.Inverse();
+    Matrix4x4 out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out.At(r, c) = inv.At(c, r);
+    return out;
+}
+
+bool Mirrors(const Matrix4x4& m) {
+    const float det = m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+                      m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+                      m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+    return det < 0;
+}
+
+void WorldBoundingSphere(const Mesh& mesh, const Matrix4x4& model, Vector3& centre, float& radius) {
+    const Bounds& b = mesh.bounds();
+    centre = model.MultiplyPoint(b.Center());
+    const Vector3 ext = b.Size() * 0.5f;
+    const float sx = Vector3(model.At(0, 0), model.At(1, 0), model.At(2, 0)).Length();
+    const float sy = Vector3(model.At(0, 1), model.At(1, 1), model.At(2, 1)).Length();
+    const float sz = Vector3(model.At(0, 2), model.At(1, 2), model.At(2, 2)).Length();
+    radius = Vector3(ext.x * sx, ext.y * sy, ext.z * sz).Length();
+}
+
 }  // namespace sl

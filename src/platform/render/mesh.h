@@ -37,4 +37,12 @@ private:
 // Fills in flat-shading-free smooth normals from the triangles (area weighted).
 void ComputeNormals(MeshData& data);
 
+// The inverse transpose of a model matrix's 3x3 part (in a 4x4), which keeps normals square to their
+// surfaces under any scale.
+Matrix4x4 NormalMatrix(const Matrix4x4& model);
+// Whether a model matrix mirrors (its 3x3 part has a negative determinant): its triangles turn round.
+bool Mirrors(const Matrix4x4& model);
+// The bounding sphere of a mesh placed by a model matrix, in world space.
+void WorldBoundingSphere(const Mesh& mesh, const Matrix4x4& model, Vector3& centre, float& radius);
+
 }  // namespace sl

@@ -5,7 +5,7 @@
 namespace sl {
 namespace {
 const std::array<QualityPreset, 3> kPresets = {{
-    {0, "Low", 0.75f, false, 0, 0, 16},
+    {0, "Low", 0.5f, false, 0, 0, 16},
     {1, "Medium", 1.0f, false, 0, 0, 32},
     {4, "High", 1.0f, true, 4, 2048, 32},
 }};

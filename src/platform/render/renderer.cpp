@@ -15,17 +15,27 @@ namespace sl {
 namespace {
 
 struct SceneGather {
-    std::vector<MeshRenderer*> renderers;
-    std::vector<Matrix4x4> models;
+    std::vector<Drawable> drawables;
     std::vector<Light*> lights;
 };
 
-SceneGather Gather(const Engine& engine) {
+// Every enabled renderer with something to draw; settled scenery merged when a batcher is given.
+SceneGather Gather(const Engine& engine, StaticBatcher* batcher) {
     SceneGather g;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Matrix4x4> models;
     for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
         if (!r->Enabled() || !r->mesh || !r->material || r->mesh->data().indices.empty()) continue;
-        g.renderers.push_back(r);
-        g.models.push_back(r->transform()->LocalToWorldMatrix());
+        renderers.push_back(r);
+        models.push_back(r->transform()->LocalToWorldMatrix());
+    }
+    if (batcher) {
+        batcher->Collect(renderers, models, g.drawables);
+    } else {
+        g.drawables.reserve(renderers.size());
+        for (size_t i = 0; i < renderers.size(); ++i)
+            g.drawables.push_back({renderers[i]->mesh, renderers[i]->material.get(), models[i], renderers[i]->layer,
+                                   renderers[i]->castShadows, renderers[i]->receiveShadows});
     }
     for (Light* l : engine.FindObjectsOfType<Light>())
         if (l->Enabled() && l->intensity > 0) g.lights.push_back(l);
@@ -88,13 +98,9 @@ CameraView ViewOf(const Camera& cam, int w, int h) {
 
 // Coarse culling: the mesh's bounding sphere against the view frustum's side planes and far plane.
 bool Visible(const Matrix4x4& viewProj, const Mesh& mesh, const Matrix4x4& model, DrawItem& item, const CameraView& v) {
-    const Bounds& b = mesh.bounds();
-    Vector3 centre = model.MultiplyPoint(b.Center());
-    Vector3 ext = b.Size() * 0.5f;
-    float sx = Vector3(model.At(0, 0), model.At(1, 0), model.At(2, 0)).Length();
-    float sy = Vector3(model.At(0, 1), model.At(1, 1), model.At(2, 1)).Length();
-    float sz = Vector3(model.At(0, 2), model.At(1, 2), model.At(2, 2)).Length();
-    float radius = Vector3(ext.x * sx, ext.y * sy, ext.z * sz).Length();
+    Vector3 centre;
+    float radius = 0;
+    WorldBoundingSphere(mesh, model, centre, radius);
     item.viewDepth = Vector3::Dot(centre - v.position, v.forward);
     item.boundsCentre = centre;
     item.boundsRadius = radius;
@@ -150,19 +156,18 @@ void FillItems(CameraView& v, const SceneGather& g, uint32_t cullingMask) {
     Matrix4x4 viewProj = v.projection * v.view;
     const bool shadows = QualitySettings::Current().shadows && v.hasSun && v.sunShadows;
     const Vector3 shadowFocus = v.position + v.forward * kShadowFocusAhead;
-    for (size_t i = 0; i < g.renderers.size(); ++i) {
-        MeshRenderer* r = g.renderers[i];
-        if (!(cullingMask & (1u << (static_cast<unsigned>(r->layer) & 31u)))) continue;
+    for (const Drawable& d : g.drawables) {
+        if (!(cullingMask & (1u << (static_cast<unsigned>(d.layer) & 31u)))) continue;
         DrawItem item;
-        bool seen = Visible(viewProj, *r->mesh, g.models[i], item, v);
-        item.mesh = r->mesh.get();
-        item.meshRef = r->mesh;
-        item.material = r->material.get();
-        item.model = g.models[i];
-        item.castShadows = r->castShadows;
-        item.receiveShadows = r->receiveShadows;
-        bool opaque = r->material->blend == BlendMode::Opaque;
-        if (shadows && opaque && r->castShadows && r->material->shader != ShaderKind::Unlit &&
+        bool seen = Visible(viewProj, *d.mesh, d.model, item, v);
+        item.mesh = d.mesh.get();
+        item.meshRef = d.mesh;
+        item.material = d.material;
+        item.model = d.model;
+        item.castShadows = d.castShadows;
+        item.receiveShadows = d.receiveShadows;
+        bool opaque = d.material->blend == BlendMode::Opaque;
+        if (shadows && opaque && d.castShadows && d.material->shader != ShaderKind::Unlit &&
             Vector3::Distance(item.boundsCentre, shadowFocus) < kShadowRadius * 1.5f + item.boundsRadius)
             v.shadowCasters.push_back(item);
         if (!seen) continue;
@@ -226,7 +231,7 @@ Renderer* Renderer::Current() {
 CameraView Renderer::BuildView(const Camera& camera, int w, int h) {
     CameraView v = ViewOf(camera, w, h);
     if (Engine* e = Engine::CurrentOrNull()) {
-        SceneGather g = Gather(*e);
+        SceneGather g = Gather(*e, nullptr);
         FillLights(v, g);
         FillItems(v, g, camera.cullingMask);
     }
@@ -245,7 +250,7 @@ void Renderer::Render() {
         if (!cams.empty()) {
             int w = 0, h = 0;
             backend_->FrameSize(w, h);
-            SceneGather g = Gather(*engine);
+            SceneGather g = Gather(*engine, staticBatching_ && backend_->MergesStaticScenery() ? &batcher_ : nullptr);
             std::vector<Ref<Camera>> refs(cams.begin(), cams.end());
             for (Ref<Camera>& ref : refs) {
                 Camera* cam = ref.Get();
@@ -265,6 +270,9 @@ void Renderer::Render() {
     backend_->EndFrame();
 }
 
-void Renderer::SceneUnloading() { RenderSettings::Reset(); }
+void Renderer::SceneUnloading() {
+    RenderSettings::Reset();
+    batcher_.Clear();
+}
 
 }  // namespace sl

@@ -7,6 +7,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/static_batcher.h"
 
 #include <array>
 #include <cstdint>
@@ -79,6 +80,9 @@ public:
     // The 2D overlay in canvas units; the back end maps the canvas to the letterboxed viewport.
     virtual void DrawOverlay(const DrawList2D& list) = 0;
     virtual void EndFrame() {}
+    // Whether settled scenery should reach it merged into a few meshes (fewer, larger draws pay on a
+    // GPU; the null back end only counts, so it gets every renderer as it is).
+    virtual bool MergesStaticScenery() const { return false; }
 };
 
 // A back end that draws nothing but keeps count, for headless runs and tests.
@@ -112,8 +116,14 @@ public:
 
     static Renderer* Current();
 
+    // Merging settled scenery for back ends that want it; on by default (benchmarks compare).
+    void SetStaticBatching(bool on) { staticBatching_ = on; }
+    const StaticBatcher& Batcher() const { return batcher_; }
+
 private:
     RenderBackend* backend_;
+    StaticBatcher batcher_;
+    bool staticBatching_ = true;
     std::unique_ptr<NullRenderBackend> null_;
 };
 

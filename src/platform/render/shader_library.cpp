@@ -19,6 +19,7 @@ const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;  // white unless the mesh has colours
 
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -29,9 +30,11 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadowPos;
+out vec4 vColor;
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vColor = aColor;
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
@@ -46,6 +49,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPos;
+in vec4 vColor;
 
 layout(location = 0) out vec4 fragColor;
 
@@ -156,7 +160,7 @@ vec3 ApplyFog(vec3 color) {
 }
 
 vec4 BaseColor() {
-    vec4 c = uColor;
+    vec4 c = uColor * vColor;
     if (uHasMainTex > 0.5) c *= texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
     return c;
 }

@@ -158,6 +158,71 @@ TEST_F(WindowTest, ReuploadsAnOverlayPictureOnlyWhenItsVersionChanges) {
     EXPECT_LT(after.r, 50);
 }
 
+// An overlay seen twice is kept and drawn from its copy after that, over whatever the camera shows
+// now; anything that changes in it (a colour, a picture's contents, the canvas) draws it anew.
+TEST_F(WindowTest, AnUnchangedOverlayIsDrawnFromItsKeptCopyUntilItChanges) {
+    Camera* cam = MakeCamera({0.2f, 0.4f, 0.6f, 1});
+    auto pic = Image::Create(4, 4, 0xFF00FFFFu);  // yellow
+    Color panel{1, 0, 0, 0.5f};
+    auto frame = [&] {
+        OverlayDrawList().AddQuad({100, 100}, {300, 300}, panel);
+        OverlayDrawList().AddQuad({400, 100}, {500, 200}, Color::White(), pic);
+        Image img = Frame();
+        return std::pair{img, window_->Backend().LastFrameStats().overlayFromCache};
+    };
+    auto near = [](Rgb a, Rgb b) {
+        return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    };
+    auto [first, cached1] = frame();
+    auto [second, cached2] = frame();
+    auto [third, cached3] = frame();
+    EXPECT_FALSE(cached1);
+    EXPECT_FALSE(cached2) << "seen twice: drawn, and kept";
+    ASSERT_TRUE(cached3);
+    for (auto [x, y] : {std::pair{200, 200}, {450, 150}, {700, 500}})
+        EXPECT_TRUE(near(PixelAt(third, x, y), PixelAt(first, x, y))) << "the copy looks as the drawn overlay at " << x;
+
+    cam->backgroundColor = {0, 1, 0, 1};
+    auto [behind, cachedBehind] = frame();
+    EXPECT_TRUE(cachedBehind);
+    EXPECT_GT(PixelAt(behind, 200, 200).g, 100) << "the new view shows through the half-clear panel";
+    EXPECT_GT(PixelAt(behind, 200, 200).r, 100);
+
+    const auto changes = std::vector<std::function<void()>>{
+        [&] {
+            panel = {0, 0, 1, 1};
+        },
+        [&] {
+            for (size_t i = 0; i < pic->pixels.size(); i += 4) pic->pixels[i + 1] = 0;  // yellow to red
+            ++pic->version;
+        },
+        [&] { window_->SetSize(960, 540); },  // a smaller canvas
+    };
+    // A canvas point's pixel in a frame of any size (the canvas letterboxed in it).
+    auto at = [](const Image& img, float x, float y) {
+        const float scale = std::min(img.width / 1280.0f, img.height / 720.0f);
+        return PixelAt(img, static_cast<int>((img.width - 1280 * scale) / 2 + x * scale),
+                       static_cast<int>((img.height - 720 * scale) / 2 + y * scale));
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE("change " + std::to_string(i));
+        frame();
+        changes[i]();
+        auto [changed, cachedChanged] = frame();
+        EXPECT_FALSE(cachedChanged);
+        frame();
+        auto [again, cachedAgain] = frame();
+        EXPECT_TRUE(cachedAgain);
+        for (auto [x, y] : {std::pair{200.0f, 200.0f}, {450.0f, 150.0f}})
+            EXPECT_TRUE(near(at(again, x, y), at(changed, x, y)));
+    }
+    auto [last, cachedLast] = frame();
+    EXPECT_EQ(last.width, 960);
+    EXPECT_GT(at(last, 200, 200).b, 200) << "the panel's new colour";
+    EXPECT_LT(at(last, 450, 150).g, 50) << "the picture's new contents";
+    EXPECT_GT(at(last, 450, 150).r, 200);
+}
+
 TEST_F(WindowTest, WritesAScreenshotOfTheNextPresentedFrame) {
     MakeCamera({1, 1, 0, 1});
     fs::path dir = fs::temp_directory_path() / ("sl_shot_" + std::to_string(::getpid()));
