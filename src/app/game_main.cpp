@@ -87,13 +87,10 @@ int RunGame(AppOptions options) {
     engine.Add<AnimationSystem>();
     // Sound through the audio device in a window, silently headless (or when there is no device).
     AudioSystem& audio = engine.Add<AudioSystem>();
-    if (!options.headless) {
-        std::string audioError;
-        if (auto device = SdlMixerBackend::Open(audioError))
-            audio.SetBackend(std::move(device));
-        else
-            Log::Warning("audio: " + audioError + "; the game runs without sound");
-    }
+    // The device is opened on its own thread, so the first frames do not wait for it.
+    if (!options.headless)
+        audio.OpenBackendInBackground(
+            [](std::string& error) -> std::unique_ptr<AudioBackend> { return SdlMixerBackend::Open(error); });
     // Headless nothing is heard: clips are made on first use. In a window they are made behind the
     // first frames.
     if (!options.headless) AudioClips::SynthesizeInBackground();

@@ -253,6 +253,7 @@ int RunMainLoop(Engine& engine, const AppOptions& options, const std::function<b
         }
     };
     auto last = Clock::now();
+    bool presented = false;
     while (!Application::QuitRequested()) {
         float dt = options.frameDt;
         if (backend && !options.headless) {
@@ -261,6 +262,8 @@ int RunMainLoop(Engine& engine, const AppOptions& options, const std::function<b
             last = now;
         }
         if (!StepFrame(engine, dt, takeShots)) break;
+        if (!presented) Log::Info("first frame presented");  // the start-up benchmark waits for this line
+        presented = true;
         if (backend)
             for (const auto& result : backend->TakeScreenshotResults()) shotFailed |= !result.error.empty();
         if (endAfterShots && shots.empty()) break;  // every screenshot is taken: the run has done its work

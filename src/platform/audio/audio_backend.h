@@ -14,7 +14,8 @@ public:
     virtual ~AudioBackend() = default;
     virtual const char* Name() const = 0;
     virtual int VoiceCount() const = 0;
-    virtual void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params) = 0;
+    // `fromSeconds` into the clip: a sound carried over from another back end.
+    virtual void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params, float fromSeconds = 0.0f) = 0;
     virtual void Update(int voice, const VoiceParams& params) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;
@@ -34,8 +35,8 @@ public:
 
     const char* Name() const override { return "null"; }
     int VoiceCount() const override { return mixer_.VoiceCount(); }
-    void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params) override {
-        mixer_.Start(voice, clip, params);
+    void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params, float fromSeconds = 0.0f) override {
+        mixer_.Start(voice, clip, params, fromSeconds);
     }
     void Update(int voice, const VoiceParams& params) override { mixer_.Update(voice, params); }
     void Stop(int voice) override;

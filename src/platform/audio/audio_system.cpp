@@ -2,16 +2,19 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace sl {
 
 AudioSystem::AudioSystem() { SetBackend(nullptr); }
 
 AudioSystem::~AudioSystem() {
+    if (opening_.valid()) opening_.wait();  // the opener's thread ends before anything it uses
     if (backend_)
         for (int i = 0; i < backend_->VoiceCount(); ++i) backend_->Stop(i);
 }
@@ -91,7 +94,7 @@ int AudioSystem::StartVoice(AudioSource* source, const AudioClipPtr& clip, float
     if (chosen < 0) return -1;
     Slot& slot = slots_[static_cast<size_t>(chosen)];
     backend_->Stop(chosen);
-    slot = Slot{source, mainVoice, std::max(volumeScale, 0.0f), ++startCounter_};
+    slot = Slot{source, clip, mainVoice, std::max(volumeScale, 0.0f), ++startCounter_};
     backend_->Start(chosen, clip, ParamsFor(slot));
     return chosen;
 }
@@ -156,10 +159,59 @@ void AudioSystem::SetMasterVolume(float volume) {
     Sync();
 }
 
-void AudioSystem::BeginFrame() { backend_->Advance(Time::unscaledDeltaTime); }
+void AudioSystem::OpenBackendInBackground(BackendOpener open) {
+    if (opening_.valid()) opening_.wait();
+    opening_ = std::async(std::launch::async, [open = std::move(open)] {
+        Opened r;
+        r.backend = open(r.error);
+        return r;
+    });
+}
+
+void AudioSystem::WaitForBackend() {
+    if (opening_.valid()) Adopt();
+}
+
+void AudioSystem::Adopt() {
+    Opened r = opening_.get();
+    if (r.backend)
+        HandOver(std::move(r.backend));
+    else
+        Log::Warning("audio: " + r.error + "; the game runs without sound");
+}
+
+// Every sound still playing starts again on the new back end where it was, with its source's settings.
+void AudioSystem::HandOver(std::unique_ptr<AudioBackend> next) {
+    std::unique_ptr<AudioBackend> old = std::move(backend_);
+    std::vector<Slot> playing = slots_;
+    std::vector<float> positions(playing.size(), 0.0f);
+    for (size_t i = 0; i < playing.size(); ++i) {
+        if (playing[i].owner && old->IsPlaying(static_cast<int>(i)))
+            positions[i] = old->Position(static_cast<int>(i));
+        else
+            playing[i] = Slot{};
+        old->Stop(static_cast<int>(i));
+    }
+    backend_ = std::move(next);
+    slots_.assign(static_cast<size_t>(backend_->VoiceCount()), Slot{});
+    for (size_t i = 0; i < playing.size() && i < slots_.size(); ++i) {
+        if (!playing[i].owner || !playing[i].clip) continue;
+        slots_[i] = playing[i];
+        backend_->Start(static_cast<int>(i), playing[i].clip, ParamsFor(slots_[i]), positions[i]);
+    }
+    if (devicePaused_) backend_->SetDevicePaused(true);
+}
+
+void AudioSystem::BeginFrame() {
+    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Adopt();
+    backend_->Advance(Time::unscaledDeltaTime);
+}
 
 void AudioSystem::Render() { Sync(); }
 
-void AudioSystem::AppPause(bool paused) { backend_->SetDevicePaused(paused); }
+void AudioSystem::AppPause(bool paused) {
+    devicePaused_ = paused;
+    backend_->SetDevicePaused(paused);
+}
 
 }  // namespace sl

@@ -4,7 +4,10 @@
 #include "platform/core/engine.h"
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sl {
@@ -27,6 +30,16 @@ public:
     // Replaces the back end (stopping every voice of the old one). Null restores the null back end.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& Backend() { return *backend_; }
+
+    // Opens a back end on its own thread (an audio device can take a tenth of a second to open, more
+    // without a sound card) while the silent one plays; the first frame after it is ready, every sound
+    // still playing moves over to it where it was. Without a device (`open` returns null) the game
+    // warns and stays silent. The thread is waited for before this system goes.
+    using BackendOpener = std::function<std::unique_ptr<AudioBackend>(std::string& error)>;
+    void OpenBackendInBackground(BackendOpener open);
+    bool BackendOpening() const { return opening_.valid(); }
+    // Waits for a back end being opened and takes it now.
+    void WaitForBackend();
     const char* BackendName() const { return backend_->Name(); }
 
     // Starts `clip` on a free voice for `source` (stealing the oldest one-shot when none is free).
@@ -58,12 +71,22 @@ public:
 private:
     struct Slot {
         AudioSource* owner = nullptr;
+        AudioClipPtr clip;
         bool main = false;
         float volumeScale = 1.0f;
         uint64_t started = 0;
     };
     VoiceParams ParamsFor(const Slot& slot) const;
     void Sync();
+    void Adopt();
+    void HandOver(std::unique_ptr<AudioBackend> next);
+
+    struct Opened {
+        std::unique_ptr<AudioBackend> backend;
+        std::string error;
+    };
+    std::future<Opened> opening_;
+    bool devicePaused_ = false;
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Slot> slots_;

@@ -105,13 +105,13 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClipPtr& clip) {
     return out;
 }
 
-void SdlMixerBackend::Start(int voice, const AudioClipPtr& clip, const VoiceParams& params) {
+void SdlMixerBackend::Start(int voice, const AudioClipPtr& clip, const VoiceParams& params, float fromSeconds) {
     if (voice < 0 || voice >= VoiceCount() || !clip) return;
     // Halting waits for the audio thread, so the voice can be reset safely; it also drops the effect.
     Mix_HaltChannel(voice);
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    mixer_.Start(voice, clip, params);
+    mixer_.Start(voice, clip, params, fromSeconds);
     Mix_UnregisterAllEffects(voice);
     Mix_RegisterEffect(voice, &SdlMixerBackend::Effect, nullptr, perChannel_[static_cast<size_t>(voice)].get());
     Mix_Volume(voice, MIX_MAX_VOLUME);

@@ -22,7 +22,7 @@ public:
 
     const char* Name() const override { return "SDL_mixer"; }
     int VoiceCount() const override { return mixer_.VoiceCount(); }
-    void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params) override;
+    void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params, float fromSeconds = 0.0f) override;
     void Update(int voice, const VoiceParams& params) override { mixer_.Update(voice, params); }
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override { return mixer_.IsPlaying(voice); }

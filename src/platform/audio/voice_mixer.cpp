@@ -18,7 +18,7 @@ constexpr float kSqrt2 = 1.41421356f;
 
 VoiceMixer::VoiceMixer(int voices) : voices_(static_cast<size_t>(std::max(voices, 1))) {}
 
-void VoiceMixer::Start(int voice, const AudioClipPtr& clip, const VoiceParams& params) {
+void VoiceMixer::Start(int voice, const AudioClipPtr& clip, const VoiceParams& params, float fromSeconds) {
     if (!Valid(voice)) return;
     Voice& v = voices_[static_cast<size_t>(voice)];
     v.active = false;
@@ -27,10 +27,11 @@ void VoiceMixer::Start(int voice, const AudioClipPtr& clip, const VoiceParams& p
     v.length = clip ? clip->samples() : 0;
     v.rate = clip ? std::max(clip->frequency(), 1) : 44100;
     v.step = clip && outputRate_ > 0 ? static_cast<double>(clip->frequency()) / outputRate_ : 1.0;
-    v.position = 0.0;
+    const double from = std::max(0.0, static_cast<double>(fromSeconds)) * v.rate;
+    v.position = v.length > 0 ? std::fmod(from, static_cast<double>(v.length)) : 0.0;
     v.pitchNow = std::max(params.pitch, 0.0f);
     // A loop does not start at silence as a one-shot does: fade it in (and a paused start waits silent).
-    v.gainNow = (clip && clip->loopable()) || params.paused ? 0.0f : std::max(params.gain, 0.0f);
+    v.gainNow = (clip && clip->loopable()) || params.paused || fromSeconds > 0 ? 0.0f : std::max(params.gain, 0.0f);
     v.releasing = false;
     v.pitch = v.pitchNow;
     v.gain = std::max(params.gain, 0.0f);
@@ -39,7 +40,7 @@ void VoiceMixer::Start(int voice, const AudioClipPtr& clip, const VoiceParams& p
     v.loop = params.loop;
     v.paused = params.paused;
     v.finished = v.data == nullptr;
-    v.positionSeconds = 0.0f;
+    v.positionSeconds = static_cast<float>(v.position / v.rate);
     v.dcIn = v.dcOut = 0.0f;
     v.active = v.data != nullptr;
 }

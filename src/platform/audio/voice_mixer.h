@@ -29,7 +29,8 @@ public:
     void SetOutputRate(int sampleRate) { outputRate_ = sampleRate; }
     int OutputRate() const { return outputRate_; }
 
-    void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params);
+    // From `fromSeconds` into the clip (a sound carried over from another back end), faded in then.
+    void Start(int voice, const AudioClipPtr& clip, const VoiceParams& params, float fromSeconds = 0.0f);
     void Update(int voice, const VoiceParams& params);
     // Fades the voice out over a few milliseconds; it then reads as finished.
     void Release(int voice);

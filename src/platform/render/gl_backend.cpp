@@ -137,6 +137,42 @@ Matrix4x4 FlipZ() {
 struct GlRenderBackend::Impl {
     ShaderDialect dialect = ShaderDialect::Desktop330;
     std::unordered_map<std::string, Program> programs;
+    std::vector<std::string> unbuilt;  // programs not built yet, in the order they are built
+
+    // Compiles and links a program and points its samplers at their texture units.
+    bool Build(const std::string name, std::string& error) {  // a copy: it may be an entry of unbuilt
+        Program p;
+        if (!BuildProgram(dialect, name, p, error)) return false;
+        glUseProgram(p.id);
+        p.Int("uMainTex", kUnitMain);
+        p.Int("uCube", kUnitCube);
+        p.Int("uEnvSide", kUnitEnvSide);
+        p.Int("uEnvTop", kUnitEnvTop);
+        p.Int("uShadowMap", kUnitShadow);
+        p.Int("uMirrorTex", kUnitMirror);
+        p.Int("uTex", kUnitMain);
+        programs[name] = std::move(p);
+        unbuilt.erase(std::remove(unbuilt.begin(), unbuilt.end(), name), unbuilt.end());
+        return true;
+    }
+
+    // A program, built now if it is not yet. One that does not build is logged once and draws nothing.
+    Program& Prog(const std::string name) {  // a copy, as for Build
+        auto it = programs.find(name);
+        if (it != programs.end()) return it->second;
+        std::string error;
+        if (!Build(name, error)) {
+            Log::Error("renderer: " + error);
+            unbuilt.erase(std::remove(unbuilt.begin(), unbuilt.end(), name), unbuilt.end());
+            programs[name] = Program{};
+        }
+        return programs[name];
+    }
+
+    // Builds the next program nobody has needed yet (once a frame, so the start does not wait for all).
+    void BuildNextProgram() {
+        if (!unbuilt.empty()) Prog(unbuilt.front());
+    }
     int drawableW = 1280, drawableH = 720;
     int canvasX = 0, canvasY = 0, canvasW = 1280, canvasH = 720;
     SceneTarget scene;
@@ -570,7 +606,7 @@ struct GlRenderBackend::Impl {
 
     // At the far plane, behind everything drawn so far.
     void DrawSky(const CameraView& v, const Matrix4x4& viewProj) {
-        Program& sky = programs["sky"];
+        Program& sky = Prog("sky");
         glUseProgram(sky.id);
         sky.Mat4("uInvViewProj", viewProj.Inverse());
         sky.Vec3("uCameraPos", v.position);
@@ -612,23 +648,18 @@ GlRenderBackend::~GlRenderBackend() {
         if (f) glDeleteSync(f);
 }
 
+bool GlRenderBackend::ProgramsPending() const { return !impl_->unbuilt.empty(); }
+
 bool GlRenderBackend::Init(ShaderDialect dialect, std::string& error) {
     Impl& s = *impl_;
     s.dialect = dialect;
-    for (const ShaderSource& src : AllShaderSources(dialect)) {
-        if (src.stage != ShaderStage::Vertex || s.programs.count(src.program)) continue;
-        Program p;
-        if (!BuildProgram(dialect, src.program, p, error)) return false;
-        glUseProgram(p.id);
-        p.Int("uMainTex", kUnitMain);
-        p.Int("uCube", kUnitCube);
-        p.Int("uEnvSide", kUnitEnvSide);
-        p.Int("uEnvTop", kUnitEnvTop);
-        p.Int("uShadowMap", kUnitShadow);
-        p.Int("uMirrorTex", kUnitMirror);
-        p.Int("uTex", kUnitMain);
-        s.programs.emplace(src.program, std::move(p));
-    }
+    // Only the overlay's program is built before the first frame (a logo is all it draws); the others
+    // are built one a frame behind it, or at once when something needs one sooner.
+    for (const ShaderSource& src : AllShaderSources(dialect))
+        if (src.stage == ShaderStage::Vertex && src.program != "overlay" &&
+            std::find(s.unbuilt.begin(), s.unbuilt.end(), src.program) == s.unbuilt.end())
+            s.unbuilt.push_back(src.program);
+    if (!s.Build("overlay", error)) return false;
     glUseProgram(0);
     glVertexAttrib4f(3, 1, 1, 1, 1);  // the vertex colour of meshes without colours
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
@@ -687,6 +718,7 @@ void GlRenderBackend::BeginFrame() {
     Impl& s = *impl_;
     current_ = {};
     if (++s.frame % 120 == 0) s.CollectGarbage();
+    s.BuildNextProgram();
     const QualityPreset& q = QualitySettings::Current();
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.canvasW) * q.resolutionScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.canvasH) * q.resolutionScale)));
@@ -737,7 +769,7 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
         glDisable(GL_CULL_FACE);  // thin shapes (roofs, panels) must cast from both sides
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        Program& sp = s.programs["shadow"];
+        Program& sp = s.Prog("shadow");
         glUseProgram(sp.id);
         sp.Mat4("uLightViewProj", lightViewProj);
         for (const DrawItem& item : v.shadowCasters) {
@@ -800,7 +832,7 @@ void GlRenderBackend::DrawCamera(const CameraView& v) {
         for (const DrawItem& item : items) {
             const Material& m = *item.material;
             bool useShadows = shadows && item.receiveShadows && m.shader != ShaderKind::Unlit;
-            Program& p = s.programs[Impl::ProgramName(m.shader, useShadows)];
+            Program& p = s.Prog(Impl::ProgramName(m.shader, useShadows));
             if (&p != bound) {
                 glUseProgram(p.id);
                 bound = &p;
@@ -873,7 +905,7 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    Program& p = s.programs["overlay"];
+    Program& p = s.Prog("overlay");
     glUseProgram(p.id);
     p.Vec2("uCanvasSize", kCanvasWidth, kCanvasHeight);
     glBindVertexArray(s.overlayVao);
@@ -899,7 +931,7 @@ void GlRenderBackend::DrawOverlay(const DrawList2D& list) {
 // Into whatever frame buffer and viewport are bound, with the overlay program in use.
 void GlRenderBackend::DrawOverlayList(const DrawList2D& list) {
     Impl& s = *impl_;
-    Program& p = s.programs["overlay"];
+    Program& p = s.Prog("overlay");
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)),
@@ -938,7 +970,7 @@ void GlRenderBackend::DrawKeptOverlay() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.Indices().size() * sizeof(uint32_t)),
                  quads.Indices().data(), GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, s.overlayCache.Texture());
-    s.programs["overlay"].Int("uMode", 1);
+    s.Prog("overlay").Int("uMode", 1);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.Indices().size()), GL_UNSIGNED_INT, nullptr);
     ++current_.drawCalls;
     current_.triangles += static_cast<long>(quads.Indices().size() / 3);

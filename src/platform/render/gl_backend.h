@@ -20,8 +20,12 @@ public:
     GlRenderBackend(const GlRenderBackend&) = delete;
     GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
-    // Builds the shaders and the fixed GL objects; false with the reason when they do not build.
+    // Builds the overlay's shaders and the fixed GL objects; false with the reason when they do not
+    // build. The other shader programs are built one a frame from the first frame on (or when first
+    // needed, if sooner), so the first frame waits only for what it draws.
     bool Init(ShaderDialect dialect, std::string& error);
+    // Whether some shader programs are not built yet.
+    bool ProgramsPending() const;
     // The drawable's size in pixels and the canvas rectangle inside it (origin bottom-left).
     void SetTarget(int drawableWidth, int drawableHeight, int canvasX, int canvasY, int canvasWidth, int canvasHeight);
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace sl {
@@ -388,6 +389,66 @@ TEST_F(AudioTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {
         right += std::fabs(two->Captured()[i + 1]);
     }
     EXPECT_LT(left, right * 0.01) << "fully to the right";
+}
+
+// A device opened on its own thread takes over from the silent back end the frame after it is ready:
+// a looping engine goes on where it was on the new one, and the pause of the application reaches it.
+TEST_F(AudioTest, ADeviceOpenedInTheBackgroundTakesOverThePlayingSounds) {
+    source->clip = Sine("Loop", 220, 1.0f);
+    source->loop = true;
+    source->Play();
+    Frames(30);  // half a second into the loop
+    engine.AppPause(true);
+    std::promise<void> release;
+    auto ready = release.get_future().share();
+    NullAudioBackend* device = nullptr;
+    AudioSystem& audio = AudioSystem::Instance();
+    audio.OpenBackendInBackground([&, ready](std::string&) {
+        ready.wait();  // the test says when the device is there
+        auto d = std::make_unique<NullAudioBackend>(kRate);
+        device = d.get();
+        return std::unique_ptr<AudioBackend>(std::move(d));
+    });
+    Frames(3);
+    EXPECT_EQ(&audio.Backend(), backend) << "the silent back end plays while the device opens";
+    EXPECT_TRUE(audio.BackendOpening());
+    release.set_value();
+    audio.WaitForBackend();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(&audio.Backend(), device);
+    EXPECT_FALSE(audio.BackendOpening());
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.5f, 0.1f) << "carried on where it was";
+    engine.AppPause(false);
+    Frames(6);
+    EXPECT_GT(source->time(), 0.55f);
+}
+
+TEST_F(AudioTest, WithoutADeviceTheGameWarnsAndStaysSilent) {
+    AudioSystem& audio = AudioSystem::Instance();
+    audio.OpenBackendInBackground([](std::string& error) {
+        error = "no audio device";
+        return std::unique_ptr<AudioBackend>();
+    });
+    audio.WaitForBackend();
+    EXPECT_EQ(&audio.Backend(), backend);
+    EXPECT_TRUE(Log::Contains("audio: no audio device; the game runs without sound"));
+}
+
+// A system that goes while its device is still opening waits for the opener and closes what it made.
+TEST(AudioSystemTest, GoingAwayWhileADeviceOpensWaitsForItAndClosesIt) {
+    struct Counted : NullAudioBackend {
+        explicit Counted(int* closed) : closed(closed) {}
+        ~Counted() override { ++*closed; }
+        int* closed;
+    };
+    int closed = 0;
+    {
+        AudioSystem audio;
+        audio.OpenBackendInBackground(
+            [&](std::string&) { return std::unique_ptr<AudioBackend>(new Counted(&closed)); });
+    }
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(AudioTest, ReflectedStateReadsAndWritesByName) {

@@ -223,6 +223,13 @@ TEST_F(WindowTest, AnUnchangedOverlayIsDrawnFromItsKeptCopyUntilItChanges) {
     EXPECT_GT(at(last, 450, 150).r, 200);
 }
 
+// Only the overlay's shaders are built before the first frame; the rest follow one a frame behind it,
+// or at once when a camera needs one.
+TEST_F(WindowTest, ShaderProgramsAreBuiltBehindTheFirstFrames) {
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_FALSE(window_->Backend().ProgramsPending());
+}
+
 TEST_F(WindowTest, WritesAScreenshotOfTheNextPresentedFrame) {
     MakeCamera({1, 1, 0, 1});
     fs::path dir = fs::temp_directory_path() / ("sl_shot_" + std::to_string(::getpid()));
