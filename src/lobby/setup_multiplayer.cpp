@@ -311,6 +311,10 @@ void SetupMultiplayer::StartRace() {
     GameManager::GoldAmount = 2;
     GameManager::EnemyPR = EnemyPR;
     GameManager::isSeries = isSeries;
+    // An online match is no story mission: the last mission's blueprint must not be paid again by
+    // winning it, and its 2 gold are paid whether or not that mission was a replay.
+    GameManager::RewardBluePrint = false;
+    GameManager::AlreadyPlayed = false;
     CarActivator::PlayerIndex = SelectedIndex;
     CarActivator::EnemyIndex = SelectedEnemy;
     LoadLevel::LevelName = LevelName;

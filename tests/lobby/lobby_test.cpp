@@ -163,7 +163,9 @@ TEST_F(LobbyMain, WithoutAConnectionCreatingShowsItsNoticeForOneAndAHalfSeconds)
 }
 
 TEST_F(LobbyMain, ACreatedGameWaitsForAPlayerCountsDownFromFifteenAndLoadsTheChosenTrack) {
-    GameManager::AlreadyPlayed = true;  // not the lobby's to change
+    // Left by a story mission won before and paying a blueprint.
+    GameManager::AlreadyPlayed = true;
+    GameManager::RewardBluePrint = true;
     lobby->CreateMenu();
     lobby->DayTrack();
     EXPECT_TRUE(Active(lobby->DaySelected));
@@ -209,7 +211,8 @@ TEST_F(LobbyMain, ACreatedGameWaitsForAPlayerCountsDownFromFifteenAndLoadsTheCho
     EXPECT_EQ(GameManager::GoldAmount, 2);
     EXPECT_EQ(GameManager::EnemyPR, enemyPR);
     EXPECT_FALSE(GameManager::isSeries);
-    EXPECT_TRUE(GameManager::AlreadyPlayed);
+    EXPECT_FALSE(GameManager::AlreadyPlayed) << "the match's gold is paid";
+    EXPECT_FALSE(GameManager::RewardBluePrint) << "no blueprint for an online win";
     EXPECT_EQ(CarActivator::PlayerIndex, 0);
     EXPECT_EQ(CarActivator::EnemyIndex, 0);
     EXPECT_EQ(LoadLevel::LevelName, "DayTrack");
