@@ -252,12 +252,13 @@ void Details(CarBodyMeshes& out, const Profile& p) {
             Add(out.trim, meshgen::RoundedBox({0.03f, 0.035f, 0.16f}, 0.012f, 2),
                 {side * (p.HalfWidth(doorBack - 0.22f) - 0.01f), p.beltY - 0.07f, p.Z(doorBack - 0.22f)});
     }
-    // The dark tub behind the wheel arches, and the underside between them.
+    // The dark wells behind the wheel arches (only there: anything more is hidden in the body and
+    // still costs its shading).
     const float innerHalf = W * 0.5f - p.R * 0.68f - 0.05f;
-    const float tubFront = p.axleS[0] - p.archR - 0.04f, tubBack = p.axleS[1] + p.archR + 0.04f;
     const float tubTop = p.c + (p.beltY - p.c) * 0.74f;
-    Add(out.trim, meshgen::Box({innerHalf * 2, tubTop - p.c * 0.8f, tubBack - tubFront}),
-        {0, (tubTop + p.c * 0.8f) * 0.5f, p.Z((tubFront + tubBack) * 0.5f)});
+    for (float a : p.axleS)
+        Add(out.trim, meshgen::Box({innerHalf * 2, tubTop - p.c * 0.8f, p.archR * 2 + 0.08f}),
+            {0, (tubTop + p.c * 0.8f) * 0.5f, p.Z(a)});
     // The diffuser under the tail.
     Add(out.trim, meshgen::RoundedBox({W * 0.7f, 0.12f, 0.1f}, 0.03f, 2), {0, p.c + 0.05f, -p.hz + 0.06f});
     // Tail-light clusters across the tail.

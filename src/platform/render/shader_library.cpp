@@ -244,8 +244,8 @@ void main() {
     // Metallic paint: flakes under the clear coat tint what it mirrors face-on and spread a soft
     // coloured sheen round the sharp highlight; a matte body scatters instead.
     float gloss = clamp(coat, 0.0, 1.0);
-    vec3 sheenDiffuse, sheen;
-    Lighting(n, v, 12.0, sheenDiffuse, sheen);
+    // The sheen follows the sun alone: a second pass over the lamps would double the paint's cost.
+    vec3 sheen = uSunColor * pow(max(dot(n, normalize(v - uSunDir)), 0.0), 12.0) * step(0.0, dot(n, -uSunDir));
     vec3 env = Environment(r, n) * mix(base.rgb * 1.6 + 0.15, vec3(1.0), fresnel);
     vec3 under = base.rgb * diffuse * mix(1.12, 1.0, gloss);
     vec3 color = under * (1.0 - 0.5 * mirror) + env * mirror + specular * coat + base.rgb * sheen * 0.35 * gloss;
