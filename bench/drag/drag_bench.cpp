@@ -42,7 +42,7 @@ struct HeadlessRace {
         engine = std::make_unique<Engine>();
         engine->AddSystem(&physics);
         engine->BuildBatch([&] {
-            DragStripSpec strip;
+            DragStripPlan strip;
             race = BuildDragRace(strip);
             pilot = DragPilot::Seat(race);
         });

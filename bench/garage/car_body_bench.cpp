@@ -17,7 +17,7 @@ namespace {
 
 void BM_BodiesOfTheRoster(benchmark::State& state) {
     std::vector<CarModelStyle> styles;
-    for (const CarSpec& car : CarRoster::Game().Cars()) styles.push_back(garage::StyleFor(car));
+    for (const RosterCar& car : CarRoster::Game().Cars()) styles.push_back(garage::StyleFor(car));
     size_t triangles = 0;
     for (auto _ : state)
         for (const CarModelStyle& s : styles) {
@@ -36,7 +36,7 @@ void BM_FittedModelsOfTheRoster(benchmark::State& state) {
     Engine engine;
     for (auto _ : state) {
         std::vector<GameObject*> built;
-        for (const CarSpec& car : CarRoster::Game().Cars())
+        for (const RosterCar& car : CarRoster::Game().Cars())
             built.push_back(garage::BuildCustomCarModel(car, nullptr, garage::CarRole::Opponent).model.root);
         state.PauseTiming();
         for (GameObject* g : built) engine.Destroy(g);

@@ -108,7 +108,7 @@ bool BlackMarketManager::DrawBluePrint(bool rare, int card) {
     // The car list stores the total when it is first shown; before that the roster's own counts.
     int total = ProfileStore::GetInt(totalKey);
     if (!ProfileStore::HasKey(totalKey))
-        if (const CarSpec* carInfo = CarRoster::Game().FindByName(car)) total = carInfo->TotalBluePrints;
+        if (const RosterCar* carInfo = CarRoster::Game().FindByName(car)) total = carInfo->TotalBluePrints;
     const std::string ownedKey = keys::CarKey(car, keys::kBluePrints);
     const int owned = ProfileStore::GetInt(ownedKey);
     if (owned >= total) return false;

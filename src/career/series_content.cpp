@@ -82,7 +82,7 @@ bool SeriesContent::Parse(const Json& table, const std::string& label, SeriesCon
         SeriesCard card;
         card.CarName = r.String(e, "CarName", "CarName");
         card.Title = r.String(e, "Title", "Title");
-        const CarSpec* car = card.CarName.empty() ? nullptr : CarRoster::Game().FindByName(card.CarName);
+        const RosterCar* car = card.CarName.empty() ? nullptr : CarRoster::Game().FindByName(card.CarName);
         if (!card.CarName.empty() && !car) r.Fail("CarName", "no car \"" + card.CarName + "\" in the roster");
         const Json* missions = r.Get(e, "Missions", "Missions");
         if (missions && (!missions->is_array() || missions->empty())) r.Fail("Missions", "expected a list of missions");

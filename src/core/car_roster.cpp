@@ -32,7 +32,8 @@ void ReadShape(const Json& look, EntryReader& r, CarLook& out) {
     }
 }
 
-bool ReadCar(const Json& e, size_t position, const std::string& label, CarSpec& car, std::vector<std::string>& errors) {
+bool ReadCar(const Json& e, size_t position, const std::string& label, RosterCar& car,
+             std::vector<std::string>& errors) {
     std::string where = label + ": cars[" + std::to_string(position) + "]";
     if (!e.is_object()) {
         errors.push_back(where + ": expected an object");
@@ -97,7 +98,7 @@ bool CarRoster::Parse(const Json& table, const std::string& label, CarRoster& ou
     }
     std::set<std::string> names;
     for (size_t i = 0; i < it->size(); ++i) {
-        CarSpec car;
+        RosterCar car;
         if (!ReadCar((*it)[i], i, label, car, errors)) continue;
         if (!names.insert(car.CarName).second) {
             errors.push_back(label + ": cars[" + std::to_string(i) + "].CarName: \"" + car.CarName +
@@ -133,13 +134,13 @@ const CarRoster& CarRoster::Game() {
     return roster;
 }
 
-const CarSpec* CarRoster::Find(int index) const {
+const RosterCar* CarRoster::Find(int index) const {
     for (const auto& c : cars_)
         if (c.index == index) return &c;
     return nullptr;
 }
 
-const CarSpec* CarRoster::FindByName(const std::string& carName) const {
+const RosterCar* CarRoster::FindByName(const std::string& carName) const {
     for (const auto& c : cars_)
         if (c.CarName == carName) return &c;
     return nullptr;

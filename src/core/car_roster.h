@@ -40,7 +40,7 @@ inline constexpr const char* kShapeKeys[] = {
     "Rake",   "Roof",  "RearRake", "DeckHeight",  "Belt",      "Tumblehome", "Flare",      "NoseRound"};
 
 // One car of the game. The index is its position in every per-car list of the garage and the races.
-struct CarSpec {
+struct RosterCar {
     int index = 0;
     std::string CarName;      // key prefix of all its profile keys
     std::string DisplayName;  // shown to the player
@@ -74,13 +74,13 @@ public:
     static const CarRoster& Game();
 
     // The car at `index`, or null when there is none (out of range, or left out for an error).
-    const CarSpec* Find(int index) const;
-    const CarSpec* FindByName(const std::string& carName) const;
+    const RosterCar* Find(int index) const;
+    const RosterCar* FindByName(const std::string& carName) const;
     int Count() const { return static_cast<int>(cars_.size()); }
-    const std::vector<CarSpec>& Cars() const { return cars_; }
+    const std::vector<RosterCar>& Cars() const { return cars_; }
 
 private:
-    std::vector<CarSpec> cars_;  // sorted by index
+    std::vector<RosterCar> cars_;  // sorted by index
 };
 
 }  // namespace sl

@@ -21,7 +21,7 @@ class Sprite;
 namespace dragrig {
 
 // The race camera with its cut-scene and launch clips, and the finish camera.
-void BuildCameras(DragRace& r, const DragStripSpec& strip);
+void BuildCameras(DragRace& r, const DragStripPlan& strip);
 // The pivot the chase camera hangs from after the launch.
 void BuildCamPivot(DragRace& r);
 
@@ -41,7 +41,7 @@ struct CarSet {
 };
 // Every roster car twice, the player's in the left lane and the rival's in the right, under the two
 // roll-in holders with their activators.
-CarSet BuildCars(DragRace& r, const DragStripSpec& strip, const CarRoster& roster);
+CarSet BuildCars(DragRace& r, const DragStripPlan& strip, const CarRoster& roster);
 
 // The player's tachometer: dial, band marks, needle, rev bar and glow, gear, shift light. Returns the bar.
 Sprite* BuildTachometer(DragRace& r);
@@ -58,17 +58,17 @@ void BuildCutSceneSkip(DragRace& r);
 // The three tutorial pages.
 void BuildTutorial(DragRace& r);
 // The intro card with the race's start button.
-void BuildIntro(DragRace& r, const DragStripSpec& strip, const CarRoster& roster);
+void BuildIntro(DragRace& r, const DragStripPlan& strip, const CarRoster& roster);
 // The finish line and the finish camera's trigger, with the finish menu and the reward card.
-void BuildFinish(DragRace& r, const DragStripSpec& strip);
+void BuildFinish(DragRace& r, const DragStripPlan& strip);
 
 // The run's time slip: its recorder, the finish menu's "TIME SLIP" view and reason for a loss, and the
 // intro card's best time. Built last, so nothing it adds comes between the race's other objects.
-void BuildTimeSlip(DragRace& r, const DragStripSpec& strip, const CarRoster& roster);
+void BuildTimeSlip(DragRace& r, const DragStripPlan& strip, const CarRoster& roster);
 
 // The practice lane's panel (counts, slow motion, launch drill), its AGAIN, the wider band marks, and
 // a race that pays and stores nothing. Only for the practice lane's race type.
-void BuildPractice(DragRace& r, const DragStripSpec& strip);
+void BuildPractice(DragRace& r, const DragStripPlan& strip);
 
 // The band colours of the dial, the bar and the banners: early, perfect, late.
 const shiftcues::Palette& BandColors();

@@ -68,7 +68,7 @@ void BuildCamPivot(DragRace& r) {
     r.camPivot = pivot;
 }
 
-void BuildCameras(DragRace& r, const DragStripSpec& strip) {
+void BuildCameras(DragRace& r, const DragStripPlan& strip) {
     r.mainCamera = GameObject::Create("Main Camera");
     r.mainCamera->SetTag("MainCamera");
     r.mainCamera->transform()->SetPosition({0, 3.4f, -11.5f});

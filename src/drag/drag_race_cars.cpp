@@ -119,9 +119,9 @@ void BuildSounds(CarParts& p, bool opponent) {
     p.tyres->clip = AudioClips::Get(AudioClips::kTyreScreech);
 }
 
-CarParts BuildDragCar(const CarSpec& carSpec, bool opponent, GameObject* holder, float laneX) {
+CarParts BuildDragCar(const RosterCar& rosterCar, bool opponent, GameObject* holder, float laneX) {
     CarParts p;
-    p.root = GameObject::Create((opponent ? "Opponent_" : "Player_") + carSpec.CarName, holder);
+    p.root = GameObject::Create((opponent ? "Opponent_" : "Player_") + rosterCar.CarName, holder);
     p.root->SetActive(false);
     p.root->SetTag(opponent ? "Enemy" : "Player");
     p.root->transform()->SetLocalPosition({opponent ? laneX : -laneX, 0, 0});
@@ -136,9 +136,9 @@ CarParts BuildDragCar(const CarSpec& carSpec, bool opponent, GameObject* holder,
     AddBodyClips(p.body->AddComponent<Animation>());
 
     // The player's car shows its stored look; the rival a random one.
-    const CarModelStyle style = garage::StyleFor(carSpec);
+    const CarModelStyle style = garage::StyleFor(rosterCar);
     const CarModel model =
-        garage::BuildCustomCarModel(carSpec, p.body, opponent ? garage::CarRole::Opponent : garage::CarRole::Player)
+        garage::BuildCustomCarModel(rosterCar, p.body, opponent ? garage::CarRole::Opponent : garage::CarRole::Player)
             .model;
     for (GameObject* w : model.wheels) {
         auto* a = w->AddComponent<Animation>();
@@ -180,16 +180,16 @@ CarActivator* Activator(GameObject* holder, const std::vector<GameObject*>& cars
     return a;
 }
 
-CarParts PlayerCar(const CarSpec& carSpec, GameObject* holder, const DragStripSpec& strip) {
-    CarParts p = BuildDragCar(carSpec, false, holder, strip.laneX);
+CarParts PlayerCar(const RosterCar& rosterCar, GameObject* holder, const DragStripPlan& strip) {
+    CarParts p = BuildDragCar(rosterCar, false, holder, strip.laneX);
     auto* car = p.root->AddComponent<FF_DragCarController>();
-    car->CarName = carSpec.CarName;
-    car->StockPR = carSpec.StockPR;
-    car->GearSpeed = carSpec.drag.GearSpeed;
-    car->Nos_Multiplier = carSpec.drag.Nos_Multiplier;
-    car->BrakePower = carSpec.drag.BrakePower;
-    car->MaxSpeed = carSpec.drag.MaxSpeed;
-    car->MeterUp = carSpec.drag.MeterUp;
+    car->CarName = rosterCar.CarName;
+    car->StockPR = rosterCar.StockPR;
+    car->GearSpeed = rosterCar.drag.GearSpeed;
+    car->Nos_Multiplier = rosterCar.drag.Nos_Multiplier;
+    car->BrakePower = rosterCar.drag.BrakePower;
+    car->MaxSpeed = rosterCar.drag.MaxSpeed;
+    car->MeterUp = rosterCar.drag.MeterUp;
     car->Wheeles = p.wheels;
     car->Anim = p.body;
     car->SpeedFx = p.speedFx;
@@ -200,34 +200,34 @@ CarParts PlayerCar(const CarSpec& carSpec, GameObject* holder, const DragStripSp
     GameObject* mount = GameObject::Create("CameraTarget", p.root);
     mount->SetTag("CameraTarget");
     mount->transform()->SetLocalPosition({0, 1.2f, 0});
-    if (strip.dressCar) strip.dressCar(p.body, carSpec, false);
+    if (strip.dressCar) strip.dressCar(p.body, rosterCar, false);
     return p;
 }
 
-CarParts RivalCar(const CarSpec& carSpec, GameObject* holder, const DragStripSpec& strip) {
-    CarParts e = BuildDragCar(carSpec, true, holder, strip.laneX);
+CarParts RivalCar(const RosterCar& rosterCar, GameObject* holder, const DragStripPlan& strip) {
+    CarParts e = BuildDragCar(rosterCar, true, holder, strip.laneX);
     auto* ai = e.root->AddComponent<FF_DragAIController>();
-    ai->GearSpeed = carSpec.drag.GearSpeed;
-    ai->BrakePower = carSpec.opponent.BrakePower;
-    ai->isEasy = carSpec.opponent.isEasy;
-    ai->isMedium = carSpec.opponent.isMedium;
-    ai->isBoss = carSpec.opponent.isBoss;
+    ai->GearSpeed = rosterCar.drag.GearSpeed;
+    ai->BrakePower = rosterCar.opponent.BrakePower;
+    ai->isEasy = rosterCar.opponent.isEasy;
+    ai->isMedium = rosterCar.opponent.isMedium;
+    ai->isBoss = rosterCar.opponent.isBoss;
     ai->Wheeles = e.wheels;
     ai->Anim = e.body;
-    if (strip.dressCar) strip.dressCar(e.body, carSpec, true);
+    if (strip.dressCar) strip.dressCar(e.body, rosterCar, true);
     return e;
 }
 
 }  // namespace
 
-CarSet BuildCars(DragRace& r, const DragStripSpec& strip, const CarRoster& roster) {
+CarSet BuildCars(DragRace& r, const DragStripPlan& strip, const CarRoster& roster) {
     CarSet set;
     GameObject* playerEntry = EntryHolder("PlayerCarEntry", "PlayerCarEntry");
     GameObject* enemyEntry = EntryHolder("EnemyCarEntry", "EnemyCarEntry");
-    for (const CarSpec& carSpec : roster.Cars()) {
-        set.player.push_back(PlayerCar(carSpec, playerEntry, strip));
+    for (const RosterCar& rosterCar : roster.Cars()) {
+        set.player.push_back(PlayerCar(rosterCar, playerEntry, strip));
         r.playerCars.push_back(set.player.back().root);
-        set.enemy.push_back(RivalCar(carSpec, enemyEntry, strip));
+        set.enemy.push_back(RivalCar(rosterCar, enemyEntry, strip));
         r.enemyCars.push_back(set.enemy.back().root);
     }
     r.playerActivator = Activator(playerEntry, r.playerCars, false);

@@ -41,13 +41,13 @@ void WireFinishMenu(FinishLine* f, const racecards::FinishMenu& m) {
 
 }  // namespace
 
-void BuildIntro(DragRace& r, const DragStripSpec& strip, const CarRoster& roster) {
+void BuildIntro(DragRace& r, const DragStripPlan& strip, const CarRoster& roster) {
     racecards::IntroText text;
     if (!strip.displayName.empty()) text.place = strip.displayName + "  -  QUARTER MILE";
     text.title = GameManager::RaceTitle;
     text.detail = GameManager::RaceDetail;
-    const CarSpec* mine = roster.Find(CarActivatorRecord::PlayerIndex);
-    const CarSpec* theirs = roster.Find(CarActivatorRecord::EnemyIndex);
+    const RosterCar* mine = roster.Find(CarActivatorRecord::PlayerIndex);
+    const RosterCar* theirs = roster.Find(CarActivatorRecord::EnemyIndex);
     // The practice lane has no rival to stand against.
     if (mine && theirs && GameManager::GameType != game_type::kPractice) {
         text.player = mine->DisplayName;
@@ -63,7 +63,7 @@ void BuildIntro(DragRace& r, const DragStripSpec& strip, const CarRoster& roster
     intro.start->AddOnClick(intro.start->gameObject(), "OnClick");
 }
 
-void BuildFinish(DragRace& r, const DragStripSpec& strip) {
+void BuildFinish(DragRace& r, const DragStripPlan& strip) {
     r.finishLine = Trigger("FinishLine", strip.finishZ);
     r.finishLine->gameObject()->AddComponent<AudioSource>()->clip =
         AudioClips::Get(AudioClips::kCountdownGo);  // the line's horn

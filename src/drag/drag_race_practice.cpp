@@ -43,7 +43,7 @@ void WidenBands(DragRace& r) {
 
 }  // namespace
 
-void BuildPractice(DragRace& r, const DragStripSpec& strip) {
+void BuildPractice(DragRace& r, const DragStripPlan& strip) {
     r.starter->NoTutorial = true;
     for (FinishLine* f : {r.finishLine, r.cameraTrigger}) f->practice = true;
     WidenBands(r);

@@ -56,7 +56,7 @@ void BuildTutorial(DragRace& r) {
 
 namespace {
 
-void BuildStarter(DragRace& r, const DragStripSpec& strip) {
+void BuildStarter(DragRace& r, const DragStripPlan& strip) {
     r.starter = r.mainCamera->AddComponent<Starter>();
     r.starter->countMax = strip.countMax;
     for (GameObject* l : r.countdownLabels) r.starter->LabelsObjs.push_back(l);
@@ -102,7 +102,7 @@ void WireCars(DragRace& r, const CarSet& cars, Sprite* playerBar, Sprite* rivalB
 }  // namespace
 }  // namespace dragrig
 
-DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster) {
+DragRace BuildDragRace(const DragStripPlan& strip, const CarRoster& roster) {
     using namespace dragrig;
     DragRace r;
     Engine::Current().BuildBatch([&] {

@@ -37,7 +37,7 @@ class PracticeLane;
 
 // What a drag strip scene adds to the race: its length and lanes, the look of its cars and the place
 // around the strip.
-struct DragStripSpec {
+struct DragStripPlan {
     std::string sceneName;
     std::string displayName;  // the strip's name on the intro card ("NIGHT TUNNEL")
     float finishZ = 402.0f;   // the finish line, metres from the start line (a quarter mile)
@@ -47,7 +47,7 @@ struct DragStripSpec {
     float finishMeterSpeed = 120.0f;
     Color sky{0.19f, 0.30f, 0.47f, 1};  // what the cameras clear to
     // Builds the body of a car model under `car` (meshes, lights); the race logic is already there.
-    std::function<void(GameObject* car, const CarSpec& carSpec, bool opponent)> dressCar;
+    std::function<void(GameObject* car, const RosterCar& rosterCar, bool opponent)> dressCar;
 };
 
 // The objects of one drag race, as built. Car lists are in roster order; the chosen pair is active.
@@ -100,6 +100,6 @@ struct DragRace {
 // keeper, and the whole race screen (tachometer, controls, progress, countdown, tutorial, intro panel,
 // finish menu, reward card), each from its builder in drag_race_builders.h. Call it from a scene
 // builder; visuals are added through `strip`.
-DragRace BuildDragRace(const DragStripSpec& strip, const CarRoster& roster = CarRoster::Game());
+DragRace BuildDragRace(const DragStripPlan& strip, const CarRoster& roster = CarRoster::Game());
 
 }  // namespace sl

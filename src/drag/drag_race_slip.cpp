@@ -100,8 +100,8 @@ void BuildTrace(GameObject* card, TimeSlipView* view) {
 
 }  // namespace
 
-void BuildTimeSlip(DragRace& r, const DragStripSpec& strip, const CarRoster& roster) {
-    const CarSpec* mine = roster.Find(CarActivatorRecord::PlayerIndex);
+void BuildTimeSlip(DragRace& r, const DragStripPlan& strip, const CarRoster& roster) {
+    const RosterCar* mine = roster.Find(CarActivatorRecord::PlayerIndex);
     std::string carName = mine ? mine->CarName : std::string();
 
     r.slipRecorder = GameObject::Create("TimeSlip")->AddComponent<TimeSlipRecorder>();

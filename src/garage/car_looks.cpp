@@ -57,7 +57,7 @@ std::vector<std::string> ReadDesigns(const Json& e, carparts::Kind kind, EntryRe
     return out;
 }
 
-bool ReadLook(const Json& e, size_t position, const std::string& label, CarLookSpec& look,
+bool ReadLook(const Json& e, size_t position, const std::string& label, CarLookEntry& look,
               std::vector<std::string>& errors) {
     std::string where = label + ": cars[" + std::to_string(position) + "]";
     if (!e.is_object()) {
@@ -100,7 +100,7 @@ bool CarLooks::Parse(const Json& table, const std::string& label, CarLooks& out,
     }
     std::set<std::string> names;
     for (size_t i = 0; i < it->size(); ++i) {
-        CarLookSpec look;
+        CarLookEntry look;
         if (!ReadLook((*it)[i], i, label, look, errors)) continue;
         if (!names.insert(look.CarName).second) {
             errors.push_back(label + ": cars[" + std::to_string(i) + "].CarName: \"" + look.CarName +
@@ -129,8 +129,8 @@ const CarLooks& CarLooks::Game() {
     return looks;
 }
 
-const CarLookSpec* CarLooks::Find(const std::string& carName) const {
-    for (const CarLookSpec& l : cars_)
+const CarLookEntry* CarLooks::Find(const std::string& carName) const {
+    for (const CarLookEntry& l : cars_)
         if (l.CarName == carName) return &l;
     return nullptr;
 }

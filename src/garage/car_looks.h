@@ -10,7 +10,7 @@ namespace sl {
 
 // How a car can look: its paint palette and its stock colours, which part kinds it has, and the
 // designs of each kind in their shop order (entry 0 is the one it leaves the factory with).
-struct CarLookSpec {
+struct CarLookEntry {
     std::string CarName;
     std::vector<Color> Colors;
     int StockColorIndex = 20;
@@ -37,11 +37,11 @@ public:
     static bool Parse(const Json& table, const std::string& label, CarLooks& out, std::vector<std::string>& errors);
     static const CarLooks& Game();
 
-    const CarLookSpec* Find(const std::string& carName) const;
-    const std::vector<CarLookSpec>& Cars() const { return cars_; }
+    const CarLookEntry* Find(const std::string& carName) const;
+    const std::vector<CarLookEntry>& Cars() const { return cars_; }
 
 private:
-    std::vector<CarLookSpec> cars_;
+    std::vector<CarLookEntry> cars_;
 };
 
 }  // namespace sl

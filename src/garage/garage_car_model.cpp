@@ -17,8 +17,8 @@ namespace {
 using carparts::Kind;
 
 // A car without an entry in the looks table still gets a palette and three designs of each kind.
-CarLookSpec FallbackLook(const CarSpec& car, const CarModelStyle& style) {
-    CarLookSpec l;
+CarLookEntry FallbackLook(const RosterCar& car, const CarModelStyle& style) {
+    CarLookEntry l;
     l.CarName = car.CarName;
     for (int i = 0; i < kMinPaletteColors - 1; ++i) {
         float t = static_cast<float>(i) / (kMinPaletteColors - 1);
@@ -46,7 +46,7 @@ CarCustomizationData::PartList Fit(Kind kind, const std::vector<std::string>& de
     return parts;
 }
 
-void FitRims(CarCustomizationData& c, const CarLookSpec& look, const CarModel& model) {
+void FitRims(CarCustomizationData& c, const CarLookEntry& look, const CarModel& model) {
     CarCustomizationData::PartList* wheels[] = {&c.FL_Rims, &c.FR_Rims, &c.BL_Rims, &c.BR_Rims};
     for (const std::string& design : look.Rims) {
         auto material = Material::Create(ShaderKind::Rim, c.PaletteColor(look.RimColorIndex));
@@ -57,7 +57,7 @@ void FitRims(CarCustomizationData& c, const CarLookSpec& look, const CarModel& m
     }
 }
 
-void FitKits(CarCustomizationData& c, const CarLookSpec& look, const CarModel& model, const carparts::Materials& mat) {
+void FitKits(CarCustomizationData& c, const CarLookEntry& look, const CarModel& model, const carparts::Materials& mat) {
     for (const std::string& design : look.BodyKits) {
         carparts::Kit kit = carparts::BuildKit(design, model.body, model.mounts, mat);
         c.FrontBumpers.push_back(kit.frontBumper);
@@ -134,7 +134,7 @@ float* ShapeField(CarBodyShape& s, const std::string& key) {
 
 }  // namespace
 
-CarModelStyle StyleFor(const CarSpec& car) {
+CarModelStyle StyleFor(const RosterCar& car) {
     CarModelStyle st;
     Color paint;
     if (Color::FromHex(car.look.Paint, paint)) st.paint = paint;
@@ -168,15 +168,15 @@ CarModelStyle StyleFor(const CarSpec& car) {
     return st;
 }
 
-CustomCar BuildCustomCarModel(const CarSpec& car, GameObject* parent, CarRole role, const std::string& name) {
+CustomCar BuildCustomCarModel(const RosterCar& car, GameObject* parent, CarRole role, const std::string& name) {
     MeshCache shared;  // every wheel's rims and both sides' pieces share their meshes
     CarModelStyle style = StyleFor(car);
     style.bareBody = true;
     CustomCar out;
     out.model = BuildCarModel(name, parent, style);
     const CarModel& model = out.model;
-    const CarLookSpec* found = CarLooks::Game().Find(car.CarName);
-    const CarLookSpec look = found ? *found : FallbackLook(car, style);
+    const CarLookEntry* found = CarLooks::Game().Find(car.CarName);
+    const CarLookEntry look = found ? *found : FallbackLook(car, style);
 
     auto* c = model.root->AddComponent<CarCustomizationData>();
     out.look = c;
@@ -214,7 +214,7 @@ CustomCar BuildCustomCarModel(const CarSpec& car, GameObject* parent, CarRole ro
     return out;
 }
 
-GameObject* BuildGarageCar(const CarSpec& car, GameObject* parent) {
+GameObject* BuildGarageCar(const RosterCar& car, GameObject* parent) {
     CustomCar built = BuildCustomCarModel(car, parent, CarRole::Garage, "Car_" + car.CarName);
     built.model.root->SetActive(false);
     return built.model.root;

@@ -8,7 +8,7 @@ namespace sl {
 
 class CarCustomizationData;
 class GameObject;
-struct CarSpec;
+struct RosterCar;
 
 namespace garage {
 
@@ -20,7 +20,7 @@ enum class CarRole {
 };
 
 // The body proportions of the car's kind ("hatch", "super", ...) in its stock paint.
-CarModelStyle StyleFor(const CarSpec& car);
+CarModelStyle StyleFor(const RosterCar& car);
 
 struct CustomCar {
     CarModel model;
@@ -29,10 +29,11 @@ struct CustomCar {
 
 // A car model with every part design of its look fitted on the body's mounts, the factory ones
 // shown, and its customization record on the model's root object `name` under `parent`.
-CustomCar BuildCustomCarModel(const CarSpec& car, GameObject* parent, CarRole role, const std::string& name = "Model");
+CustomCar BuildCustomCarModel(const RosterCar& car, GameObject* parent, CarRole role,
+                              const std::string& name = "Model");
 
 // The garage's model of a car: "Car_" + its name, inactive until the car manager shows it.
-GameObject* BuildGarageCar(const CarSpec& car, GameObject* parent);
+GameObject* BuildGarageCar(const RosterCar& car, GameObject* parent);
 
 }  // namespace garage
 }  // namespace sl

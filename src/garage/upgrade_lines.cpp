@@ -6,7 +6,7 @@
 namespace sl {
 namespace {
 
-constexpr std::array<UpgradeLineSpec, 6> kSpecs{{
+constexpr std::array<UpgradeLineRow, 6> kLineRows{{
     {UpgradeLine::Engine, keys::kEngineLvl, UpgradeStat::TopSpeed, 5, 12, 20, 32, 33, 47},
     {UpgradeLine::Turbo, keys::kTurboLvl, UpgradeStat::TopSpeed, 6, 9, 20, 32, 34, 49},
     {UpgradeLine::Gearbox, keys::kGearLvl, UpgradeStat::Accel, 8, 11, 21, 37, 34, 49},
@@ -20,7 +20,7 @@ int Draw(int lo, int hi) { return Random::Range(lo, hi + 1); }
 
 }  // namespace
 
-const UpgradeLineSpec& UpgradeLineInfo(UpgradeLine line) { return kSpecs[static_cast<size_t>(line)]; }
+const UpgradeLineRow& UpgradeLineInfo(UpgradeLine line) { return kLineRows[static_cast<size_t>(line)]; }
 
 std::string_view StatKey(UpgradeStat stat) {
     switch (stat) {
@@ -35,13 +35,13 @@ std::string_view StatKey(UpgradeStat stat) {
 }
 
 UpgradeOffer DrawUpgradeOffer(UpgradeLine line, int level) {
-    const UpgradeLineSpec& s = UpgradeLineInfo(line);
+    const UpgradeLineRow& s = UpgradeLineInfo(line);
     if (level == 0) return {kFirstUpgradePrice, Draw(s.firstMin, s.firstMax)};
     return {kLaterUpgradePrice, Draw(s.laterMin, s.laterMax)};
 }
 
 int DrawRatingGain(UpgradeLine line) {
-    const UpgradeLineSpec& s = UpgradeLineInfo(line);
+    const UpgradeLineRow& s = UpgradeLineInfo(line);
     return Draw(s.ratingMin, s.ratingMax);
 }
 

@@ -9,7 +9,7 @@ namespace sl {
 enum class UpgradeLine { Engine, Turbo, Gearbox, Wheel, ECU, Nitro };
 enum class UpgradeStat { TopSpeed, Accel, Nitro };
 
-struct UpgradeLineSpec {
+struct UpgradeLineRow {
     UpgradeLine line;
     std::string_view levelKey;  // car name + this: the line's level, 0 to 2
     UpgradeStat stat;           // the displayed stat a purchase raises
@@ -23,7 +23,7 @@ inline constexpr int kFirstUpgradePrice = 1;  // tokens at level 0
 inline constexpr int kLaterUpgradePrice = 3;  // tokens after that
 inline constexpr int kMaxCarStars = 5;
 
-const UpgradeLineSpec& UpgradeLineInfo(UpgradeLine line);
+const UpgradeLineRow& UpgradeLineInfo(UpgradeLine line);
 inline constexpr std::array<UpgradeLine, 6> kUpgradeLines{UpgradeLine::Engine, UpgradeLine::Turbo, UpgradeLine::Gearbox,
                                                           UpgradeLine::Wheel,  UpgradeLine::ECU,   UpgradeLine::Nitro};
 

@@ -114,7 +114,7 @@ void UpgradesManager::ReadCar() {
     carCustomization = model ? model->GetComponent<CarCustomizationData>() : nullptr;
     carLocked = CarIndex >= 0 && CarIndex < static_cast<int>(GarageCars.size()) ? GarageCars[CarIndex] : nullptr;
     CarName = carManager ? carManager->CurrentName() : std::string();
-    const CarSpec* carInfo = CarRoster::Game().FindByName(CarName);
+    const RosterCar* carInfo = CarRoster::Game().FindByName(CarName);
     CarDisplayName = carInfo ? carInfo->DisplayName : CarName;
     if (const CarCustomizationData* record = carCustomization.Get()) {
         CarName = record->CarName;
@@ -157,7 +157,7 @@ void UpgradesManager::ShowMarks(UpgradeLine line) {
 }
 
 void UpgradesManager::Upgrade(UpgradeLine line, int SpeedAdd, int Price) {
-    const UpgradeLineSpec& lineInfo = UpgradeLineInfo(line);
+    const UpgradeLineRow& lineInfo = UpgradeLineInfo(line);
     int& stat = StatValue(lineInfo.stat);
     stat += SpeedAdd;
     SetLabelText(StatLabel(lineInfo.stat), std::to_string(stat));

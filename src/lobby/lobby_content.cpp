@@ -98,7 +98,7 @@ void ApplyLobbyContent(SetupMultiplayer& lobby, const LobbyContent& content, con
     lobby.EnemyStockPR.clear();
     lobby.EnemyLeastPR.clear();
     for (int i = 0; i < roster.Count(); ++i) {
-        const CarSpec& car = *roster.Find(i);
+        const RosterCar& car = *roster.Find(i);
         lobby.CarNames.push_back(car.CarName);
         lobby.CarDisplayNames.push_back(car.DisplayName);
         lobby.CarSpriteNames.push_back("Car_" + car.CarName);

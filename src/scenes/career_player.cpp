@@ -48,16 +48,16 @@ constexpr std::array<const char*, 6> kLineNames{"Engine", "Turbo", "Gearbox", "W
 
 bool IsDragStrip(const std::string& scene) { return scene == "DragTrack" || scene == "Runway" || scene == "Tunnel"; }
 
-int StoredTotal(const CarSpec& car) {
+int StoredTotal(const RosterCar& car) {
     const std::string key = keys::CarKey(car.CarName, keys::kTotalBluePrints);
     return ProfileStore::HasKey(key) ? ProfileStore::GetInt(key) : car.TotalBluePrints;
 }
 
-bool Built(const CarSpec& car) {
+bool Built(const RosterCar& car) {
     return ProfileStore::GetString(keys::CarKey(car.CarName, keys::kBuild)) == keys::kBuilt;
 }
 
-int Rating(const CarSpec& car) {
+int Rating(const RosterCar& car) {
     const std::string key = keys::CarKey(car.CarName, "CarPR");
     return ProfileStore::HasKey(key) ? ProfileStore::GetInt(key) : car.StockPR;
 }
@@ -195,8 +195,8 @@ bool CareerPlayer::ManageGarage() {
 // them one at a time.
 bool CareerPlayer::BuyBluePrints(bool& bought) {
     const CarRoster& roster = CarRoster::Game();
-    const CarSpec* next = nullptr;
-    for (const CarSpec& car : roster.Cars())
+    const RosterCar* next = nullptr;
+    for (const RosterCar& car : roster.Cars())
         if (Built(car))
             next = nullptr;
         else if (!next)
@@ -231,7 +231,7 @@ bool CareerPlayer::BuildCars() {
         return false;
     }
     bool builtOne = false;
-    for (const CarSpec& car : CarRoster::Game().Cars()) {
+    for (const RosterCar& car : CarRoster::Game().Cars()) {
         if (Built(car)) continue;
         const int found = ProfileStore::GetInt(keys::CarKey(car.CarName, keys::kBluePrints));
         if (found < StoredTotal(car)) continue;
@@ -259,30 +259,30 @@ bool CareerPlayer::BuySeasonPass() {
 
 int CareerPlayer::BestCar() {
     int best = -1, bestPR = -1;
-    for (const CarSpec& car : CarRoster::Game().Cars())
+    for (const RosterCar& car : CarRoster::Game().Cars())
         if (Built(car) && Rating(car) > bestPR) best = car.index, bestPR = Rating(car);
     return best;
 }
 
 // The car list opens a built car on its customization screen.
 bool CareerPlayer::OpenCar(int car) {
-    const CarSpec* spec = CarRoster::Game().Find(car);
+    const RosterCar* carInfo = CarRoster::Game().Find(car);
     if (!BackToMain() || !Press("GarageCanvas/MainMenu/GarageButton")) return false;
-    if (!Press("GarageCanvas/GarageMain/Cars/Car_" + spec->CarName)) return false;
+    if (!Press("GarageCanvas/GarageMain/Cars/Car_" + carInfo->CarName)) return false;
     Run(0.5f);
-    return Active("GarageCanvas/CustomizationMain") || Fail("the car list did not open the " + spec->DisplayName);
+    return Active("GarageCanvas/CustomizationMain") || Fail("the car list did not open the " + carInfo->DisplayName);
 }
 
 // The best car is the one raced; the tokens go into its cheapest upgrades first.
 bool CareerPlayer::TuneBestCar() {
     const int best = BestCar();
     if (best < 0) return Fail("no car was ever built");
-    const CarSpec* spec = CarRoster::Game().Find(best);
+    const RosterCar* carInfo = CarRoster::Game().Find(best);
     const bool chosen =
         ProfileStore::HasKey(keys::kSelectedIndex) && ProfileStore::GetInt(keys::kSelectedIndex) == best;
     int cheapest = kLaterUpgradePrice + 1;
     for (UpgradeLine line : kUpgradeLines) {
-        const int level = ProfileStore::GetInt(keys::CarKey(spec->CarName, UpgradeLineInfo(line).levelKey));
+        const int level = ProfileStore::GetInt(keys::CarKey(carInfo->CarName, UpgradeLineInfo(line).levelKey));
         if (level < kUpgradeMaxLevel)
             cheapest = std::min(cheapest, level == 0 ? kFirstUpgradePrice : kLaterUpgradePrice);
     }
@@ -290,7 +290,7 @@ bool CareerPlayer::TuneBestCar() {
     if (chosen && !canUpgrade) return true;
     if (!OpenCar(best)) return false;
     if (!chosen && !Press("GarageCanvas/CustomizationMain/Actions/SelectSlot/SelectRide")) return false;
-    if (canUpgrade && !BuyUpgrades(spec->CarName)) return false;
+    if (canUpgrade && !BuyUpgrades(carInfo->CarName)) return false;
     return BackToMain();
 }
 
@@ -334,7 +334,7 @@ bool CareerPlayer::RaceNextMission(Race& out) {
     if (!RunUntil([&] { return engine_->ActiveSceneName() == scene; }, 10.0f))
         return Fail("the loading screen never opened " + scene);
     out.car = CarActivatorRecord::PlayerIndex;
-    if (const CarSpec* car = CarRoster::Game().Find(out.car)) out.carPR = Rating(*car);
+    if (const RosterCar* car = CarRoster::Game().Find(out.car)) out.carPR = Rating(*car);
     if (!DriveRace(scene, out)) return false;
     out.won = ProfileStore::GetInt(keys::kCurrentMission) > mission;
     return true;

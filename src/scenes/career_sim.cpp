@@ -20,7 +20,7 @@ void TakeStock(CareerChapterReport& c) {
     c.tokens = ProfileStore::GetInt(keys::kToken);
     c.modPoints = ProfileStore::GetInt(keys::kModPoints);
     c.carsBuilt.clear();
-    for (const CarSpec& car : CarRoster::Game().Cars())
+    for (const RosterCar& car : CarRoster::Game().Cars())
         if (ProfileStore::GetString(keys::CarKey(car.CarName, keys::kBuild)) == keys::kBuilt)
             c.carsBuilt.push_back(car.CarName);
 }
@@ -40,7 +40,7 @@ CareerChapterReport& ChapterOf(CareerSimResult& r, int mission) {
 std::string SoftLock(const CareerPlayer::Race& race, int attempts) {
     const auto& missions = StoryBook::Game().Missions();
     const StoryMission* m = race.mission < static_cast<int>(missions.size()) ? &missions[race.mission] : nullptr;
-    const CarSpec* car = CarRoster::Game().Find(race.car);
+    const RosterCar* car = CarRoster::Game().Find(race.car);
     char line[320];
     std::snprintf(line, sizeof line,
                   "soft-lock at mission %d \"%s\": lost %d times in a row in the %s (PR %d) against PR %d",

@@ -224,8 +224,8 @@ DragSimResult RunDragSim(const DragSimOptions& o) {
 
 std::string FormatDragSim(const DragSimOptions& o, const DragSimResult& r) {
     const CarRoster& roster = CarRoster::Game();
-    const CarSpec* me = roster.Find(o.car);
-    const CarSpec* them = roster.Find(o.enemy);
+    const RosterCar* me = roster.Find(o.car);
+    const RosterCar* them = roster.Find(o.enemy);
     int pr = o.enemyPR >= 0 ? o.enemyPR : (them ? them->StockPR : 0);
     std::string out;
     char line[256];

@@ -138,7 +138,7 @@ DragRace BuildStrip(const StripLook& look) {
 
     EnsureAdObject();
     EnsureRewardSystem();
-    DragStripSpec strip;
+    DragStripPlan strip;
     strip.sceneName = look.sceneName;
     strip.sky = look.sky;
     strip.displayName = look.displayName;

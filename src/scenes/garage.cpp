@@ -21,7 +21,7 @@ namespace {
 void BuildCars(GarageRefs& g, GameObject* holder) {
     GameObject* managerObj = GameObject::Create("CarManager");
     g.carManager = managerObj->AddComponent<CarManager>();
-    for (const CarSpec& carInfo : CarRoster::Game().Cars()) {
+    for (const RosterCar& carInfo : CarRoster::Game().Cars()) {
         GameObject* model = garage::BuildGarageCar(carInfo, holder);
         g.carModels.push_back(model);
         g.carManager->Cars.push_back(model);

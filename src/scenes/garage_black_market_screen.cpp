@@ -47,7 +47,7 @@ void AddTurn(GameObject* obj, const std::string& name, float from, float to) {
 std::string CarList(const std::vector<int>& cars) {
     std::string out;
     for (size_t i = 0; i < cars.size(); ++i) {
-        const CarSpec* car = CarRoster::Game().Find(cars[i]);
+        const RosterCar* car = CarRoster::Game().Find(cars[i]);
         if (!car) continue;
         if (!out.empty()) out += i + 1 == cars.size() ? " or " : ", ";
         out += car->DisplayName;
@@ -188,7 +188,7 @@ void BuildBlackMarketScreens(GarageRefs& g, GarageMenus& m) {
     market->UseContent(content);
     market->backButton = g.backButton;
     market->creditManager = g.creditManager ? g.creditManager->gameObject() : nullptr;
-    for (const CarSpec& car : CarRoster::Game().Cars()) {
+    for (const RosterCar& car : CarRoster::Game().Cars()) {
         market->CarNames.push_back(car.CarName);
         market->CarDisplayName.push_back(car.DisplayName);
     }

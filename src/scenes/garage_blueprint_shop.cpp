@@ -48,7 +48,7 @@ BuyBar MakeBuyButton(GameObject* screen) {
     return bar;
 }
 
-void MakeTile(GameObject* grid, const CarSpec& car, const BuyBar& bar, const CarPanelContext& c, GameObject* screen,
+void MakeTile(GameObject* grid, const RosterCar& car, const BuyBar& bar, const CarPanelContext& c, GameObject* screen,
               float x, float y) {
     Sprite* base = carlook::MakeTile(grid, "Tile_" + car.CarName, ui::At(x, y, kTileW, kTileH), carlook::kNotFound);
     GameObject* tile = base->gameObject();
@@ -96,7 +96,7 @@ void BuildBluePrintShop(const CarPanelContext& c, CarPanels& out) {
                                              "all of its blueprints are found.");
     BuyBar bar = MakeBuyButton(screen);
     GameObject* grid = ui::MakeNode(screen, "Tiles", ui::Fill(0, 84, 0, 88));
-    const std::vector<CarSpec>& roster = CarRoster::Game().Cars();
+    const std::vector<RosterCar>& roster = CarRoster::Game().Cars();
     for (size_t k = 0; k < roster.size(); ++k) {
         Vector2 at = carlook::GridCell(k, kTileH);
         MakeTile(grid, roster[k], bar, c, screen, at.x, at.y);

@@ -39,7 +39,8 @@ void MakeRatingBadge(GameObject* tile, CarLocked* e) {
     base->gameObject()->SetActive(false);
 }
 
-CarLocked* MakeEntry(GameObject* grid, const CarSpec& car, const CarPanelContext& c, bool selection, float x, float y) {
+CarLocked* MakeEntry(GameObject* grid, const RosterCar& car, const CarPanelContext& c, bool selection, float x,
+                     float y) {
     Sprite* base =
         carlook::MakeTile(grid, "Car_" + car.CarName, ui::At(x, y, carlook::kTileWidth, kTileH), carlook::kNotFound);
     GameObject* tile = base->gameObject();
@@ -111,7 +112,7 @@ GameObject* BuildRoster(const CarPanelContext& c, const std::string& name, const
                         const std::string& subtitle, bool selection, std::vector<CarLocked*>& entries) {
     GameObject* screen = carlook::MakeScreen(c.canvas, name, title, subtitle);
     GameObject* grid = ui::MakeNode(screen, "Cars", ui::Fill(0, kGridTop, 0, 0));
-    const std::vector<CarSpec>& roster = CarRoster::Game().Cars();
+    const std::vector<RosterCar>& roster = CarRoster::Game().Cars();
     for (size_t k = 0; k < roster.size(); ++k) {
         Vector2 at = carlook::GridCell(k, kTileH);
         CarLocked* e = MakeEntry(grid, roster[k], c, selection, at.x, at.y);
@@ -174,7 +175,7 @@ void BuildStoryCarTile(const CarPanelContext& c, CarPanels& out) {
     s->backButton = c.backButton;
     s->ButtonEffect = c.buttonEffect;
     s->StoryMain = c.storyMain;
-    for (const CarSpec& car : CarRoster::Game().Cars()) {
+    for (const RosterCar& car : CarRoster::Game().Cars()) {
         s->CarName.push_back(car.CarName);
         s->DisplayName.push_back(car.DisplayName);
     }

@@ -78,7 +78,7 @@ std::shared_ptr<Image> StarImage() {
 namespace {
 
 // A low car in profile: body, cabin with its window, two wheels with light rims.
-std::shared_ptr<Image> DrawCar(const CarSpec& car) {
+std::shared_ptr<Image> DrawCar(const RosterCar& car) {
     constexpr int kW = 160, kH = 72;
     const Color paint = Paint(car.look.Paint);
     const bool tall = car.look.Body == "wagon" || car.look.Body == "pickup" || car.look.Body == "hatch";
@@ -124,7 +124,7 @@ std::shared_ptr<Image> DrawCar(const CarSpec& car) {
 }  // namespace
 
 // Drawn once per car and look for the run: every car screen shows the same pictures.
-std::shared_ptr<Image> CarImage(const CarSpec& car) {
+std::shared_ptr<Image> CarImage(const RosterCar& car) {
     static std::map<std::string, std::shared_ptr<Image>> drawn;
     std::shared_ptr<Image>& image = drawn[car.CarName + "/" + car.look.Body + "/" + car.look.Paint];
     if (!image) image = DrawCar(car);

@@ -8,7 +8,7 @@
 
 namespace sl {
 
-struct CarSpec;
+struct RosterCar;
 class GameObject;
 struct Image;
 
@@ -26,7 +26,7 @@ inline constexpr float kPanelTop = 112.0f;  // below the top bar
 // A white five-pointed star, tinted by its sprite's colour.
 std::shared_ptr<Image> StarImage();
 // A side view of the car in its stock paint, for the car's tiles.
-std::shared_ptr<Image> CarImage(const CarSpec& car);
+std::shared_ptr<Image> CarImage(const RosterCar& car);
 // A colour from "RRGGBB", white when it does not parse.
 Color Paint(const std::string& hex);
 

@@ -71,7 +71,7 @@ void PaintScreens(GarageRefs& g, GarageMenus& m) {
     m.rimColorPalette = BuildPaintPalette(g, m.colorsTypeMain, true);
     m.noColor = AnimatedPanel(g.canvas, "NoColor", kSide);
     Sprite* notice = Card(m.noColor, "Card", ui::At(0, 0, 440, 220), "PAINT");
-    const CarSpec* unpaintable = CarRoster::Game().Find(10);
+    const RosterCar* unpaintable = CarRoster::Game().Find(10);
     Label* text = ui::MakeLabel(notice, "Message", ui::At(24, 76, 392, 120),
                                 (unpaintable ? "The " + unpaintable->DisplayName : std::string("This car")) +
                                     " keeps its factory finish: it leaves the paint bay as it came.",

@@ -261,7 +261,7 @@ void BuildLobby(GarageRefs& g, GarageMenus& m) {
     s->SpriteByName = [](const std::string& name) -> std::shared_ptr<Image> {
         const std::string prefix = "Car_";
         if (name.rfind(prefix, 0) != 0) return nullptr;
-        const CarSpec* car = CarRoster::Game().FindByName(name.substr(prefix.size()));
+        const RosterCar* car = CarRoster::Game().FindByName(name.substr(prefix.size()));
         return car ? carlook::CarImage(*car) : nullptr;
     };
     BuildMainScreen(*s, m.multiplayerSetup);

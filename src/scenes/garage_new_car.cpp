@@ -46,7 +46,7 @@ struct Caption {
 
 void NameTheCar(const Caption& caption, const CarPanels& panels) {
     for (CarLocked* e : panels.garageCars) {
-        const CarSpec* car = CarRoster::Game().Find(e->CarIndex);
+        const RosterCar* car = CarRoster::Game().Find(e->CarIndex);
         if (!car) continue;
         Ref<CarLocked> entry = e;
         std::string display = car->DisplayName;
@@ -69,7 +69,7 @@ void BuildNewCarPanel(const CarPanelContext& c, CarPanels& out) {
     ui::MakeSprite(card, "Stripe", ui::At(0, 0, 640, 6), style::kAccent)->cornerRadius = 3;
     ui::MakeLabel(card, "Title", ui::At(0, 30, 640, 44), "NEW CAR BUILT", style::kTitleSize, style::kAccent)->bold =
         true;
-    const CarSpec* starter = CarRoster::Game().Find(0);
+    const RosterCar* starter = CarRoster::Game().Find(0);
     Sprite* picture = ui::MakeSprite(card, "Picture", ui::At(0, 92, 320, 144).Anchor({0.5f, 0}), Color::White(),
                                      starter ? carlook::CarImage(*starter) : nullptr);
     Label* name = ui::MakeLabel(card, "CarName", ui::At(0, 248, 640, 40), "", style::kHeadingSize, style::kText);

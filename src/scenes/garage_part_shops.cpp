@@ -33,7 +33,7 @@ int PriceOf(PartKind kind, int index) {
     return kStep[static_cast<int>(kind)] * index;
 }
 
-const std::vector<std::string>* DesignNames(const CarLookSpec& look, PartKind kind) {
+const std::vector<std::string>* DesignNames(const CarLookEntry& look, PartKind kind) {
     switch (kind) {
         case PartKind::Rim:
             return &look.Rims;
@@ -136,7 +136,7 @@ void FillShop(GarageRefs& g, GameObject* parent, PartKind kind, const std::strin
     card->color = style::kPanelRaised;
     ShopButtons buttons = MakeShopButtons(g, card->gameObject(), kind);
     GameObject* list = ui::MakeNode(card, "Tiles", ui::Fill(24, 96, 24, 84));
-    const CarLookSpec* look = CarLooks::Game().Find(car.CarName);
+    const CarLookEntry* look = CarLooks::Game().Find(car.CarName);
     const std::vector<std::string>* names = look ? DesignNames(*look, kind) : nullptr;
     const int count = std::min(car.PartCount(kind), 5);
     for (int i = 0; i < count; ++i) {

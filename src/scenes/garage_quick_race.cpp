@@ -21,7 +21,7 @@ const char* const kSceneTitles[] = {"DRAG STRIP", "AIRFIELD RUNWAY", "NIGHT TUNN
 // The strip tab last picked in this run: back from a race, the pop-up opens on the same strip.
 size_t lastStrip = 0;
 
-void QuickRaceTile(GameObject* grid, const CarSpec& car, const std::string& scene, bool open, float x, float y,
+void QuickRaceTile(GameObject* grid, const RosterCar& car, const std::string& scene, bool open, float x, float y,
                    float width, float height) {
     std::string name = "QuickRace_" + scene + "_" + std::to_string(car.index);
     Button* button = ui::MakeButton(grid, name, ui::At(x, y, width, height), "", open ? style::kPanel : style::kTrack);
@@ -61,7 +61,7 @@ void BuildQuickRacePopUp(GarageRefs& g, GarageMenus& m) {
     close->AddOnClick(close->gameObject(), "OnClick");
     ui::SetBackButton(close);
 
-    const std::vector<CarSpec>& roster = CarRoster::Game().Cars();
+    const std::vector<RosterCar>& roster = CarRoster::Game().Cars();
     constexpr int kColumns = 4;
     constexpr float kGap = 12, kTileHeight = 100, kGridTop = 160, kWidth = 1152;
     const float tileWidth = (kWidth - kGap * (kColumns - 1)) / kColumns;

@@ -35,7 +35,7 @@ GameObject* EnsureRewardSystem() {
     timer->CompletedColor = ui::style::kSuccess;
     timer->NotCompletedColor = startlook::kTaskOpen;
     // The first nine cars of the roster take part in the draw.
-    for (const CarSpec& car : CarRoster::Game().Cars()) {
+    for (const RosterCar& car : CarRoster::Game().Cars()) {
         if (car.index >= 9) break;
         timer->CarNames.push_back(car.CarName);
         timer->CarDisplayName.push_back(car.DisplayName);

@@ -49,7 +49,7 @@ void SetUpRecord(const StreetSimOptions& o) {
     GameManager::DeliveryHealth = o.health;
     CarActivatorRecord::PlayerIndex = o.car;
     CarActivatorRecord::EnemyIndex = o.enemy;
-    const CarSpec* enemy = CarRoster::Game().Find(o.enemy);
+    const RosterCar* enemy = CarRoster::Game().Find(o.enemy);
     GameManager::EnemyPR = o.enemyPR >= 0 ? o.enemyPR : (enemy ? enemy->StockPR : 0);
     LoadLevelRecord::LevelName = o.track;
 }
@@ -182,8 +182,8 @@ StreetSimResult RunStreetSim(const StreetSimOptions& o) {
 
 std::string FormatStreetSim(const StreetSimOptions& o, const StreetSimResult& r) {
     const CarRoster& roster = CarRoster::Game();
-    const CarSpec* me = roster.Find(o.car);
-    const CarSpec* them = roster.Find(o.enemy);
+    const RosterCar* me = roster.Find(o.car);
+    const RosterCar* them = roster.Find(o.enemy);
     std::string out;
     char line[320];
     std::snprintf(line, sizeof line, "%s %s: %s (PR %d)", o.track.c_str(), o.type.c_str(),

@@ -43,7 +43,7 @@ struct Junction {
 };
 
 struct TrackLook {
-    StreetTrackSpec trackInfo;
+    StreetTrackPlan trackInfo;
     Color skyTop, skyHorizon, ambient, fog, ground;
     float fogDensity = 0.003f;
     Vector3 sunEuler{45, 30, 0};
@@ -60,7 +60,7 @@ struct TrackLook {
 inline constexpr float kPavementWidth = 3.0f;
 
 // Distance from the centre line to the barrier's face.
-inline float BarrierOffset(const StreetTrackSpec& trackInfo) {
+inline float BarrierOffset(const StreetTrackPlan& trackInfo) {
     return trackInfo.roadWidth * 0.5f + kPavementWidth + 0.3f;
 }
 

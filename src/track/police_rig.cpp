@@ -91,7 +91,7 @@ void AddRadio(Police& police, ShowNotification* notices) {
 void AddTriggers(Police& police, const PoliceLayout& layout) {
     GameObject* group = GameObject::Create("RadioTriggers", police.root);
     int i = 0;
-    for (const PoliceTriggerSpec& where : layout.triggers) {
+    for (const PoliceTriggerPlan& where : layout.triggers) {
         GameObject* go = Placed("RadioTrigger" + std::to_string(i++), group, where.pose);
         auto* col = go->AddComponent<Collider>();
         col->SetBox(where.size, {0, where.size.y * 0.5f, 0});

@@ -21,7 +21,7 @@ struct Pose {
 
 // A radio trigger across the road. With a chaser, a police car waits parked at `chaser` and sets off
 // after the player when the trigger fires.
-struct PoliceTriggerSpec {
+struct PoliceTriggerPlan {
     Pose pose;                        // the volume's centre at road level, facing along the road
     Vector3 size{18.0f, 6.0f, 3.0f};  // across the road, height, along it
     std::string msg;                  // "NewChatter", "LowRoadBlocks", "RequestRoadBlock", "SecChatterCall"
@@ -32,7 +32,7 @@ struct PoliceTriggerSpec {
 // Where a track's police are.
 struct PoliceLayout {
     std::vector<Pose> patrols;                // brought out 5 s after the scene opens (not in deliveries)
-    std::vector<PoliceTriggerSpec> triggers;  // in driving order
+    std::vector<PoliceTriggerPlan> triggers;  // in driving order
     std::vector<Pose> roadBlocks;             // set pieces beside the road: a flashing car and barriers
     bool visuals = true;
 };

@@ -49,13 +49,13 @@ void BuildWaypoints(StreetRace& r) {
     }
 }
 
-Color PaintOf(const CarSpec& car) {
+Color PaintOf(const RosterCar& car) {
     Color c{0.8f, 0.1f, 0.1f, 1};
     Color::FromHex(car.look.Paint, c);
     return c;
 }
 
-GameObject* BuildRacer(StreetRace& r, const CarSpec& car, bool opponent, GameObject* holder) {
+GameObject* BuildRacer(StreetRace& r, const RosterCar& car, bool opponent, GameObject* holder) {
     const TrackFrame& f = FrameAt(r.route, kGridAlong);
     StreetCarOptions desc;
     desc.name = (opponent ? "Opponent_" : "Player_") + car.CarName;
@@ -91,7 +91,7 @@ GameObject* BuildRacer(StreetRace& r, const CarSpec& car, bool opponent, GameObj
     return root;
 }
 
-void AddPlayerLogic(StreetRace& r, GameObject* car, const CarSpec& trackInfo, int waypointCount) {
+void AddPlayerLogic(StreetRace& r, GameObject* car, const RosterCar& trackInfo, int waypointCount) {
     car->GetComponent<CarController>()->SetEnabled(false);  // the start switches it on
     auto* tracking = car->AddComponent<CarResetAndWrongWay>();
     tracking->dist = r.trackInfo->waypointReach;
@@ -112,7 +112,7 @@ void BuildCars(StreetRace& r, const CarRoster& roster) {
     GameObject* players = GameObject::Create("PlayerCars");
     GameObject* enemies = GameObject::Create("EnemyCars");
     const int waypoints = static_cast<int>(r.waypointContainer->Children().size());
-    for (const CarSpec& car : roster.Cars()) {
+    for (const RosterCar& car : roster.Cars()) {
         GameObject* p = BuildRacer(r, car, false, players);
         AddPlayerLogic(r, p, car, waypoints);
         r.playerCars.push_back(p);
@@ -177,7 +177,7 @@ void FillDefaultStreetRace() {
     const bool untouched = GameManager::GameType == game_type::kMission && GameManager::MissionName.empty() &&
                            GameManager::myBonus == 0 && GameManager::EnemyPR == 0;
     if (!untouched) return;
-    const CarSpec* mine = CarRoster::Game().Find(CarActivatorRecord::PlayerIndex);
+    const RosterCar* mine = CarRoster::Game().Find(CarActivatorRecord::PlayerIndex);
     GameManager::myBonus = 2000;
     GameManager::RaceTitle = "STREET RACE";
     GameManager::RaceDetail = "First Past The Line";
@@ -185,7 +185,7 @@ void FillDefaultStreetRace() {
     GameManager::EnemyPR = mine ? mine->StockPR - 10 : 0;
 }
 
-StreetRace BuildStreetRace(const StreetTrackSpec& trackInfo, const CarRoster& roster) {
+StreetRace BuildStreetRace(const StreetTrackPlan& trackInfo, const CarRoster& roster) {
     StreetRace r;
     r.trackInfo = &trackInfo;
     r.route = SmoothRoute(trackInfo.controlPoints);

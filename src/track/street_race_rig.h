@@ -26,7 +26,7 @@ class CarReset;
 class MissionReward;
 
 // What a street track scene hands the race: its name, its course and its look.
-struct StreetTrackSpec {
+struct StreetTrackPlan {
     std::string sceneName;
     std::string displayName;             // on the intro card ("HARBOUR LOOP")
     bool night = false;                  // street lamps, lit windows and headlights
@@ -42,7 +42,7 @@ struct StreetTrackSpec {
 // The objects of one street race, as built (see BuildStreetRace). Everything a scene or the police
 // and pause builders attach to.
 struct StreetRace {
-    const StreetTrackSpec* trackInfo = nullptr;
+    const StreetTrackPlan* trackInfo = nullptr;
     std::vector<TrackFrame> route;  // grid at index 0, one lap
     float roadWidth = 14.0f;
     GameObject* world = nullptr;
@@ -97,7 +97,7 @@ struct StreetRace {
 // instructions, countdown, finish menu, reward card), then the police and the pause menu. The scene lays
 // its road and scenery around it, puts the control schemes on the chooser's buttons and the
 // RaceContinue on the intro card's.
-StreetRace BuildStreetRace(const StreetTrackSpec& trackInfo, const CarRoster& roster = CarRoster::Game());
+StreetRace BuildStreetRace(const StreetTrackPlan& trackInfo, const CarRoster& roster = CarRoster::Game());
 
 // Fills a default race when none has been set up (a launch straight into a track): a mission
 // against the next car up.

@@ -155,8 +155,8 @@ void BuildIntro(StreetRace& r) {
     text.title = GameManager::RaceTitle;
     text.detail = GameManager::RaceDetail;
     const CarRoster& roster = CarRoster::Game();
-    if (const CarSpec* mine = roster.Find(CarActivatorRecord::PlayerIndex)) {
-        const CarSpec* theirs = roster.Find(CarActivatorRecord::EnemyIndex);
+    if (const RosterCar* mine = roster.Find(CarActivatorRecord::PlayerIndex)) {
+        const RosterCar* theirs = roster.Find(CarActivatorRecord::EnemyIndex);
         if (RaceStarter::HasDrivenOpponent() && theirs) {
             text.player = mine->DisplayName;
             text.rival = theirs->DisplayName;

@@ -36,7 +36,7 @@ PoliceLayout StreetPoliceLayout(const StreetRace& race) {
     for (int k = 0; k < calls; ++k) {
         const float along = kFirstCall + step * static_cast<float>(k);
         const TrackFrame& f = FrameAt(race.route, along);
-        PoliceTriggerSpec t;
+        PoliceTriggerPlan t;
         t.pose = {f.pos, Quaternion::LookRotation(f.dir)};
         t.size = {race.roadWidth + 6.0f, 6.0f, 3.0f};
         t.msg = kCalls[k];

@@ -28,7 +28,7 @@ protected:
         m = screen->AddComponent<BlackMarketManager>();
         m->UseContent(market);
         m->backButton = backButton;
-        for (const CarSpec& car : CarRoster::Game().Cars()) {
+        for (const RosterCar& car : CarRoster::Game().Cars()) {
             m->CarNames.push_back(car.CarName);
             m->CarDisplayName.push_back(car.DisplayName);
         }
@@ -189,7 +189,7 @@ TEST_F(BlackMarketTest, ACarWithOneBlueprintMissingGetsExactlyOne) {
     market.Rare.BluePrintOdds = 19;
     market.Rare.TokenOdds = 0;
     for (int n : market.Rare.BluePrintCars) {
-        const CarSpec* car = CarRoster::Game().Find(n);
+        const RosterCar* car = CarRoster::Game().Find(n);
         ProfileStore::SetInt(keys::CarKey(car->CarName, keys::kTotalBluePrints), car->TotalBluePrints);
         ProfileStore::SetInt(keys::CarKey(car->CarName, keys::kBluePrints), car->TotalBluePrints - 1);
     }
@@ -198,7 +198,7 @@ TEST_F(BlackMarketTest, ACarWithOneBlueprintMissingGetsExactlyOne) {
     for (int i = 0; i < 8; ++i) m->GetRareSupply(0);
     int paid = 0;
     for (int n : market.Rare.BluePrintCars) {
-        const CarSpec* car = CarRoster::Game().Find(n);
+        const RosterCar* car = CarRoster::Game().Find(n);
         const int owned = Int(keys::CarKey(car->CarName, keys::kBluePrints));
         EXPECT_LE(owned, car->TotalBluePrints);
         paid += owned - (car->TotalBluePrints - 1);

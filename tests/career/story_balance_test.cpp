@@ -33,7 +33,7 @@ TEST(StoryBalanceTest, TheStoryPaysForACarThatOutranksEveryRival) {
     long long money = 0, gold = 0;
     bool pass = false;
     for (const StoryMission& m : story.Missions()) {
-        const CarSpec& car = *roster.Find(best);
+        const RosterCar& car = *roster.Find(best);
         if (m.GameType == "Mission") {
             const bool outranks = OnStreetTrack(m) ? car.StockPR > m.EnemyPR : car.StockPR >= m.EnemyPR;
             EXPECT_TRUE(outranks) << "mission " << m.index << " \"" << m.MissionTitle << "\": rival PR " << m.EnemyPR
@@ -44,7 +44,7 @@ TEST(StoryBalanceTest, TheStoryPaysForACarThatOutranksEveryRival) {
         if (m.RewardBluePrint) ++found[m.BPCarName];
         if (!pass && gold >= seasonCost) gold -= seasonCost, pass = true;
         while (best + 1 < roster.Count()) {
-            const CarSpec& next = *roster.Find(best + 1);
+            const RosterCar& next = *roster.Find(best + 1);
             const BluePrintPrice price = ShopBluePrintPrice(next.index);
             const long long cost =
                 std::max(0, next.TotalBluePrints - found[next.CarName]) * static_cast<long long>(price.amount);

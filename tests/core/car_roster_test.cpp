@@ -19,7 +19,7 @@ TEST(CarRosterContent, ShippedRosterIsCompleteAndClean) {
     EXPECT_TRUE(roster.Find(10)->SignatureCar);
     std::set<std::string> names;
     int signature = 0;
-    for (const CarSpec& c : roster.Cars()) {
+    for (const RosterCar& c : roster.Cars()) {
         names.insert(c.DisplayName);
         signature += c.SignatureCar;
         EXPECT_TRUE(c.opponent.isEasy || c.opponent.isMedium || c.opponent.isBoss) << c.CarName << " never shifts";

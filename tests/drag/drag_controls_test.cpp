@@ -32,7 +32,7 @@ protected:
     DragControlsTest() : GameTest({.seed = 4, .widgets = false}) {}
     void SetUp() override {
         ProfileStore::SetString(keys::kShowTut, keys::kDone);
-        engine->BuildBatch([&] { race = BuildDragRace(DragStripSpec{}); });
+        engine->BuildBatch([&] { race = BuildDragRace(DragStripPlan{}); });
         engine->Frame(kFrame);
         shift = race.gearButton;
         nos = race.nosButton;

@@ -32,7 +32,7 @@ protected:
     DragKeyControlsTest() : GameTest({.seed = 2, .widgets = false}) {}
     void SetUp() override {
         ProfileStore::SetString(keys::kShowTut, keys::kDone);
-        engine->BuildBatch([&] { race = BuildDragRace(DragStripSpec{}); });
+        engine->BuildBatch([&] { race = BuildDragRace(DragStripPlan{}); });
         engine->Frame(kFrame);
         race.starter->StartAnim();
         while (!race.gasPedal->gameObject()->ActiveInHierarchy()) engine->Frame(kFrame);

@@ -46,7 +46,7 @@ protected:
     void TearDown() override { Time::timeScale = 1; }
     void Build() {
         NewEngine();
-        engine->BuildBatch([&] { race = BuildDragRace(DragStripSpec{}); });
+        engine->BuildBatch([&] { race = BuildDragRace(DragStripPlan{}); });
         engine->Frame(kFrame);
     }
     void Run(float seconds) {

@@ -49,7 +49,7 @@ protected:
         GameManager::EnemyPR = enemyPR >= 0 ? enemyPR : CarRoster::Game().Find(enemy)->StockPR;
         NewEngine(seed);
         engine->BuildBatch([&] {
-            race = BuildDragRace(DragStripSpec{});
+            race = BuildDragRace(DragStripPlan{});
             pilot = DragPilot::Seat(race, skill);
         });
         engine->Frame(kFrame);
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(DragRaceTest, APerfectRunLastsNineToFourteenSecondsInEveryCar) {
-    for (const CarSpec& car : CarRoster::Game().Cars()) {
+    for (const RosterCar& car : CarRoster::Game().Cars()) {
         RaceResult r = Race(car.index, car.index, "perfect", 100 + car.index);
         EXPECT_GE(r.playerTime, 9.0f) << car.CarName;
         EXPECT_LE(r.playerTime, 14.0f) << car.CarName;

@@ -56,7 +56,7 @@ protected:
         CarActivatorRecord::EnemyIndex = 5;
         NewEngine(3);
         engine->BuildBatch([&] {
-            race = BuildDragRace(DragStripSpec{});
+            race = BuildDragRace(DragStripPlan{});
             DragPilot::Seat(race);
         });
         engine->Frame(kFrame);

@@ -62,7 +62,7 @@ protected:
     ShiftCueRaceTest() : GameTest({.widgets = false}) {}
     void Build() {
         NewEngine();
-        engine->BuildBatch([&] { race = BuildDragRace(DragStripSpec{}); });
+        engine->BuildBatch([&] { race = BuildDragRace(DragStripPlan{}); });
         engine->Frame(1.0f / 60);
     }
     // The text of a banner's note.

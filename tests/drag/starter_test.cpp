@@ -40,7 +40,7 @@ protected:
 
     void Build(int countMax = 3) {
         NewEngine();
-        DragStripSpec strip;
+        DragStripPlan strip;
         strip.countMax = countMax;
         engine->BuildBatch([&] { race = BuildDragRace(strip); });
         engine->Frame(kFrame);

@@ -71,7 +71,7 @@ protected:
         GameManager::EnemyPR = CarRoster::Game().Find(car)->StockPR;
         NewEngine(seed);
         engine->BuildBatch([&] {
-            race = BuildDragRace(DragStripSpec{});
+            race = BuildDragRace(DragStripPlan{});
             if (skill) pilot = DragPilot::Seat(race, skill);
         });
         engine->Frame(kStep);

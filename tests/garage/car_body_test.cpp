@@ -59,7 +59,7 @@ float Volume(const MeshData& m) {
 }
 
 TEST(CarBody, EveryRosterCarIsAClosedOutwardSkinWithinItsSizes) {
-    for (const CarSpec& car : CarRoster::Game().Cars()) {
+    for (const RosterCar& car : CarRoster::Game().Cars()) {
         SCOPED_TRACE(car.CarName);
         const CarModelStyle style = garage::StyleFor(car);
         const CarBodyMeshes body = BuildCarBody(style);
@@ -163,7 +163,7 @@ TEST_F(CarPictureTest, EveryTwoRosterCarsShowDifferentOutlinesFromTheSide) {
     RenderSettings::ambientLight = {0.6f, 0.6f, 0.6f, 1};
     std::vector<std::vector<bool>> outlines;
     const auto& cars = CarRoster::Game().Cars();
-    for (const CarSpec& car : cars) {
+    for (const RosterCar& car : cars) {
         garage::CustomCar built = garage::BuildCustomCarModel(car, nullptr, garage::CarRole::Opponent);
         outlines.push_back(Silhouette(Frame("side_" + car.CarName)));
         engine_->Destroy(built.model.root);
@@ -176,7 +176,7 @@ TEST_F(CarPictureTest, EveryTwoRosterCarsShowDifferentOutlinesFromTheSide) {
 
 TEST_F(CarPictureTest, AMetallicBodyAndAMatteOneLookDifferent) {
     Camera({4.5f, 2.2f, 4.5f}, {0, 0.6f, 0});
-    const CarSpec& car = CarRoster::Game().Cars().front();
+    const RosterCar& car = CarRoster::Game().Cars().front();
     garage::CustomCar built = garage::BuildCustomCarModel(car, nullptr, garage::CarRole::Garage);
     built.model.bodyMaterial->SetFloat("_RefIntensity", 1.02f);
     const Image metallic = Frame("metallic");

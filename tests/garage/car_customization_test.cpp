@@ -31,7 +31,7 @@ protected:
     }
     // The model of the roster's car `index`, switched off until the test switches it on.
     CarCustomizationData* Model(int index, CarRole role = CarRole::Garage) {
-        const CarSpec* carInfo = CarRoster::Game().Find(index);
+        const RosterCar* carInfo = CarRoster::Game().Find(index);
         EXPECT_NE(carInfo, nullptr);
         GameObject* holder = GameObject::Create("Holder");
         holder->SetActive(false);
@@ -129,8 +129,8 @@ TEST_F(CarLookTest, StoredLookIsAppliedToTheModel) {
 }
 
 TEST_F(CarLookTest, AKindTheCarLacksStaysHiddenAndUnstored) {
-    const CarSpec* pickup = nullptr;
-    for (const CarSpec& s : CarRoster::Game().Cars())
+    const RosterCar* pickup = nullptr;
+    for (const RosterCar& s : CarRoster::Game().Cars())
         if (s.look.Body == "pickup") pickup = &s;
     ASSERT_NE(pickup, nullptr);
     CarCustomizationData* c = Model(pickup->index);
@@ -164,8 +164,8 @@ TEST_F(CarLookTest, OpponentGetsARandomLookAndStoresNothing) {
 }
 
 TEST_F(CarLookTest, PrizeCarKeepsItsFactoryLook) {
-    const CarSpec* prize = nullptr;
-    for (const CarSpec& s : CarRoster::Game().Cars())
+    const RosterCar* prize = nullptr;
+    for (const RosterCar& s : CarRoster::Game().Cars())
         if (s.SignatureCar) prize = &s;
     ASSERT_NE(prize, nullptr);
     CarCustomizationData* c = Model(prize->index);
@@ -181,8 +181,8 @@ TEST_F(CarLookTest, PrizeCarKeepsItsFactoryLook) {
 // design of a kind built differently from the others.
 TEST_F(CarLookTest, EveryCarHasItsPartListsWithDistinctDesigns) {
     EXPECT_EQ(Log::Count("car_looks.json"), 0);
-    for (const CarSpec& carInfo : CarRoster::Game().Cars()) {
-        const CarLookSpec* look = CarLooks::Game().Find(carInfo.CarName);
+    for (const RosterCar& carInfo : CarRoster::Game().Cars()) {
+        const CarLookEntry* look = CarLooks::Game().Find(carInfo.CarName);
         ASSERT_NE(look, nullptr) << carInfo.CarName;
         EXPECT_GE(look->Colors.size(), 21u) << carInfo.CarName;
         CarCustomizationData* c = Model(carInfo.index);

@@ -32,7 +32,7 @@ protected:
         c.backButton = back;
         GameObject* holder = GameObject::Create("Cars");
         manager = GameObject::Create("CarManager")->AddComponent<CarManager>();
-        for (const CarSpec& car : CarRoster::Game().Cars()) {
+        for (const RosterCar& car : CarRoster::Game().Cars()) {
             manager->Cars.push_back(Hidden("Car_" + car.CarName, holder));
             manager->CarNames.push_back(car.CarName);
         }

@@ -174,7 +174,7 @@ TEST_F(UpgradesTest, EachLineTakesTwoPurchasesOfOneThenThreeTokens) {
         ProfileStore::SetInt(keys::kToken, 10);
         up->CarStars = 1;
         OpenScreen();
-        const UpgradeLineSpec& lineInfo = UpgradeLineInfo(line);
+        const UpgradeLineRow& lineInfo = UpgradeLineInfo(line);
         const int statBefore = up->StatValue(lineInfo.stat);
         SCOPED_TRACE(std::string(lineInfo.levelKey));
 

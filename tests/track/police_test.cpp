@@ -53,8 +53,8 @@ protected:
         layout.visuals = false;
         return layout;
     }
-    static PoliceTriggerSpec Trigger(const std::string& msg, Pose chaser) {
-        PoliceTriggerSpec t;
+    static PoliceTriggerPlan Trigger(const std::string& msg, Pose chaser) {
+        PoliceTriggerPlan t;
         t.msg = msg;
         t.hasChaser = true;
         t.chaser = chaser;

@@ -95,9 +95,9 @@ private:
         const float diffuse = std::max(0.0f, Vector3::Dot(n, key));
         const float fill = 0.3f + 0.15f * std::max(0.0f, Vector3::Dot(n, toViewer));
         const Vector3 half = (key + toViewer).Normalized();
-        const float spec = 0.35f * std::pow(std::max(0.0f, Vector3::Dot(n, half)), 24.0f);
+        const float specular = 0.35f * std::pow(std::max(0.0f, Vector3::Dot(n, half)), 24.0f);
         const float light = fill + 0.75f * diffuse;
-        return {base.r * light + spec, base.g * light + spec, base.b * light + spec};
+        return {base.r * light + specular, base.g * light + specular, base.b * light + specular};
     }
 
     int size_;
