@@ -8,6 +8,7 @@
 #include "platform/app/script_runner.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sdl_mixer_backend.h"
+#include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
@@ -43,6 +44,7 @@ int RunGame(AppOptions options) {
     Random::Seed(options.seedSet ? options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Application::SetOptions(options);
+    Log::Info("content folder " + ContentDir());
     // Every race and the garage need at least one car; the table's own errors are in the log above.
     if (CarRoster::Game().Count() == 0) {
         std::fprintf(stderr, "shiftlight: content/cars.json holds no car the game can use (see the errors above)\n");

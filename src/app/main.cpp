@@ -2,6 +2,7 @@
 #include "app/subcommand.h"
 #include "platform/app/application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,12 +14,17 @@ std::vector<Subcommand>& Subcommands() {
 }
 }  // namespace sl
 
+// The game's options, then every tool with each of its commands and flags, in name order.
 static std::string Usage() {
     std::string u = sl::AppUsage();
-    if (!sl::Subcommands().empty()) {
+    std::vector<const sl::Subcommand*> tools;
+    for (const auto& s : sl::Subcommands()) tools.push_back(&s);
+    std::sort(tools.begin(), tools.end(), [](const auto* a, const auto* b) { return a->name < b->name; });
+    if (!tools.empty()) {
         u += "\ntools:\n";
-        for (const auto& s : sl::Subcommands()) u += "  shiftlight " + s.name + " ...   " + s.summary + "\n";
+        for (const auto* s : tools) u += "  shiftlight " + s->name + " ...   " + s->summary + "\n";
     }
+    for (const auto* s : tools) u += "\n" + s->usage;
     return u;
 }
 

@@ -357,7 +357,7 @@ int RunProfileTool(const std::vector<std::string>& argv) {
     return rc;
 }
 
-SubcommandRegistrar registrar("profile", "list, read, change, export and import the save", &RunProfileTool);
+SubcommandRegistrar registrar("profile", "list, read, change, export and import the save", kUsage, &RunProfileTool);
 
 }  // namespace
 }  // namespace sl

@@ -183,7 +183,7 @@ int RunSimTool(const std::vector<std::string>& args) {
     return 0;
 }
 
-SubcommandRegistrar reg("sim", "race a drag strip or a street track headless many times and print the odds",
+SubcommandRegistrar reg("sim", "race a drag strip or a street track headless many times and print the odds", kUsage,
                         &RunSimTool);
 
 }  // namespace

@@ -8,10 +8,18 @@
 namespace sl {
 namespace {
 
+constexpr const char* kUsage =
+    "usage: shiftlight sounds DIR\n"
+    "  writes every sound the game makes as DIR/<name>.wav and prints its length, peak and loudness\n";
+
 // `shiftlight sounds DIR`: writes every sound the game makes as DIR/<name>.wav.
 int RunSoundsTool(const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: shiftlight sounds DIR\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::error_code ec;
@@ -34,7 +42,7 @@ int RunSoundsTool(const std::vector<std::string>& args) {
     return 0;
 }
 
-SubcommandRegistrar reg("sounds", "write the synthesized sounds as WAV files", &RunSoundsTool);
+SubcommandRegistrar reg("sounds", "write the synthesized sounds as WAV files", kUsage, &RunSoundsTool);
 
 }  // namespace
 }  // namespace sl

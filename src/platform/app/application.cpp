@@ -105,7 +105,7 @@ WindowHost& Application::Host() {
 
 std::string AppUsage() {
     return "usage: shiftlight [options]\n"
-           "       shiftlight profile list|get KEY|set KEY int|float|string VALUE|export FILE|import FILE\n"
+           "       shiftlight TOOL ARGS...   (the tools and their commands are listed below)\n"
            "\n"
            "options:\n"
            "  --headless              run without a window (fixed frame time)\n"

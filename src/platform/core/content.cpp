@@ -17,8 +17,18 @@ namespace {
 constexpr const char* kContentMarker = ".content";
 }  // namespace
 
+std::string InstalledDataDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path data = (exe.parent_path().parent_path() / "share" / "shiftlight").lexically_normal();
+    return fs::exists(data / "content" / kContentMarker, ec) ? data.string() : std::string();
+}
+
 std::string ContentDir() {
     if (const char* env = std::getenv("SL_CONTENT_DIR"); env && *env) return env;
+    if (std::string installed = InstalledDataDir(); !installed.empty()) return installed + "/content";
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

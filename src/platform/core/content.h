@@ -10,8 +10,12 @@ namespace sl {
 // Authored data is JSON. Game code reads it through this alias and these helpers.
 using Json = nlohmann::json;
 
-// The folder holding content/ tables: $SL_CONTENT_DIR, else the nearest content/ folder holding a
-// ".content" marker file, looking up from the executable, else content/ in the source tree.
+// The folder an installed game keeps its data in: share/shiftlight beside the bin/ folder of the
+// executable, when it holds content/ with its ".content" marker; empty for a game run from its build.
+std::string InstalledDataDir();
+// The folder holding content/ tables: $SL_CONTENT_DIR, else the installed data's content/, else the
+// nearest content/ folder holding a ".content" marker file, looking up from the executable, else
+// content/ in the source tree.
 std::string ContentDir();
 std::string ContentPath(const std::string& relative);  // ContentDir() + "/" + relative
 

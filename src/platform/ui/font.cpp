@@ -1,11 +1,13 @@
 #include "platform/ui/font.h"
 
+#include "platform/core/content.h"
 #include "platform/core/log.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -36,6 +38,21 @@ FontState& S() {
     return *s;
 }
 
+// The faces installed with the game when they are there, else the system's.
+std::string FontDirectory() {
+    FontState& s = S();
+    if (!s.directory.empty()) return s.directory;
+    const std::string installed = InstalledDataDir();
+    if (!installed.empty()) {
+        const std::string bundled = installed + "/fonts";
+        if (std::FILE* f = std::fopen((bundled + "/DejaVuSans.ttf").c_str(), "rb")) {
+            std::fclose(f);
+            return s.directory = bundled;
+        }
+    }
+    return s.directory = kDefaultDirectory;
+}
+
 uint64_t Key(bool bold, int size, uint32_t cp) {
     return (static_cast<uint64_t>(bold) << 63) | (static_cast<uint64_t>(size) << 32) | cp;
 }
@@ -48,7 +65,7 @@ bool Init() {
         Log::Warning(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
         return false;
     }
-    std::string dir = s.directory.empty() ? kDefaultDirectory : s.directory;
+    const std::string dir = FontDirectory();
     for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
         std::string path = dir + "/" + file;
         TTF_Font* probe = TTF_OpenFont(path.c_str(), 16);
@@ -58,6 +75,7 @@ bool Init() {
         }
         TTF_CloseFont(probe);
     }
+    Log::Info("text: fonts from " + dir);
     s.atlas = Image::Create(kAtlasSize, kAtlasSize, 0x00000000u);
     s.ok = true;
     return true;
@@ -67,8 +85,7 @@ TTF_Font* Face(bool bold, int size) {
     FontState& s = S();
     auto key = std::make_pair(bold, size);
     if (auto it = s.faces.find(key); it != s.faces.end()) return it->second;
-    std::string dir = s.directory.empty() ? kDefaultDirectory : s.directory;
-    std::string path = dir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    std::string path = FontDirectory() + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (f) {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
