@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and runs the game from there as a desktop user would.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(prefix ${WORK}/prefix)
+set(prefix "${WORK}/install prefix")  # a space, as in a home folder named by its owner
 include(${CMAKE_CURRENT_LIST_DIR}/expect.cmake)
 
 function(expect_file path)
@@ -24,7 +24,7 @@ endif()
 # The menu entry starts the installed binary and names the icon the theme folders hold.
 file(READ ${prefix}/share/applications/shiftlight.desktop entry)
 expect_contains("${entry}" "[Desktop Entry]\nType=Application\n")
-expect_contains("${entry}" "\nExec=${game}\n")
+expect_contains("${entry}" "\nExec=\"${game}\"\n")
 expect_contains("${entry}" "\nIcon=shiftlight\n")
 expect_contains("${entry}" "\nCategories=Game;")
 # Each icon is a PNG of its folder's size: the signature, then the header's width and height.
