@@ -3,6 +3,7 @@
 
 #include "app/subcommand.h"
 #include "core/profile_keys.h"
+#include "core/save_backup.h"
 #include "platform/core/content.h"
 #include "platform/core/file_target.h"
 #include "platform/core/log.h"
@@ -73,44 +74,6 @@ bool ParseArgs(const std::vector<std::string>& in, Args& out, std::string& error
     return true;
 }
 
-bool ValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
-        i += n;
-    }
-    return true;
-}
-
-PrefType ToPrefType(keys::KeyType t) {
-    switch (t) {
-        case keys::KeyType::Int:
-            return PrefType::Int;
-        case keys::KeyType::Float:
-            return PrefType::Float;
-        case keys::KeyType::String:
-            return PrefType::String;
-    }
-    return PrefType::Int;
-}
-
-// The game's own rules for an entry: the type of every fixed key, the three keys of the plain store.
-std::string CheckEntry(bool plain, const PrefEntry& e) {
-    if (!ValidUtf8(e.key)) return "the key is not valid UTF-8 text";
-    if (e.value.type == PrefType::String && !ValidUtf8(e.value.s)) return "the value is not valid UTF-8 text";
-    if (plain && !keys::IsPlainKey(e.key)) return "the plain store holds only PhysicsType, PauseAd and MultiplayerAds";
-    keys::KeyType t;
-    if (keys::FixedKeyType(plain ? keys::KeyStore::Plain : keys::KeyStore::Profile, e.key, t) &&
-        ToPrefType(t) != e.value.type)
-        return "the game keeps " + std::string(PrefTypeName(ToPrefType(t))) + " values under this key, not " +
-               PrefTypeName(e.value.type);
-    return {};
-}
-
 bool ParseValue(PrefType type, const std::string& text, PrefValue& out, std::string& error) {
     const char* b = text.data();
     const char* e = b + text.size();
@@ -153,66 +116,6 @@ std::string ShowValue(const PrefValue& v) {
     return v.type == PrefType::String ? Json(v.s).dump(-1, ' ', false, Json::error_handler_t::replace) : v.ToString();
 }
 
-// Reads at most a little more than any save can be (so /dev/zero or a huge file is refused, not read
-// for ever).
-bool ReadText(const std::string& path, std::string& out, std::string& error) {
-    constexpr size_t kMaxBytes = (32 << 20) + 1;
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != "-") {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            error = "cannot read " + path + ": it is a folder";
-            return false;
-        }
-        file.open(path, std::ios::binary);
-        if (!file) {
-            error = "cannot read " + path + ": " + std::strerror(errno);
-            return false;
-        }
-        in = &file;
-    }
-    out.clear();
-    char buf[65536];
-    while (out.size() < kMaxBytes) {
-        in->read(buf, sizeof buf);
-        if (in->gcount() <= 0) break;
-        out.append(buf, static_cast<size_t>(in->gcount()));
-    }
-    if (out.size() >= kMaxBytes) {
-        error = path + " is larger than 32 MB; no save is";
-        return false;
-    }
-    return true;
-}
-
-// A backup holds the whole save in the clear: only the user may read it, and it is never left half
-// written over an older one.
-bool WriteText(const std::string& path, const std::string& text, std::string& error) {
-    if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0;
-    }
-    if (!CheckReplaceableTarget(path, error)) return false;
-    const std::string tmp = path + ".part";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    bool ok = fd >= 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        done += ok ? static_cast<size_t>(n) : 0;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-    }
-    return ok;
-}
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "shiftlight profile: %s\n", message.c_str());
     return kFailed;
@@ -250,7 +153,7 @@ int Set(const std::string& key, const std::string& typeName, const std::string& 
     PrefEntry entry{key, {}};
     std::string error;
     if (!ParseValue(type, text, entry.value, error)) return Fail(error);
-    std::string why = CheckEntry(plain, entry);
+    std::string why = savebackup::CheckEntry(plain, entry);
     if (!why.empty()) return Fail(ShowKey(key) + ": " + why);
     for (const auto& e : plain ? ProfileStorage::PlainEntries() : ProfileStorage::ProfileEntries())
         if (e.key == key && e.value.type != type)
@@ -273,8 +176,7 @@ int Set(const std::string& key, const std::string& typeName, const std::string& 
 
 int Export(const std::string& path) {
     std::string error;
-    const std::string text = BackupToJson({ProfileStorage::ProfileEntries(), ProfileStorage::PlainEntries()});
-    if (!WriteText(path, text, error)) return Fail(error);
+    if (!savebackup::Export(path, error)) return Fail(error);
     if (path != "-")
         std::fprintf(stderr, "exported %zu profile keys and %zu plain keys to %s\n",
                      ProfileStorage::ProfileEntries().size(), ProfileStorage::PlainEntries().size(), path.c_str());
@@ -282,25 +184,16 @@ int Export(const std::string& path) {
 }
 
 int Import(const std::string& path) {
-    std::string text, error;
-    if (!ReadText(path, text, error)) return Fail(error);
-    ProfileBackup backup;
+    savebackup::ImportResult result;
     std::vector<std::string> errors;
-    if (!BackupFromJson(text, path, CheckEntry, backup, errors)) {
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-        return Fail("nothing was imported; the save is unchanged");
+    if (!savebackup::Import(path, result, errors)) {
+        // Every problem found, then the last line says what became of the save.
+        for (size_t i = 0; i + 1 < errors.size(); ++i) std::fprintf(stderr, "%s\n", errors[i].c_str());
+        return Fail(errors.empty() ? "the import failed" : errors.back());
     }
-    // The save being replaced is kept beside it, so an import of the wrong file can be undone.
-    const auto current = ProfileBackup{ProfileStorage::ProfileEntries(), ProfileStorage::PlainEntries()};
-    if (!current.profile.empty() || !current.plain.empty()) {
-        const std::string keep = ProfileStorage::Folder() + "/before-import-" + UtcFileStamp() + ".json";
-        if (!WriteText(keep, BackupToJson(current), error)) return Fail(error + "; nothing was imported");
-        std::fprintf(stderr, "the previous save was kept in %s\n", keep.c_str());
-    }
-    if (!ProfileStorage::ReplaceAll(backup.profile, backup.plain, error))
-        return Fail("the import failed, the save is unchanged: " + error);
-    std::fprintf(stderr, "imported %zu profile keys and %zu plain keys from %s\n", backup.profile.size(),
-                 backup.plain.size(), path.c_str());
+    if (!result.kept.empty()) std::fprintf(stderr, "the previous save was kept in %s\n", result.kept.c_str());
+    std::fprintf(stderr, "imported %zu profile keys and %zu plain keys from %s\n", result.profileKeys, result.plainKeys,
+                 path.c_str());
     return kOk;
 }
 

@@ -57,6 +57,7 @@ void BuildGarage() {
     garagescreens::BuildQuickRacePopUp(g, m);
     garagescreens::BuildRewardedOffers(g);
     garagescreens::BuildWelcomeAndExit(g, m);
+    garagescreens::BuildSaveBackup(g, m);
     garagescreens::Wire(g, m);
     m.timeReward->Blocker = RewardMenuBlocker();
 }

@@ -93,6 +93,9 @@ void BuildSeriesScreens(GarageRefs& g, GarageMenus& m);
 void BuildLobby(GarageRefs& g, GarageMenus& m);
 // The rewarded-ad offers, their notices and button, and the test drive offer of the car list.
 void BuildRewardedOffers(GarageRefs& g);
+// The settings' SAVE BACKUP row (export, import with its confirmation) and its pop-ups; after the
+// settings screen, over every other screen.
+void BuildSaveBackup(GarageRefs& g, GarageMenus& m);
 // Every button's references and the Back button's panels, once all screens exist.
 void Wire(GarageRefs& g, GarageMenus& m);
 
