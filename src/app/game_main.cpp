@@ -1,5 +1,6 @@
 #include "app/game_main.h"
 
+#include "app/game_icon.h"
 #include "core/car_roster.h"
 #include "core/game_settings.h"
 #include "core/race_setup.h"
@@ -66,6 +67,7 @@ int RunGame(AppOptions options) {
         std::string error;
         WindowOptions windowOptions;
         windowOptions.host = &Application::Host();
+        windowOptions.icon = DrawGameIcon(48);
         window = SdlWindow::Open(windowOptions, error);
         if (!window) {
             std::fprintf(stderr,

@@ -238,6 +238,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->sdl_->window, w->sdl_->context);
+    if (o.icon && o.icon->width > 0 && o.icon->height > 0 &&
+        o.icon->pixels.size() == static_cast<size_t>(o.icon->width) * o.icon->height * 4) {
+        // SDL copies the pixels, so the surface only borrows them for the call.
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(o.icon->pixels.data()), o.icon->width,
+                                               o.icon->height, 32, o.icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(w->sdl_->window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive where offered
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
 

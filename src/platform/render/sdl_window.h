@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/gl_backend.h"
+#include "platform/render/image.h"
 #include "platform/render/presentation_backend.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;  // tests and benchmarks: render without showing anything
     GlApi api = GlApi::Auto;
+    std::shared_ptr<const Image> icon;  // the title bar's and task switcher's picture, when given
     // Told when the window is closed or destroyed and asked whether the screen stays on; without
     // one, closing only makes PumpEvents return false and the screen sleeps as usual.
     WindowHost* host = nullptr;
