@@ -35,12 +35,6 @@ void BlackMarketManager::UseContent(const BlackMarketContent& market) {
     rare_ = market.Rare;
 }
 
-void BlackMarketManager::RefreshWallet() {
-    if (!creditManager) creditManager = Find("CreditManager");
-    if (creditManager)
-        if (auto* wallet = creditManager->GetComponent<CreditManager>()) wallet->UpdateCredits();
-}
-
 void BlackMarketManager::OnEnable() {
     for (const Ref<GameObject>& p : SupplyDrops) fx::SetActive(p, false);
     for (const Ref<GameObject>& p : ShowDropDetails) fx::SetActive(p, false);
@@ -64,7 +58,7 @@ void BlackMarketManager::Purchase(bool rare) {
         return;
     }
     (rare ? myGold : myMoney) = AddToBalance(currency, -price);
-    RefreshWallet();
+    RefreshWallet(creditManager);
     if (PurchaseDone) PurchaseDone->BackMenu = At(ShowDropDetails, drop);
     OpenPanel(PurchasePopUp.Get());
     fx::SetActive(At(SupplyDrops, drop), false);
@@ -134,7 +128,7 @@ void BlackMarketManager::Draw(bool rare, int card) {
             Log::Diagnostic("MOD REWARD");
             ShowFace(rare, card, kModFace, "MOD POINTS", "Free Car Mods");
             ModPoints = AddToBalance(keys::kModPoints, rules.ModPoints);
-            RefreshWallet();
+            RefreshWallet(creditManager);
             break;
         }
         if (r < rules.ModOdds + rules.BluePrintOdds) {
@@ -146,7 +140,7 @@ void BlackMarketManager::Draw(bool rare, int card) {
             Log::Diagnostic("TOKEN REWARD");
             ShowFace(rare, card, kTokenFace, "TUNE TOKEN", "FREE UPGRADES");
             myTokens = AddToBalance(keys::kToken, rules.Tokens);
-            RefreshWallet();
+            RefreshWallet(creditManager);
             break;
         }
     }

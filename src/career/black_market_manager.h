@@ -70,7 +70,6 @@ private:
     void Draw(bool rare, int card);
     bool DrawBluePrint(bool rare, int card);
     void ShowFace(bool rare, int card, int face, const std::string& title, const std::string& details);
-    void RefreshWallet();
     SupplyDropRules common_ = BlackMarketContent::Defaults().Common;
     SupplyDropRules rare_ = BlackMarketContent::Defaults().Rare;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/reflection.h"
+
 #include <string>
 
 namespace sl {
@@ -53,5 +55,34 @@ MissionRaceRecord MissionRecordOf(const Mission& m) {
 }
 
 void WriteMissionRecord(const MissionRaceRecord& r);
+
+// The same fields named for the scenes and scripts, registered once for both mission buttons.
+template <class T>
+void ReflectMissionFields(ClassInfo<T>& c) {
+    c.Field("myMissionIndex", &T::myMissionIndex)
+        .Field("MissionName", &T::MissionName)
+        .Field("MissionReward", &T::MissionReward)
+        .Field("EnemyCarIndex", &T::EnemyCarIndex)
+        .Field("GameType", &T::GameType)
+        .Field("RaceTitle", &T::RaceTitle)
+        .Field("RaceDetail", &T::RaceDetail)
+        .Field("CarDelivery", &T::CarDelivery)
+        .Field("DeliveryIndex", &T::DeliveryIndex)
+        .Field("DeliveryHealth", &T::DeliveryHealth)
+        .Field("RewardBluePrint", &T::RewardBluePrint)
+        .Field("BPCarName", &T::BPCarName)
+        .Field("BPDisplayName", &T::BPDisplayName)
+        .Field("MissionTime", &T::MissionTime)
+        .Field("MissionTimeLabel", &T::MissionTimeLabel)
+        .Field("EnemyPR", &T::EnemyPR)
+        .Field("isGold", &T::isGold)
+        .Field("GoldAmount", &T::GoldAmount)
+        .Field("LevelName", &T::LevelName)
+        .Field("continueButton", &T::continueButton)
+        .Field("ButtonEffect", &T::ButtonEffect)
+        .Field("isWon", &T::isWon)
+        .Field("AlreadyPlayed", &T::AlreadyPlayed)
+        .Field("CurrentMission", &T::CurrentMission);
+}
 
 }  // namespace sl

@@ -94,15 +94,9 @@ SL_REGISTER(MyMission)
 void MyMission::Reflect(ClassInfo<MyMission>& c) {
     using T = MyMission;
     c.Name("MyMission")
-        .Field("myMissionIndex", &T::myMissionIndex)
-        .Field("MissionName", &T::MissionName)
-        .Field("MissionReward", &T::MissionReward)
-        .Field("EnemyCarIndex", &T::EnemyCarIndex)
         .Field("MySprites", &T::MySprites)
         .Field("AvailableColor", &T::AvailableColor)
         .Field("PlayedColor", &T::PlayedColor)
-        .Field("GameType", &T::GameType)
-        .Field("ButtonEffect", &T::ButtonEffect)
         .Field("MissionTitle", &T::MissionTitle)
         .Field("MissinDetails", &T::MissinDetails)
         .Field("RaceType", &T::RaceType)
@@ -111,25 +105,8 @@ void MyMission::Reflect(ClassInfo<MyMission>& c) {
         .Field("RaceTypeLabel", &T::RaceTypeLabel)
         .Field("PRLabel", &T::PRLabel)
         .Field("MissionMenu", &T::MissionMenu)
-        .Field("RaceTitle", &T::RaceTitle)
-        .Field("RaceDetail", &T::RaceDetail)
-        .Field("CarDelivery", &T::CarDelivery)
-        .Field("DeliveryIndex", &T::DeliveryIndex)
-        .Field("DeliveryHealth", &T::DeliveryHealth)
-        .Field("RewardBluePrint", &T::RewardBluePrint)
-        .Field("BPCarName", &T::BPCarName)
-        .Field("BPDisplayName", &T::BPDisplayName)
-        .Field("MissionTime", &T::MissionTime)
-        .Field("MissionTimeLabel", &T::MissionTimeLabel)
-        .Field("continueButton", &T::continueButton)
-        .Field("LevelName", &T::LevelName)
-        .Field("EnemyPR", &T::EnemyPR)
-        .Field("isGold", &T::isGold)
-        .Field("GoldAmount", &T::GoldAmount)
-        .Field("isWon", &T::isWon)
-        .Field("AlreadyPlayed", &T::AlreadyPlayed)
-        .Field("CurrentMission", &T::CurrentMission)
         .Message("OnClick", &T::OnClick);
+    ReflectMissionFields(c);
 }
 
 }  // namespace sl

@@ -24,12 +24,6 @@ void SeasonManager::UseContent(const SeasonContent& season) {
     myDelay = season.myDelay;
 }
 
-void SeasonManager::RefreshWallet() {
-    if (!creditManager) creditManager = Find("CreditManager");
-    if (creditManager)
-        if (auto* wallet = creditManager->GetComponent<CreditManager>()) wallet->UpdateCredits();
-}
-
 // Past the last rank the label stays on the last tier instead of naming one that does not exist.
 void SeasonManager::ShowTier(int tier) { SetLabelText(TierLabel, "Tier " + std::to_string(std::min(tier, kLastRank))); }
 
@@ -159,7 +153,7 @@ void SeasonManager::PurchaseSeason() {
         return;
     }
     Gold = AddToBalance(keys::kGold, -SeasonCost);
-    RefreshWallet();
+    RefreshWallet(creditManager);
     ProfileStore::SetString(keys::SeasonKey(Season), keys::kPurchased);
     ProfileStore::SetString(keys::kSeasonActivated, keys::kYes);
     SeasonPurchased = true;

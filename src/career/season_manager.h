@@ -63,7 +63,6 @@ public:
     void ReCheckTiers();
 
 private:
-    void RefreshWallet();
     void ShowProgress();
     void ShowTier(int tier);
     void ShowCompleted();

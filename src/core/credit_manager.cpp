@@ -1,6 +1,8 @@
 #include "core/credit_manager.h"
 
 #include "core/profile_keys.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
 #include "platform/prefs/profile_store.h"
@@ -52,6 +54,12 @@ int AddToBalance(std::string_view key, int amount) {
     const int balance = mathf::SaturatingAdd(ProfileStore::GetInt(key), amount);
     ProfileStore::SetInt(key, balance);
     return balance;
+}
+
+void RefreshWallet(Ref<GameObject>& wallet) {
+    if (!wallet) wallet = Find("CreditManager");
+    if (wallet)
+        if (auto* display = wallet->GetComponent<CreditManager>()) display->UpdateCredits();
 }
 
 }  // namespace sl

@@ -34,4 +34,8 @@ public:
     void AddReward(bool isGold);
 };
 
+// Tells the wallet display to show the stored balances again after a shop wrote them. `wallet` is the
+// object "CreditManager"; when not set yet it is found by that name and kept.
+void RefreshWallet(Ref<GameObject>& wallet);
+
 }  // namespace sl

@@ -173,9 +173,7 @@ bool CarCustomizationData::PurchasePart(PartKind kind, int index, int price) {
     SetActive(menu, false);
     menu_link::SetBackMenu(PurchaseContinue, menu);
     SetActive(PurchasePopUp, true);
-    if (!creditManager) creditManager = Find("CreditManager");
-    if (creditManager)
-        if (auto* wallet = creditManager->GetComponent<CreditManager>()) wallet->UpdateCredits();
+    RefreshWallet(creditManager);
     return true;
 }
 
