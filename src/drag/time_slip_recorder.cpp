@@ -31,10 +31,7 @@ int Rpm(float meterValue) { return static_cast<int>(std::lround(meterValue * 100
 FF_DragCarController* TimeSlipRecorder::ActivePlayer() const { return ActiveOf<FF_DragCarController>(PlayerCars); }
 FF_DragAIController* TimeSlipRecorder::ActiveEnemy() const { return ActiveOf<FF_DragAIController>(EnemyCars); }
 
-float TimeSlipRecorder::Along(const Lane& lane, const Vector3& p) {
-    Vector3 d = p - lane.start;
-    return d.x * lane.forward.x + d.y * lane.forward.y + d.z * lane.forward.z;
-}
+float TimeSlipRecorder::Along(const Lane& lane, const Vector3& p) { return Vector3::Dot(p - lane.start, lane.forward); }
 
 void TimeSlipRecorder::Green() {
     if (Recording || Complete) return;
